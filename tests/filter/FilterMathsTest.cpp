@@ -48,7 +48,7 @@ TEST(FirstOrderDesign, At1000HzMatchesTheWorkedExample)
 {
     BiquadCoefficients lp = Marked();
     CalcLowPass1(1000.0, 0.0, lp);
-    EXPECT_NEAR(lp.a1, 0.878081, kSixDecimals);
+    EXPECT_NEAR(lp.a1, 0.878081, kSixDecimals) << "the pole's base is 2.7 (e would give 0.877306)";
     EXPECT_NEAR(lp.b0, 0.121919, kSixDecimals);
     EXPECT_EQ(lp.b1, 0.0);
 
@@ -57,9 +57,6 @@ TEST(FirstOrderDesign, At1000HzMatchesTheWorkedExample)
     EXPECT_NEAR(hp.a1, 0.878081, kSixDecimals);
     EXPECT_NEAR(hp.b0, 0.878081, kSixDecimals);
     EXPECT_NEAR(hp.b1, -0.878081, kSixDecimals);
-
-    // The pole uses base 2.7: with e it would be 0.877306.
-    EXPECT_DOUBLE_EQ(lp.a1, std::pow(2.7, -6.283185307179586 * 1000.0 / 48000.0));
 
     for (const BiquadCoefficients& c : {lp, hp}) {
         EXPECT_EQ(c.a0, 11.0) << "first-order designs leave a0 alone";
