@@ -1,0 +1,46 @@
+#pragma once
+// The processor's memories: the two program EEPROMs, the control
+// microcontroller's EEPROM and the DSP memory of each chip. EEPROM addresses
+// are 16-bit and wrap at 65536; DSP memory is addressed by 32-bit word, four
+// bytes each, and wraps at 65536 words. Fresh EEPROMs read 0xFF, DSP memory 0.
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace sim {
+
+enum class Eeprom { Program1, Program2, Controller };
+
+class ProcessorMemories {
+public:
+    static constexpr size_t kEepromSize = 0x10000;
+    static constexpr size_t kDspBytesPerChip = 0x10000 * 4;
+
+    ProcessorMemories();
+
+    std::vector<uint8_t> ReadEeprom(Eeprom which, uint16_t address, size_t count) const;
+    void WriteEeprom(Eeprom which, uint16_t address, std::span<const uint8_t> bytes);
+    void FillEeprom(Eeprom which, uint8_t value);
+
+    std::vector<uint8_t> ReadDsp(uint8_t chip, uint16_t wordAddress, size_t count) const;
+    void WriteDsp(uint8_t chip, uint16_t wordAddress, std::span<const uint8_t> bytes);
+    std::vector<uint8_t> DspChips() const;
+
+    // Files named "eeprom1.bin", "eeprom2.bin", "controller.bin" and
+    // "dsp<chip>.bin" in a folder. Load reads those that exist and returns an
+    // error text for a file of the wrong size ("" when all is well).
+    std::string Load(const std::filesystem::path& folder);
+    std::string Save(const std::filesystem::path& folder) const;
+
+private:
+    std::array<std::vector<uint8_t>, 3> eeproms_;
+    std::map<uint8_t, std::vector<uint8_t>> dsp_;
+};
+
+const char* EepromName(Eeprom which);
+
+} // namespace sim

@@ -1,0 +1,118 @@
+#pragma once
+// The PC's end of the in-process back-end for the simulator's own tests: a
+// request frame builder and one exchange (purge, write, poll the receive count
+// 1 ms apart, read). The device link's tests use the real exchange code.
+#include "simulator/InProcessBackend.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+namespace simtest {
+
+inline std::vector<uint8_t> RequestFrame(const std::vector<uint8_t>& payload)
+{
+    const uint8_t length = uint8_t(payload.size() + 1);
+    std::vector<uint8_t> frame{0x42, length, uint8_t(~length), 0x01};
+    uint8_t sum = 0;
+    for (uint8_t byte : payload) {
+        frame.push_back(byte);
+        sum = uint8_t(sum + byte);
+    }
+    frame.push_back(sum);
+    return frame;
+}
+
+struct Reply {
+    std::vector<uint8_t> bytes;
+    int polls = 0; // 1 ms pauses made before the answer was complete
+    // What the PC accepts: exactly A + 5 bytes, 0x43, a complemented length, 0x01, the echo.
+    bool ValidFor(uint8_t opcode, size_t answerLength) const
+    {
+        return bytes.size() == answerLength + 5 && bytes[0] == 0x43 && bytes[2] == uint8_t(~bytes[1]) &&
+               bytes[3] == 0x01 && bytes[4] == opcode;
+    }
+    std::vector<uint8_t> Payload() const
+    {
+        return bytes.size() > 5 ? std::vector<uint8_t>(bytes.begin() + 4, bytes.end() - 1) : std::vector<uint8_t>{};
+    }
+};
+
+class PcEnd {
+public:
+    explicit PcEnd(sim::ProcessorConfig config = {}) : backend(clock, std::move(config))
+    {
+        device = backend.Open(0);
+        EXPECT_NE(device, nullptr);
+        SetRate(19200);
+        device->SetTimeouts(2, 10);
+    }
+
+    void SetRate(uint32_t baud) { EXPECT_EQ(device->SetBaudRate(baud), FT_OK); }
+
+    void Send(const std::vector<uint8_t>& bytes)
+    {
+        uint32_t written = 0;
+        EXPECT_EQ(device->Write(bytes.data(), uint32_t(bytes.size()), &written), FT_OK);
+        EXPECT_EQ(written, bytes.size());
+    }
+
+    uint32_t Waiting()
+    {
+        uint32_t rx = 0, tx = 0, events = 0;
+        EXPECT_EQ(device->GetStatus(&rx, &tx, &events), FT_OK);
+        return rx;
+    }
+
+    std::vector<uint8_t> ReadAll()
+    {
+        std::vector<uint8_t> bytes(Waiting());
+        uint32_t read = 0;
+        if (!bytes.empty()) {
+            EXPECT_EQ(device->Read(bytes.data(), uint32_t(bytes.size()), &read), FT_OK);
+        }
+        bytes.resize(read);
+        return bytes;
+    }
+
+    // One exchange: purge, write the frame, poll up to `polls` times for A + 5 bytes, read what is there.
+    Reply Exchange(const std::vector<uint8_t>& payload, size_t answerLength, int polls = 300)
+    {
+        device->Purge(FT_PURGE_RX | FT_PURGE_TX);
+        Send(RequestFrame(payload));
+        Reply reply;
+        while (reply.polls < polls && Waiting() < answerLength + 5) {
+            clock.Sleep(1);
+            ++reply.polls;
+        }
+        reply.bytes = ReadAll();
+        return reply;
+    }
+
+    void EnterPcMode()
+    {
+        device->Purge(FT_PURGE_RX | FT_PURGE_TX);
+        Send(RequestFrame({9, 1}));
+        clock.Sleep(5);
+    }
+
+    sim::ProcessorModel& Model() { return backend.Model(); }
+
+    win::VirtualClock clock;
+    sim::InProcessBackend backend;
+    std::unique_ptr<d2xx::PortDevice> device;
+};
+
+inline std::string Hex(const std::vector<uint8_t>& bytes)
+{
+    std::string text;
+    char cell[4];
+    for (uint8_t b : bytes) {
+        std::snprintf(cell, sizeof cell, "%02X ", b);
+        text += cell;
+    }
+    return text;
+}
+
+} // namespace simtest
