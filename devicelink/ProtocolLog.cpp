@@ -1,0 +1,185 @@
+#include "devicelink/ProtocolLog.h"
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <string>
+
+namespace devicelink {
+
+namespace {
+
+constexpr std::array<std::string_view, 11> kOpcodeNames = {
+    "IIC SEND      \n", "IIC READ      \n", "READ DSP      \n", "WRITE DSP     \n",
+    "READ EEPROM   \n", "WRITE EEPROM  \n", "READ AVREEP   \n", "WRITE AVREEP  \n",
+    "EEPROMOFFSET  \n", "PC MODE       \n", "SET BAUDRATE  \n",
+};
+constexpr std::string_view kUnknownName = " UNKNOWN      \n";
+
+constexpr int kFrameBytesPerLine = 32;
+constexpr int kDspWriteBytesPerLine = 4;
+
+void Append(std::string& out, const char* format, auto... values)
+{
+    char buffer[64];
+    int length = std::snprintf(buffer, sizeof buffer, format, values...);
+    if (length > 0)
+        out.append(buffer, size_t(length) < sizeof buffer ? size_t(length) : sizeof buffer - 1);
+}
+
+void WriteAndFlush(std::FILE* file, const std::string& text)
+{
+    std::fwrite(text.data(), 1, text.size(), file);
+    std::fflush(file);
+}
+
+void CloseFile(std::FILE*& file)
+{
+    if (file)
+        std::fclose(file);
+    file = nullptr;
+}
+
+} // namespace
+
+int32_t SystemMillisecondsSinceMidnightUtc()
+{
+    using namespace std::chrono;
+    // The system clock counts from a UTC midnight and ignores leap seconds,
+    // so the remainder of a day is the time of day.
+    auto ms = duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
+    return int32_t(ms % (24LL * 3600 * 1000));
+}
+
+std::string_view OpcodeLogName(uint8_t opcode)
+{
+    return opcode < kOpcodeNames.size() ? kOpcodeNames[opcode] : kUnknownName;
+}
+
+ProtocolLog::ProtocolLog(TimeOfDaySource timeOfDay) : timeOfDay_(std::move(timeOfDay)) {}
+
+ProtocolLog::~ProtocolLog()
+{
+    Close();
+}
+
+bool ProtocolLog::OpenDspWriteLog(const std::filesystem::path& path)
+{
+    std::lock_guard lock(mutex_);
+    CloseFile(dspWrites_);
+    dspWrites_ = std::fopen(path.c_str(), "wb");
+    return dspWrites_ != nullptr;
+}
+
+bool ProtocolLog::OpenDebugLog(const std::filesystem::path& path)
+{
+    std::lock_guard lock(mutex_);
+    CloseFile(debug_);
+    debug_ = std::fopen(path.c_str(), "wb");
+    return debug_ != nullptr;
+}
+
+bool ProtocolLog::IsDebugLogOpen() const
+{
+    std::lock_guard lock(mutex_);
+    return debug_ != nullptr;
+}
+
+bool ProtocolLog::IsDspWriteLogOpen() const
+{
+    std::lock_guard lock(mutex_);
+    return dspWrites_ != nullptr;
+}
+
+void ProtocolLog::MarkConnectTime()
+{
+    SetConnectTime(timeOfDay_());
+}
+
+void ProtocolLog::SetConnectTime(int32_t millisecondsSinceMidnight)
+{
+    std::lock_guard lock(mutex_);
+    connectTime_ = millisecondsSinceMidnight;
+}
+
+void ProtocolLog::LogCommand(uint8_t headerByte, std::span<const uint8_t> frame)
+{
+    uint8_t opcode = frame.size() > 4 ? frame[4] : 0xFF;
+    WriteFrameRecord(FrameKind::Request, headerByte, opcode, frame);
+}
+
+void ProtocolLog::LogAnswer(uint8_t headerByte, std::span<const uint8_t> answerBuffer, int count)
+{
+    uint8_t opcode = answerBuffer.size() > 4 ? answerBuffer[4] : 0xFF;
+    size_t shown = count < 0 ? 0 : std::min(size_t(count), answerBuffer.size());
+    WriteFrameRecord(FrameKind::Answer, headerByte, opcode, answerBuffer.first(shown));
+}
+
+void ProtocolLog::WriteFrameRecord(FrameKind kind, uint8_t headerByte, uint8_t opcode,
+                                   std::span<const uint8_t> bytes)
+{
+    std::lock_guard lock(mutex_);
+    if (!debug_)
+        return;
+    // Across midnight the difference goes negative; "%08d" then shows a minus
+    // sign and seven digits, as the trace always did.
+    int32_t stamp = timeOfDay_() - connectTime_;
+    std::string record;
+    if (kind == FrameKind::Request)
+        Append(record, "%08d Command: %02X, Anz: %3d  ", int(stamp), unsigned(headerByte), int(bytes.size()));
+    else
+        Append(record, "%08d Answer: %02X, Anz: %3d   ", int(stamp), unsigned(headerByte), int(bytes.size()));
+    record += OpcodeLogName(opcode);
+    record += "    ";
+    for (size_t i = 0; i < bytes.size(); ++i) {
+        Append(record, " %02X,", unsigned(bytes[i]));
+        if ((i + 1) % kFrameBytesPerLine == 0)
+            record += "\n    ";
+    }
+    record += "\n";
+    WriteAndFlush(debug_, record);
+}
+
+void ProtocolLog::LogRetry(int attempt, int bytesRead)
+{
+    std::lock_guard lock(mutex_);
+    if (!debug_)
+        return;
+    std::string line;
+    Append(line, "!!! TX Repeat !!! %02X %02X \n\n", unsigned(attempt), unsigned(bytesRead));
+    WriteAndFlush(debug_, line);
+}
+
+void ProtocolLog::LogError(int attemptsMade, int bytesRead)
+{
+    std::lock_guard lock(mutex_);
+    if (!debug_)
+        return;
+    std::string line;
+    Append(line, "!!! Error !!! %02X %02X \n\n", unsigned(attemptsMade), unsigned(bytesRead));
+    WriteAndFlush(debug_, line);
+}
+
+void ProtocolLog::LogDspWrite(uint8_t chip, uint16_t wordAddress, std::span<const uint8_t> data)
+{
+    std::lock_guard lock(mutex_);
+    if (!dspWrites_)
+        return;
+    std::string record = "\n";
+    Append(record, "-> DSP%d Address=%4d \n", int(chip), int(wordAddress));
+    for (size_t i = 0; i < data.size(); ++i) {
+        Append(record, "%2x,", unsigned(data[i]));
+        if ((i + 1) % kDspWriteBytesPerLine == 0)
+            record += "\n";
+    }
+    WriteAndFlush(dspWrites_, record);
+}
+
+void ProtocolLog::Close()
+{
+    std::lock_guard lock(mutex_);
+    CloseFile(debug_);
+    CloseFile(dspWrites_);
+}
+
+} // namespace devicelink

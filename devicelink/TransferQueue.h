@@ -1,0 +1,156 @@
+#pragma once
+// The transfer ring with its program-wide state and its worker thread.
+//
+// The GUI thread does not wait for DSP writes: it queues them here and goes on;
+// the worker (`TransferThread`) takes the entries in order and sends each as one
+// request through TransferRequests. The same ring carries the level-meter read
+// with its completion callback and, while the setting is being stored, the
+// EEPROM writes of the store. The long-transfer display (the connect window
+// shown again with its progress bar while a whole setting drains) is driven
+// from here through TransferDisplay.
+//
+// Threads: every function is for the GUI thread unless it says otherwise. The
+// worker touches no window; it posts bar positions and the end of the display
+// to the GUI thread.
+#include "devicelink/TransferDisplay.h"
+#include "devicelink/TransferProgress.h"
+#include "devicelink/TransferRequests.h"
+#include "devicelink/TransferRing.h"
+#include "devicelink/WorkerPriority.h"
+#include "platform/win/Clock.h"
+
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <pthread.h>
+#include <string_view>
+
+namespace devicelink {
+
+inline constexpr std::string_view kTransferBusyText = "Wait until transfer is over!";
+inline constexpr std::string_view kTransferBusyCaption = "Info";
+inline constexpr std::string_view kThreadCreationFailedText = "Thread Creation Failed";
+inline constexpr std::string_view kThreadCreationFailedCaption = "Error";
+
+// The worker polls an empty ring every 10 ms.
+constexpr uint32_t kWorkerEmptyPollMs = 10;
+// The worker's stack. Windows gave it 16384 bytes; glibc's stdio, the port
+// calls and the sanitizers need more on Linux, so it gets a safe margin.
+constexpr size_t kWorkerStackBytes = 256 * 1024;
+
+struct TransferOptions {
+    uint32_t ringSize = kTransferRingSize;
+    size_t workerStackBytes = kWorkerStackBytes;
+};
+
+// What became of one queue request. The ring never overwrites a pending entry:
+// when it is full the GUI thread waits, handling window messages, until the
+// worker has freed a slot; only when no worker runs (none started, it could not
+// be created, or it was stopped), so that no slot would ever free, is the new
+// entry refused.
+enum class QueueResult {
+    Queued,
+    AddressZero, // a DSP write to address 0: the parameter does not exist here
+    RingFull,    // refused: the ring is full and no worker drains it
+    TooLong,     // more data than an entry holds
+};
+
+// What one pass of the worker's loop did.
+enum class TransferPass {
+    EmptyPoll, // the ring was empty: 10 ms pause, countdown
+    EntryTaken // one entry was taken (sent, skipped or dropped) and freed
+};
+
+class TransferQueue {
+public:
+    TransferQueue(TransferRequests& requests, TransferDisplay& display, win::Clock& clock = win::DefaultClock(),
+                  TransferOptions options = {}, std::unique_ptr<WorkerPriority> priority = nullptr);
+    // Stops and joins the worker.
+    ~TransferQueue();
+    TransferQueue(const TransferQueue&) = delete;
+    TransferQueue& operator=(const TransferQueue&) = delete;
+
+    // One write of n bytes to a DSP word address: type 5 in store mode, else
+    // type flags | 1 (flags 0, or kTransferNeverSuperseded for the lowered gains).
+    // A live write supersedes older pending live writes of the same chip,
+    // address and length; then the GUI handles its pending window messages.
+    QueueResult QueueDspWrite(uint8_t chip, uint16_t wordAddress, const uint8_t* data, int n, uint8_t flags);
+    // One write of n bytes to the first program EEPROM (type 6, address 0 queued
+    // and dropped by the worker); then pending window messages are handled.
+    QueueResult QueueEepromWrite(uint8_t chip, uint16_t eepromAddress, const uint8_t* data, int n);
+    // One read of n bytes; supersedes older pending reads of the same place.
+    // The callback runs on the worker after a successful read and must only
+    // store the answer. No window messages are handled.
+    QueueResult QueueDspRead(uint8_t chip, uint16_t wordAddress, int n, TransferCallback callback);
+    // Marks older pending entries of exactly this type byte as superseded (see TransferRing).
+    void SupersedePending(uint8_t type, uint8_t chip, uint16_t address, int n);
+
+    // While store mode is on, queued parameter writes go to the EEPROM.
+    void BeginStoreMode();
+    void EndStoreMode();
+    bool IsStoreMode() const { return storeMode_.load(); }
+
+    // Switched on at the end of the hand-over; before it the worker drops DSP writes.
+    void SetLiveDspWrites(bool on) { liveDspWrites_.store(on); }
+    bool LiveDspWrites() const { return liveDspWrites_.load(); }
+
+    // Starts the worker (at "Connect"). When it cannot be created the user is
+    // told "Thread Creation Failed" and the program goes on without it; false then.
+    bool StartTransferThread();
+    // Orderly end of the worker (the stop sequence, before the device and the
+    // logs are closed): the worker finishes the entry it is sending, then what is
+    // still pending is dropped unsent. Handles window messages while it waits,
+    // so a failure question the worker is waiting on can still be answered.
+    void StopTransferThread();
+    bool IsTransferThreadRunning() const { return workerRunning_.load(); }
+
+    // The long-transfer display after a whole setting has been queued (Reset).
+    void ShowTransferProgress();
+    // The long-transfer display before a whole setting is queued (slot selection, Store).
+    void BeginStoreProgress();
+    // The bar position 0 … 14300 (worker or GUI thread).
+    int TransferProgressValue();
+    // True, after showing "Wait until transfer is over!", while the long-transfer display is shown.
+    bool IsTransferBusy();
+    // The failure question's Yes: the display no longer counts as shown and stays until the end.
+    void ClearProgressCountdown() { progress_.Clear(); }
+
+    uint32_t FillLevel() const { return ring_.FillLevel(); }
+    TransferRing& Ring() { return ring_; }
+    TransferProgress& Progress() { return progress_; }
+
+    // One pass of the worker's loop. The worker thread runs it forever; tests
+    // run it on their own thread to step the worker exactly (worker thread only).
+    TransferPass RunTransferPass();
+    // Dispatchers of the worker (worker thread only).
+    void DispatchDspWrite(TransferEntry& entry);
+    void DispatchDspRead(TransferEntry& entry);
+    void DispatchParamToEeprom(TransferEntry& entry);
+    void DispatchEepromWrite(TransferEntry& entry);
+
+private:
+    bool WaitForFreeSlot();
+    TransferEntry& FillEntry(uint8_t type, uint8_t chip, uint16_t address, const uint8_t* data, int n);
+    void CountDownOnEmptyPoll();
+    void PostBarPosition();
+    static void* WorkerMain(void* self);
+
+    TransferRequests& requests_;
+    TransferDisplay& display_;
+    win::Clock& clock_;
+    TransferOptions options_;
+    std::unique_ptr<WorkerPriority> priority_;
+    TransferRing ring_;
+    TransferProgress progress_;
+
+    std::atomic<bool> storeMode_{false};
+    std::atomic<bool> liveDspWrites_{false};
+
+    pthread_t worker_{};
+    std::atomic<bool> workerRunning_{false};
+    std::atomic<bool> workerFinished_{false};
+    std::atomic<bool> stopRequested_{false};
+};
+
+} // namespace devicelink

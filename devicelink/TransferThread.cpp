@@ -1,0 +1,161 @@
+// The transfer worker: takes the ring's entries in order and sends each as one
+// request; polls an empty ring every 10 ms and counts the long-transfer
+// display down.
+#include "devicelink/TransferQueue.h"
+
+namespace devicelink {
+
+namespace {
+// Only two program banks have an EEPROM base in the identification.
+constexpr int kBanksWithBase = 2;
+// A parameter word takes four EEPROM bytes: bank base + 4 × word address.
+constexpr uint32_t kEepromBytesPerWord = 4;
+// Stop: how often the GUI thread looks whether the worker has finished.
+constexpr uint32_t kStopPollMs = 1;
+} // namespace
+
+TransferPass TransferQueue::RunTransferPass()
+{
+    // Offline every pending entry is dropped unsent; no callback runs.
+    if (requests_.IsOfflineMode())
+        ring_.DropPending();
+
+    if (ring_.IsEmpty()) {
+        clock_.Sleep(kWorkerEmptyPollMs);
+        CountDownOnEmptyPoll();
+        return TransferPass::EmptyPoll;
+    }
+
+    priority_->RaiseToHighestNormal();
+    TransferEntry& entry = ring_.EntryAtReadIndex();
+    // The type byte is read once: the GUI may mark the entry superseded meanwhile.
+    switch (entry.type.load(std::memory_order_relaxed) & kTransferTypeMask) {
+    case kTransferDspWrite:
+        DispatchDspWrite(entry);
+        break;
+    case kTransferDspRead:
+        DispatchDspRead(entry);
+        break;
+    case kTransferParamToEeprom:
+        DispatchParamToEeprom(entry);
+        break;
+    case kTransferEepromWrite:
+        DispatchEepromWrite(entry);
+        break;
+    default: // superseded, or nothing we know
+        break;
+    }
+    priority_->RestoreNormal();
+    ring_.AdvanceReadIndex();
+    PostBarPosition();
+    return TransferPass::EntryTaken;
+}
+
+void TransferQueue::DispatchDspWrite(TransferEntry& entry)
+{
+    // Whether writes are live is decided when the entry is taken, not when it
+    // was queued: before the hand-over every DSP write is dropped.
+    if (!LiveDspWrites() || entry.address == 0)
+        return;
+    (void)requests_.WriteDspParameter(entry.chip, entry.address, entry.data.data(), entry.length);
+}
+
+void TransferQueue::DispatchDspRead(TransferEntry& entry)
+{
+    if (requests_.ReadDspParameter(entry.chip, entry.address, entry.data.data(), entry.length) && entry.callback)
+        entry.callback(entry.data.data());
+}
+
+void TransferQueue::DispatchParamToEeprom(TransferEntry& entry)
+{
+    if (entry.address == 0)
+        return;
+    const int bank = entry.chip / 2;
+    // A memory block beyond the two banks has no base: nothing is sent.
+    if (bank >= kBanksWithBase)
+        return;
+    const uint16_t base = requests_.EepromBankBase(bank);
+    if (base == 0)
+        return;
+    const uint16_t eepromAddress = uint16_t((base + kEepromBytesPerWord * entry.address) % 65536u);
+    (void)requests_.WriteEeprom(0, eepromAddress, entry.data.data(), entry.length);
+}
+
+void TransferQueue::DispatchEepromWrite(TransferEntry& entry)
+{
+    if (entry.address == 0)
+        return;
+    (void)requests_.WriteEeprom(0, entry.address, entry.data.data(), entry.length);
+}
+
+void TransferQueue::CountDownOnEmptyPoll()
+{
+    if (std::optional<uint32_t> ended = progress_.CountDownOnEmptyPoll()) {
+        const uint32_t generation = *ended;
+        display_.PostToGuiThread([this, generation] {
+            if (progress_.IsCurrent(generation))
+                display_.HideTransferWindow();
+        });
+    }
+}
+
+void TransferQueue::PostBarPosition()
+{
+    if (std::optional<TransferProgress::BarUpdate> bar = progress_.NextBarPosition(ring_.FillLevel())) {
+        const TransferProgress::BarUpdate update = *bar;
+        display_.PostToGuiThread([this, update] {
+            if (progress_.IsCurrent(update.generation))
+                display_.SetTransferBarPosition(update.position);
+        });
+    }
+}
+
+void* TransferQueue::WorkerMain(void* self)
+{
+    auto* queue = static_cast<TransferQueue*>(self);
+    while (!queue->stopRequested_.load())
+        queue->RunTransferPass();
+    queue->workerFinished_.store(true);
+    return nullptr;
+}
+
+bool TransferQueue::StartTransferThread()
+{
+    if (IsTransferThreadRunning())
+        return true;
+    stopRequested_.store(false);
+    workerFinished_.store(false);
+
+    pthread_attr_t attributes;
+    bool created = pthread_attr_init(&attributes) == 0;
+    if (created) {
+        created = pthread_attr_setstacksize(&attributes, options_.workerStackBytes) == 0 &&
+                  pthread_create(&worker_, &attributes, &TransferQueue::WorkerMain, this) == 0;
+        pthread_attr_destroy(&attributes);
+    }
+    if (!created) {
+        // The program goes on without a worker: nothing queued is ever sent.
+        display_.ShowSystemMessage(kThreadCreationFailedText, kThreadCreationFailedCaption);
+        return false;
+    }
+    workerRunning_.store(true);
+    return true;
+}
+
+void TransferQueue::StopTransferThread()
+{
+    if (!IsTransferThreadRunning())
+        return;
+    stopRequested_.store(true);
+    // The worker may be waiting for the GUI thread (the failure question):
+    // keep handling window messages until it has finished its entry.
+    while (!workerFinished_.load()) {
+        display_.ProcessPendingMessages();
+        clock_.Sleep(kStopPollMs);
+    }
+    pthread_join(worker_, nullptr);
+    workerRunning_.store(false);
+    ring_.DropPending();
+}
+
+} // namespace devicelink
