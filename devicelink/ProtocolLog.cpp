@@ -1,6 +1,5 @@
 #include "devicelink/ProtocolLog.h"
 
-#include <algorithm>
 #include <array>
 #include <chrono>
 #include <string>
@@ -102,36 +101,33 @@ void ProtocolLog::SetConnectTime(int32_t millisecondsSinceMidnight)
     connectTime_ = millisecondsSinceMidnight;
 }
 
-void ProtocolLog::LogCommand(uint8_t headerByte, std::span<const uint8_t> frame)
+void ProtocolLog::LogCommand(uint8_t header, const uint8_t* frame, size_t count)
 {
-    uint8_t opcode = frame.size() > 4 ? frame[4] : 0xFF;
-    WriteFrameRecord(FrameKind::Request, headerByte, opcode, frame);
+    WriteFrameRecord(FrameKind::Request, header, count > 4 ? frame[4] : 0xFF, frame, count);
 }
 
-void ProtocolLog::LogAnswer(uint8_t headerByte, std::span<const uint8_t> answerBuffer, int count)
+void ProtocolLog::LogAnswer(uint8_t header, const uint8_t* frame, size_t count)
 {
-    uint8_t opcode = answerBuffer.size() > 4 ? answerBuffer[4] : 0xFF;
-    size_t shown = count < 0 ? 0 : std::min(size_t(count), answerBuffer.size());
-    WriteFrameRecord(FrameKind::Answer, headerByte, opcode, answerBuffer.first(shown));
+    WriteFrameRecord(FrameKind::Answer, header, frame[4], frame, count);
 }
 
-void ProtocolLog::WriteFrameRecord(FrameKind kind, uint8_t headerByte, uint8_t opcode,
-                                   std::span<const uint8_t> bytes)
+void ProtocolLog::WriteFrameRecord(FrameKind kind, uint8_t header, uint8_t opcode, const uint8_t* bytes,
+                                   size_t count)
 {
     std::lock_guard lock(mutex_);
     if (!debug_)
         return;
     // Across midnight the difference goes negative; "%08d" then shows a minus
-    // sign and seven digits, as the trace always did.
+    // sign and the digits, as the trace always did.
     int32_t stamp = timeOfDay_() - connectTime_;
     std::string record;
     if (kind == FrameKind::Request)
-        Append(record, "%08d Command: %02X, Anz: %3d  ", int(stamp), unsigned(headerByte), int(bytes.size()));
+        Append(record, "%08d Command: %02X, Anz: %3d  ", int(stamp), unsigned(header), int(count));
     else
-        Append(record, "%08d Answer: %02X, Anz: %3d   ", int(stamp), unsigned(headerByte), int(bytes.size()));
+        Append(record, "%08d Answer: %02X, Anz: %3d   ", int(stamp), unsigned(header), int(count));
     record += OpcodeLogName(opcode);
     record += "    ";
-    for (size_t i = 0; i < bytes.size(); ++i) {
+    for (size_t i = 0; i < count; ++i) {
         Append(record, " %02X,", unsigned(bytes[i]));
         if ((i + 1) % kFrameBytesPerLine == 0)
             record += "\n    ";
@@ -140,7 +136,7 @@ void ProtocolLog::WriteFrameRecord(FrameKind kind, uint8_t headerByte, uint8_t o
     WriteAndFlush(debug_, record);
 }
 
-void ProtocolLog::LogRetry(int attempt, int bytesRead)
+void ProtocolLog::LogRetry(int attempt, size_t bytesRead)
 {
     std::lock_guard lock(mutex_);
     if (!debug_)
@@ -150,24 +146,24 @@ void ProtocolLog::LogRetry(int attempt, int bytesRead)
     WriteAndFlush(debug_, line);
 }
 
-void ProtocolLog::LogError(int attemptsMade, int bytesRead)
+void ProtocolLog::LogError(int attempts, size_t bytesRead)
 {
     std::lock_guard lock(mutex_);
     if (!debug_)
         return;
     std::string line;
-    Append(line, "!!! Error !!! %02X %02X \n\n", unsigned(attemptsMade), unsigned(bytesRead));
+    Append(line, "!!! Error !!! %02X %02X \n\n", unsigned(attempts), unsigned(bytesRead));
     WriteAndFlush(debug_, line);
 }
 
-void ProtocolLog::LogDspWrite(uint8_t chip, uint16_t wordAddress, std::span<const uint8_t> data)
+void ProtocolLog::LogDspWrite(uint8_t chip, uint16_t address, const uint8_t* data, size_t count)
 {
     std::lock_guard lock(mutex_);
     if (!dspWrites_)
         return;
     std::string record = "\n";
-    Append(record, "-> DSP%d Address=%4d \n", int(chip), int(wordAddress));
-    for (size_t i = 0; i < data.size(); ++i) {
+    Append(record, "-> DSP%d Address=%4d \n", int(chip), int(address));
+    for (size_t i = 0; i < count; ++i) {
         Append(record, "%2x,", unsigned(data[i]));
         if ((i + 1) % kDspWriteBytesPerLine == 0)
             record += "\n";

@@ -16,7 +16,7 @@
 #include <filesystem>
 #include <functional>
 #include <mutex>
-#include <span>
+#include <cstddef>
 #include <string_view>
 
 namespace devicelink {
@@ -48,28 +48,28 @@ public:
     void MarkConnectTime();
     void SetConnectTime(int32_t millisecondsSinceMidnight);
 
-    // One request record; the header byte is the frame's byte 3 (always 0x01).
-    void LogCommand(uint8_t headerByte, std::span<const uint8_t> frame);
-    // One answer record of `count` bytes read into `answerBuffer` (byte 2 already
-    // complemented by the exchange). The name comes from the buffer's byte 4 even
-    // when fewer than five bytes were read: the exchange presets it to 0xFF, so a
-    // short first answer logs " UNKNOWN" and a later one whatever an earlier
-    // attempt left there.
-    void LogAnswer(uint8_t headerByte, std::span<const uint8_t> answerBuffer, int count);
+    // One request record; the header byte is the frame's byte 3 (always 0x01),
+    // count the frame's length.
+    void LogCommand(uint8_t header, const uint8_t* frame, size_t count);
+    // One answer record of `count` bytes read (byte 2 already complemented by the
+    // exchange). The name comes from frame[4], which must be readable even when
+    // fewer than five bytes were read: the exchange presets it to 0xFF, so a short
+    // first answer logs " UNKNOWN" and a later one whatever an earlier attempt
+    // left there.
+    void LogAnswer(uint8_t header, const uint8_t* frame, size_t count);
     // After each failed attempt (attempt counted from 0).
-    void LogRetry(int attempt, int bytesRead);
+    void LogRetry(int attempt, size_t bytesRead);
     // After the last failed attempt when the failure question is armed.
-    void LogError(int attemptsMade, int bytesRead);
+    void LogError(int attempts, size_t bytesRead);
     // One record per DSP write request, before its exchange.
-    void LogDspWrite(uint8_t chip, uint16_t wordAddress, std::span<const uint8_t> data);
+    void LogDspWrite(uint8_t chip, uint16_t address, const uint8_t* data, size_t count);
 
     // Closes both logs; later records are dropped.
     void Close();
 
 private:
     enum class FrameKind { Request, Answer };
-    void WriteFrameRecord(FrameKind kind, uint8_t headerByte, uint8_t opcode,
-                          std::span<const uint8_t> bytes);
+    void WriteFrameRecord(FrameKind kind, uint8_t header, uint8_t opcode, const uint8_t* bytes, size_t count);
 
     TimeOfDaySource timeOfDay_;
     mutable std::mutex mutex_;

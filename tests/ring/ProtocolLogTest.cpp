@@ -43,6 +43,16 @@ std::vector<uint8_t> Frame(std::vector<uint8_t> payload)
     return frame;
 }
 
+void LogRequest(ProtocolLog& log, const std::vector<uint8_t>& frame)
+{
+    log.LogCommand(0x01, frame.data(), frame.size());
+}
+
+void LogDspWrite(ProtocolLog& log, uint8_t chip, uint16_t address, const std::vector<uint8_t>& data)
+{
+    log.LogDspWrite(chip, address, data.data(), data.size());
+}
+
 class ProtocolLogFiles : public ::testing::Test {
 protected:
     void SetUp() override
@@ -76,8 +86,8 @@ TEST_F(ProtocolLogFiles, TheDspWriteExampleInBothFiles)
 {
     now += 1234;
     std::vector<uint8_t> data = Bytes({0x00, 0x80, 0x00, 0x00});
-    log.LogDspWrite(0, 291, data);
-    log.LogCommand(0x01, Frame(Bytes({0x03, 0x00, 0x01, 0x01, 0x23, 0x00, 0x80, 0x00, 0x00})));
+    log.LogDspWrite(0, 291, data.data(), data.size());
+    LogRequest(log, Frame(Bytes({0x03, 0x00, 0x01, 0x01, 0x23, 0x00, 0x80, 0x00, 0x00})));
     EXPECT_EQ(DspWrites(), "\n-> DSP0 Address= 291 \n 0,80, 0, 0,\n");
     EXPECT_EQ(Debug(), "00001234 Command: 01, Anz:  14  WRITE DSP     \n"
                        "     42, 0A, F5, 01, 03, 00, 01, 01, 23, 00, 80, 00, 00, A8,\n");
@@ -99,9 +109,9 @@ class RequestRecords : public ProtocolLogFiles, public ::testing::WithParamInter
 TEST_P(RequestRecords, Golden)
 {
     const RecordCase& c = GetParam();
-    log.LogCommand(0x01, c.request);
+    LogRequest(log, c.request);
     if (!c.answer.empty())
-        log.LogAnswer(0x01, c.answer, int(c.answer.size()));
+        log.LogAnswer(0x01, c.answer.data(), c.answer.size());
     EXPECT_EQ(Debug(), c.expected) << c.name;
 }
 
@@ -183,7 +193,7 @@ TEST_F(ProtocolLogFiles, AFortyByteFrameWrapsAfterThirtyTwoBytes)
     for (int i = 0; i < 40; ++i)
         frame[size_t(i)] = uint8_t(i);
     frame[4] = 0x08;
-    log.LogCommand(0x01, frame);
+    LogRequest(log, frame);
     std::string expected = "00000000 Command: 01, Anz:  40  EEPROMOFFSET  \n    ";
     for (int i = 0; i < 32; ++i) {
         char item[8];
@@ -199,7 +209,7 @@ TEST_F(ProtocolLogFiles, AThirtyTwoByteFrameEndsWithALineOfFourSpaces)
 {
     std::vector<uint8_t> frame(32, 0xAA);
     frame[4] = 0x03;
-    log.LogCommand(0x01, frame);
+    LogRequest(log, frame);
     std::string text = Debug();
     ASSERT_GE(text.size(), 7u);
     EXPECT_EQ(text.substr(text.size() - 7), ",\n    \n");
@@ -207,8 +217,8 @@ TEST_F(ProtocolLogFiles, AThirtyTwoByteFrameEndsWithALineOfFourSpaces)
 
 TEST_F(ProtocolLogFiles, ASixByteDspWriteLeavesItsLastLineOpen)
 {
-    log.LogDspWrite(1, 0x1234, Bytes({0xFF, 0x80, 0x00, 0x00, 0x0A, 0x05}));
-    log.LogDspWrite(2, 65535, Bytes({0x00, 0x00, 0x00, 0x01}));
+    LogDspWrite(log, 1, 0x1234, Bytes({0xFF, 0x80, 0x00, 0x00, 0x0A, 0x05}));
+    LogDspWrite(log, 2, 65535, Bytes({0x00, 0x00, 0x00, 0x01}));
     EXPECT_EQ(DspWrites(), "\n-> DSP1 Address=4660 \n"
                            "ff,80, 0, 0,\n"
                            " a, 5,"
@@ -223,10 +233,10 @@ TEST_F(ProtocolLogFiles, AShortAnswerTakesItsNameFromTheBuffersByteFour)
     buffer[0] = 0x43;
     buffer[1] = 0x06;
     buffer[4] = 0xFF;
-    log.LogAnswer(0x01, buffer, 2);
+    log.LogAnswer(0x01, buffer.data(), 2);
     // A later attempt finds the echo of an earlier one there.
     buffer[4] = 0x03;
-    log.LogAnswer(0x01, buffer, 0);
+    log.LogAnswer(0x01, buffer.data(), 0);
     EXPECT_EQ(Debug(), "00000000 Answer: 01, Anz:   2    UNKNOWN      \n"
                        "     43, 06,\n"
                        "00000000 Answer: 01, Anz:   0   WRITE DSP     \n"
@@ -265,7 +275,7 @@ TEST_P(TimeStamps, RelativeToConnect)
     ASSERT_TRUE(log.OpenDebugLog(path));
     log.MarkConnectTime();
     now = c.now;
-    log.LogCommand(0x01, Frame(Bytes({0x09, 0x00})));
+    LogRequest(log, Frame(Bytes({0x09, 0x00})));
     log.Close();
     std::string text = ReadFile(path);
     EXPECT_EQ(text.substr(0, text.find(' ')), c.stamp);
@@ -292,28 +302,28 @@ TEST(ProtocolLog, AFileThatCannotBeCreatedIsSimplyNotWritten)
     ProtocolLog log;
     EXPECT_FALSE(log.OpenDebugLog("/nonexistent-dir/Debug.txt"));
     EXPECT_FALSE(log.OpenDspWriteLog("/nonexistent-dir/alltrans.txt"));
-    log.LogCommand(0x01, Frame(Bytes({0x09, 0x00})));
-    log.LogDspWrite(0, 1, Bytes({1, 2, 3, 4}));
+    LogRequest(log, Frame(Bytes({0x09, 0x00})));
+    LogDspWrite(log, 0, 1, Bytes({1, 2, 3, 4}));
     log.LogRetry(0, 0);
     EXPECT_FALSE(log.IsDebugLogOpen());
 }
 
 TEST_F(ProtocolLogFiles, OpeningEmptiesAnExistingFileAndCloseEndsWriting)
 {
-    log.LogDspWrite(0, 1, Bytes({1, 2, 3, 4}));
+    LogDspWrite(log, 0, 1, Bytes({1, 2, 3, 4}));
     log.Close();
     EXPECT_FALSE(DspWrites().empty());
     ASSERT_TRUE(log.OpenDspWriteLog(dspPath));
     EXPECT_EQ(DspWrites(), "");
     log.Close();
-    log.LogDspWrite(0, 1, Bytes({1, 2, 3, 4}));
+    LogDspWrite(log, 0, 1, Bytes({1, 2, 3, 4}));
     EXPECT_EQ(DspWrites(), "") << "nothing is written after closing";
 }
 
 TEST_F(ProtocolLogFiles, LineBreaksAreSingleLineFeeds)
 {
-    log.LogCommand(0x01, Frame(Bytes({0x08})));
-    log.LogDspWrite(0, 1, Bytes({1, 2, 3, 4}));
+    LogRequest(log, Frame(Bytes({0x08})));
+    LogDspWrite(log, 0, 1, Bytes({1, 2, 3, 4}));
     EXPECT_EQ(Debug().find('\r'), std::string::npos);
     EXPECT_EQ(DspWrites().find('\r'), std::string::npos);
 }
