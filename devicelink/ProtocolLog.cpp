@@ -138,21 +138,21 @@ void ProtocolLog::WriteFrameRecord(FrameKind kind, uint8_t header, uint8_t opcod
 
 void ProtocolLog::LogRetry(int attempt, size_t bytesRead)
 {
-    std::lock_guard lock(mutex_);
-    if (!debug_)
-        return;
-    std::string line;
-    Append(line, "!!! TX Repeat !!! %02X %02X \n\n", unsigned(attempt), unsigned(bytesRead));
-    WriteAndFlush(debug_, line);
+    WriteExchangeLine("!!! TX Repeat !!! ", attempt, bytesRead);
 }
 
 void ProtocolLog::LogError(int attempts, size_t bytesRead)
 {
+    WriteExchangeLine("!!! Error !!! ", attempts, bytesRead);
+}
+
+void ProtocolLog::WriteExchangeLine(std::string_view prefix, int attempts, size_t bytesRead)
+{
     std::lock_guard lock(mutex_);
     if (!debug_)
         return;
-    std::string line;
-    Append(line, "!!! Error !!! %02X %02X \n\n", unsigned(attempts), unsigned(bytesRead));
+    std::string line(prefix);
+    Append(line, "%02X %02X \n\n", unsigned(attempts), unsigned(bytesRead));
     WriteAndFlush(debug_, line);
 }
 

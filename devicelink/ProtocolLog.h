@@ -71,6 +71,8 @@ private:
     enum class FrameKind { Request, Answer };
     void WriteFrameRecord(FrameKind kind, uint8_t header, uint8_t opcode, const uint8_t* bytes, size_t count);
 
+    void WriteExchangeLine(std::string_view prefix, int attempts, size_t bytesRead);
+
     TimeOfDaySource timeOfDay_;
     mutable std::mutex mutex_;
     std::FILE* debug_ = nullptr;
