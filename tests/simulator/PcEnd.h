@@ -2,6 +2,7 @@
 // The PC's end of the in-process back-end for the simulator's own tests: a
 // request frame builder and one exchange (purge, write, poll the receive count
 // 1 ms apart, read). The device link's tests use the real exchange code.
+#include "RequestFrame.h"
 #include "simulator/InProcessBackend.h"
 
 #include <gtest/gtest.h>
@@ -10,19 +11,6 @@
 #include <vector>
 
 namespace simtest {
-
-inline std::vector<uint8_t> RequestFrame(const std::vector<uint8_t>& payload)
-{
-    const uint8_t length = uint8_t(payload.size() + 1);
-    std::vector<uint8_t> frame{0x42, length, uint8_t(~length), 0x01};
-    uint8_t sum = 0;
-    for (uint8_t byte : payload) {
-        frame.push_back(byte);
-        sum = uint8_t(sum + byte);
-    }
-    frame.push_back(sum);
-    return frame;
-}
 
 struct Reply {
     std::vector<uint8_t> bytes;

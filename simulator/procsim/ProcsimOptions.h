@@ -1,0 +1,37 @@
+#pragma once
+// procsim's command line.
+#include "simulator/ProcessorModel.h"
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace procsim {
+
+struct LevelWordOption {
+    uint8_t chip = 0;
+    uint16_t address = 0;
+    int channel = 0;
+};
+
+struct Options {
+    sim::ProcessorConfig config;
+    std::vector<sim::FaultRule> faults;
+    std::vector<LevelWordOption> levelWords;
+    std::optional<std::filesystem::path> link;
+    std::optional<std::filesystem::path> memories;
+    bool logFrames = false;
+    bool quiet = false;
+    bool help = false;
+};
+
+// Nothing and a message in `error` when the command line is wrong.
+std::optional<Options> ParseOptions(int argc, char** argv, std::string& error);
+std::string UsageText();
+
+// Shared with the console commands.
+std::optional<uint32_t> ParseUnsigned(const std::string& text, uint32_t max);
+std::optional<std::vector<uint8_t>> ParseByteList(const std::string& text, char separator);
+
+} // namespace procsim

@@ -1,0 +1,219 @@
+// procsim: the simulated processor on a pseudo-terminal. See --help.
+#include "platform/win/Clock.h"
+#include "simulator/ProcessorModel.h"
+#include "simulator/procsim/ConsoleCommands.h"
+#include "simulator/procsim/ProcsimOptions.h"
+#include "simulator/procsim/PseudoTerminal.h"
+
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <iostream>
+#include <poll.h>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+volatile std::sig_atomic_t stopRequested = 0;
+
+void RequestStop(int)
+{
+    stopRequested = 1;
+}
+
+// Real time in microseconds since procsim started: the model's clock.
+class Elapsed {
+public:
+    uint64_t Now() const { return clock_.NowMicros() - start_; }
+
+private:
+    win::SystemClock clock_;
+    uint64_t start_ = clock_.NowMicros();
+};
+
+class Procsim {
+public:
+    Procsim(procsim::Options options) : options_(std::move(options)), model_(options_.config) {}
+
+    int Run()
+    {
+        if (std::string error = terminal_.Open(); !error.empty())
+            return Fail(error);
+        if (options_.memories) {
+            if (std::string error = model_.Memories().Load(*options_.memories); !error.empty())
+                return Fail(error);
+        }
+        for (const auto& rule : options_.faults)
+            model_.Faults().Add(rule);
+        for (const auto& word : options_.levelWords)
+            model_.SetLevelWord(word.chip, word.address, word.channel);
+        if (options_.link) {
+            std::error_code ignored;
+            std::filesystem::remove(*options_.link, ignored);
+            std::error_code error;
+            std::filesystem::create_symlink(terminal_.SlavePath(), *options_.link, error);
+            if (error)
+                return Fail(options_.link->string() + ": " + error.message());
+        }
+        std::cout << "procsim: " << terminal_.SlavePath() << std::endl;
+        if (!options_.quiet)
+            std::cout << "procsim: " << model_.Identity().DeviceNameText() << " firmware "
+                      << model_.Identity().FirmwareIdText() << ", " << sim::FastRate(model_.Variant())
+                      << " variant at " << model_.Rate() << " baud; type help for commands" << std::endl;
+
+        const int result = Loop();
+        Finish();
+        return result;
+    }
+
+private:
+    int Fail(const std::string& error)
+    {
+        std::cerr << "procsim: " << error << std::endl;
+        return 1;
+    }
+
+    void Finish()
+    {
+        if (options_.link) {
+            std::error_code ignored;
+            if (std::filesystem::is_symlink(*options_.link, ignored))
+                std::filesystem::remove(*options_.link, ignored);
+        }
+        if (options_.memories) {
+            if (std::string error = model_.Memories().Save(*options_.memories); !error.empty())
+                std::cerr << "procsim: " << error << std::endl;
+        }
+    }
+
+    int Loop()
+    {
+        bool inputOpen = true;
+        while (!stopRequested) {
+            pollfd fds[2] = {{terminal_.MasterFd(), short(POLLIN | (pending_.empty() ? 0 : POLLOUT)), 0},
+                             {STDIN_FILENO, POLLIN, 0}};
+            if (::poll(fds, inputOpen ? 2 : 1, TimeoutMs()) < 0 && errno != EINTR)
+                return Fail(std::string("poll: ") + std::strerror(errno));
+            if (fds[0].revents & POLLIN)
+                ReceiveFromPc();
+            Deliver();
+            if (inputOpen && (fds[1].revents & (POLLIN | POLLHUP))) {
+                switch (ReadCommands()) {
+                case Input::Quit: return 0;
+                case Input::Closed: inputOpen = false; break; // keep serving until a signal
+                case Input::More: break;
+                }
+            }
+        }
+        return 0;
+    }
+
+    // Until the model's next event, at most 20 ms.
+    int TimeoutMs()
+    {
+        const uint64_t now = clock_.Now();
+        const auto next = model_.NextEventMicros();
+        if (!pending_.empty())
+            return 1;
+        if (!next)
+            return 20;
+        return *next <= now ? 0 : int(std::min<uint64_t>((*next - now + 999) / 1000, 20));
+    }
+
+    void ReceiveFromPc()
+    {
+        uint8_t buffer[512];
+        const ssize_t count = ::read(terminal_.MasterFd(), buffer, sizeof buffer);
+        if (count <= 0)
+            return;
+        const uint64_t now = clock_.Now();
+        // The PC sets its rate before it writes, so the rate read now is the one the bytes went at.
+        model_.SetPcRate(terminal_.PcRate(), now);
+        model_.PcSend(std::span(buffer, size_t(count)), now);
+        if (options_.logFrames)
+            logged_ = PrintNewFrames(logged_);
+    }
+
+    void Deliver()
+    {
+        const uint64_t now = clock_.Now();
+        model_.SetPcRate(terminal_.PcRate(), now);
+        model_.AdvanceTo(now);
+        if (options_.logFrames)
+            logged_ = PrintNewFrames(logged_);
+        const auto arrived = model_.TakeArrived();
+        pending_.insert(pending_.end(), arrived.begin(), arrived.end());
+        if (pending_.empty())
+            return;
+        const ssize_t written = ::write(terminal_.MasterFd(), pending_.data(), pending_.size());
+        if (written > 0)
+            pending_.erase(pending_.begin(), pending_.begin() + written);
+    }
+
+    size_t PrintNewFrames(size_t from)
+    {
+        const auto& log = model_.FrameLog();
+        for (size_t i = std::min(from, log.size()); i < log.size(); ++i)
+            std::cout << sim::FormatFrameRecord(log[i]) << '\n';
+        std::cout.flush();
+        return log.size();
+    }
+
+    enum class Input { More, Quit, Closed };
+
+    Input ReadCommands()
+    {
+        char buffer[1024];
+        const ssize_t count = ::read(STDIN_FILENO, buffer, sizeof buffer);
+        if (count <= 0)
+            return Input::Closed;
+        input_.append(buffer, size_t(count));
+        size_t end;
+        while ((end = input_.find('\n')) != std::string::npos) {
+            const std::string line = input_.substr(0, end);
+            input_.erase(0, end + 1);
+            if (line.find_first_not_of(" \t\r") == std::string::npos)
+                continue;
+            model_.AdvanceTo(clock_.Now());
+            const auto result = procsim::RunCommand(model_, line, clock_.Now(), options_.memories);
+            std::cout << result.output << std::flush;
+            if (options_.logFrames)
+                logged_ = model_.FrameLog().size();
+            if (result.quit)
+                return Input::Quit;
+        }
+        return Input::More;
+    }
+
+    procsim::Options options_;
+    sim::ProcessorModel model_;
+    procsim::PseudoTerminal terminal_;
+    Elapsed clock_;
+    std::vector<uint8_t> pending_;
+    std::string input_;
+    size_t logged_ = 0;
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    std::string error;
+    auto options = procsim::ParseOptions(argc, argv, error);
+    if (!options) {
+        std::cerr << "procsim: " << error << std::endl;
+        return 2;
+    }
+    if (options->help) {
+        std::cout << procsim::UsageText();
+        return 0;
+    }
+    std::signal(SIGINT, RequestStop);
+    std::signal(SIGTERM, RequestStop);
+    std::signal(SIGPIPE, SIG_IGN);
+    return Procsim(std::move(*options)).Run();
+}

@@ -1,0 +1,176 @@
+// procsim on a pseudo-terminal: the processor answers a PC that sets its rate
+// with termios, and the console commands inspect and steer it.
+#include "ProcsimProcess.h"
+#include "PtyPcEnd.h"
+
+#include <filesystem>
+#include <unistd.h>
+
+using simtest::ProcsimProcess;
+using simtest::PtyPcEnd;
+
+namespace {
+
+bool Valid(const std::vector<uint8_t>& answer, uint8_t opcode, size_t answerLength)
+{
+    return answer.size() == answerLength + 5 && answer[0] == 0x43 && answer[2] == uint8_t(~answer[1]) &&
+           answer[3] == 0x01 && answer[4] == opcode;
+}
+
+// Probe at 19200, then the PC follows to `pcRate` and switches PC mode on.
+void ConnectAt(PtyPcEnd& pc, uint32_t pcRate)
+{
+    ASSERT_TRUE(Valid(pc.Exchange({0x0A, 3}, 7), 0x0A, 2));
+    pc.SetRate(pcRate);
+    pc.Exchange({9, 1}, 0);
+    // PC MODE has no answer; give procsim time to read it before the next
+    // exchange's flush could discard it from the terminal's queue.
+    ::usleep(20000);
+}
+
+} // namespace
+
+TEST(Procsim, HelpDocumentsOptionsAndCommands)
+{
+    ProcsimProcess procsim({"--help"});
+    const std::string text = procsim.FirstLine() + "\n" + procsim.ReadRest();
+    EXPECT_EQ(procsim.Wait(), 0);
+    for (const char* needle : {"pseudo-terminal", "--link", "--variant", "--fault", "--memories", "--states",
+                               "power-cycle", "dump", "quit"})
+        EXPECT_NE(text.find(needle), std::string::npos) << needle;
+}
+
+TEST(Procsim, RefusesAWrongCommandLine)
+{
+    for (const char* bad : {"--variant=9600", "--variant", "--model", "--fault"}) {
+        std::vector<std::string> arguments{bad};
+        if (std::string(bad) == "--model")
+            arguments.push_back("NOPE");
+        if (std::string(bad) == "--fault")
+            arguments.push_back("explode");
+        ProcsimProcess procsim(arguments);
+        EXPECT_NE(procsim.FirstLine().find("procsim: "), std::string::npos) << bad;
+        EXPECT_EQ(procsim.Wait(), 2) << bad;
+    }
+}
+
+TEST(Procsim, AnswersEveryRequestOnThePseudoTerminal)
+{
+    ProcsimProcess procsim({"--quiet", "--model", "LUMIK", "--bank-bases", "0x100,0x7A00"});
+    ASSERT_FALSE(procsim.TerminalPath().empty()) << procsim.FirstLine();
+    PtyPcEnd pc(procsim.TerminalPath());
+    ASSERT_TRUE(pc.IsOpen());
+    ConnectAt(pc, 250000);
+
+    struct Case {
+        std::vector<uint8_t> payload;
+        size_t answerLength;
+    };
+    const Case cases[] = {
+        {{8}, 174},
+        {{3, 1, 1, 0x01, 0x00, 0x00, 0x80, 0x00, 0x00}, 5},
+        {{2, 1, 0x01, 0x00, 0xFF, 0xFF, 0xFF, 0xFF}, 8},
+        {{5, 0xF1, 0x00, 2, 0x68, 0x02}, 5},
+        {{4, 0xF1, 0x00, 2, 0xFF, 0xFF}, 6},
+        {{0x11, 0x00, 0xF0, 1, 0x42}, 5},
+        {{7, 0x00, 0x04, 1, 0x01}, 5},
+        {{6, 0x00, 0x04, 1, 0xFF}, 5},
+        {{0x0B, 1}, 2},
+        {{0x0D}, 1},
+    };
+    for (const Case& c : cases) {
+        const auto answer = pc.Exchange(c.payload, c.answerLength + 5);
+        EXPECT_TRUE(Valid(answer, c.payload[0], c.answerLength)) << int(c.payload[0]);
+        if (c.payload[0] == 8 && answer.size() == 179) {
+            EXPECT_EQ(std::string(answer.begin() + 146, answer.begin() + 155), "LUMIK    ");
+            EXPECT_EQ(answer[5], 0x01);
+            EXPECT_EQ(answer[6], 0x00);
+            EXPECT_EQ(answer[7], 0x7A);
+        }
+        if (c.payload[0] == 2 && answer.size() == 13) {
+            EXPECT_EQ(answer[9], 0x80); // the word written just before
+        }
+        if (c.payload[0] == 4 && answer.size() == 11) {
+            EXPECT_EQ(answer[8], 0x68);
+        }
+    }
+    EXPECT_EQ(procsim.Command("dump eeprom2 0xF0 1"), "00F0: 42\n");
+    EXPECT_EQ(procsim.Command("dump controller 4 1"), "0004: 01\n");
+    EXPECT_EQ(procsim.Command("dump dsp 1 0x100 4"), "0100: 00 80 00 00\n");
+    EXPECT_NE(procsim.Command("stats").find("violations 0"), std::string::npos) << procsim.Command("violations");
+    EXPECT_EQ(procsim.Quit(), 0);
+}
+
+TEST(Procsim, OnlyTheMatchingFastRateIsAnswered)
+{
+    struct Case {
+        const char* variant;
+        uint32_t pcRate;
+        bool answered;
+    };
+    for (const Case& c : {Case{"230400", 250000, false}, Case{"230400", 230400, true}, Case{"250000", 230400, false},
+                          Case{"250000", 250000, true}}) {
+        ProcsimProcess procsim({"--quiet", "--variant", c.variant});
+        PtyPcEnd pc(procsim.TerminalPath());
+        ConnectAt(pc, c.pcRate);
+        const auto answer = pc.Exchange({8}, 179, 300);
+        EXPECT_EQ(Valid(answer, 8, 174), c.answered) << c.variant << " at " << c.pcRate;
+    }
+}
+
+TEST(Procsim, CommandsSteerTheProcessor)
+{
+    ProcsimProcess procsim({"--quiet", "--states", "2,1"});
+    PtyPcEnd pc(procsim.TerminalPath());
+    ConnectAt(pc, 250000);
+
+    EXPECT_EQ(pc.Exchange({8}, 179).at(9), 2);
+    EXPECT_EQ(procsim.Command("state 3"), "");
+    EXPECT_EQ(pc.Exchange({8}, 179).at(9), 3);
+
+    EXPECT_EQ(procsim.Command("level-word 0 0x200"), "");
+    EXPECT_EQ(procsim.Command("level 100"), "");
+    EXPECT_EQ(pc.Exchange({2, 0, 0x02, 0x00, 0xFF, 0xFF, 0xFF, 0xFF}, 13).at(9), 100);
+
+    EXPECT_EQ(procsim.Command("write eeprom1 0xF100 0x68,2,0x24"), "");
+    EXPECT_EQ(procsim.Command("dump eeprom1 0xF100 4"), "F100: 68 02 24 FF\n");
+
+    EXPECT_EQ(procsim.Command("fault lose-answer:op=11"), "");
+    EXPECT_TRUE(pc.Exchange({0x0B, 1}, 7, 100).empty());
+    EXPECT_EQ(pc.Exchange({0x0B, 1}, 7).size(), 7u);
+
+    const std::string log = procsim.Command("log");
+    EXPECT_NE(log.find("42 03 FC 01 0A 03 0D -> answered"), std::string::npos) << log;
+    EXPECT_NE(log.find("lose-answer"), std::string::npos) << log;
+
+    EXPECT_EQ(procsim.Command("power-cycle"), "");
+    EXPECT_TRUE(pc.Exchange({0x0B, 1}, 7, 100).empty()); // back at 19200, the PC still at 250000
+    EXPECT_NE(procsim.Command("stats").find("rate 19200"), std::string::npos);
+
+    EXPECT_EQ(procsim.Command("frobnicate").rfind("error:", 0), 0u);
+    EXPECT_EQ(procsim.Command("dump eeprom9 0 1").rfind("error:", 0), 0u);
+    EXPECT_EQ(procsim.Quit(), 0);
+}
+
+TEST(Procsim, LinkAndMemoriesOutliveARun)
+{
+    const auto folder = std::filesystem::path(VELTRONA_BINARY_DIR) / "procsim-test";
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    const auto link = folder / "port";
+    const auto memories = folder / "memories";
+    {
+        ProcsimProcess procsim({"--quiet", "--link", link.string(), "--memories", memories.string()});
+        ASSERT_TRUE(std::filesystem::is_symlink(link));
+        EXPECT_EQ(std::filesystem::read_symlink(link).string(), procsim.TerminalPath());
+        PtyPcEnd pc(link.string());
+        ConnectAt(pc, 250000);
+        ASSERT_EQ(pc.Exchange({5, 0x12, 0x34, 2, 0xBE, 0xEF}, 10).size(), 10u);
+        EXPECT_EQ(procsim.Quit(), 0);
+        EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(link)));
+    }
+    EXPECT_EQ(std::filesystem::file_size(memories / "eeprom1.bin"), 65536u);
+    ProcsimProcess again({"--quiet", "--memories", memories.string()});
+    EXPECT_EQ(again.Command("dump eeprom1 0x1234 2"), "1234: BE EF\n");
+    EXPECT_EQ(again.Quit(), 0);
+}
