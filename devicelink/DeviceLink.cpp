@@ -1,0 +1,370 @@
+#include "devicelink/DeviceLink.h"
+
+#include <algorithm>
+#include <cassert>
+#include <vector>
+
+namespace devicelink {
+
+namespace {
+
+// Largest data counts that still fit an 8-bit frame length (payload at most 250).
+constexpr size_t kMaxDspWriteData = LinkFrame::kMaxPayload - 5;
+constexpr size_t kMaxReadData = LinkFrame::kMaxPayload - 4;
+constexpr size_t kMaxEepromWriteData = LinkFrame::kMaxPayload - 4;
+
+constexpr uint8_t kFillerByte = 0xFF;
+
+// Raises a busy flag for the life of an exchange.
+class BusyScope {
+public:
+    explicit BusyScope(std::atomic<bool>& flag) : flag_(flag) { flag_.store(true); }
+    ~BusyScope() { flag_.store(false); }
+    BusyScope(const BusyScope&) = delete;
+    BusyScope& operator=(const BusyScope&) = delete;
+
+private:
+    std::atomic<bool>& flag_;
+};
+
+uint8_t High(uint16_t value)
+{
+    return uint8_t(value >> 8);
+}
+
+uint8_t Low(uint16_t value)
+{
+    return uint8_t(value & 0xFF);
+}
+
+} // namespace
+
+DeviceLink::DeviceLink(win::Clock& clock, LinkProfile profile)
+    : clock_(clock), profile_(profile), ui_(&nullUi_), log_(&nullLog_)
+{
+}
+
+DeviceLink::~DeviceLink() = default;
+
+void DeviceLink::SetUi(LinkUi* ui)
+{
+    ui_ = ui ? ui : &nullUi_;
+}
+
+void DeviceLink::SetLog(LinkLog* log)
+{
+    log_ = log ? log : &nullLog_;
+}
+
+DeviceLink::PortHold DeviceLink::HoldPort()
+{
+    // The port is not re-entrant: a thread holding it would wait for itself.
+    assert(portOwner_.load() != std::this_thread::get_id());
+    std::unique_lock lock(portMutex_);
+    portOwner_.store(std::this_thread::get_id());
+    return PortHold(*this, std::move(lock));
+}
+
+std::optional<DeviceLink::PortHold> DeviceLink::TryHoldPort()
+{
+    if (IsLinkBusy())
+        return std::nullopt;
+    std::unique_lock lock(portMutex_, std::try_to_lock);
+    if (!lock.owns_lock())
+        return std::nullopt;
+    // The state may have changed while this thread took the port.
+    if (IsLinkBusy())
+        return std::nullopt;
+    portOwner_.store(std::this_thread::get_id());
+    return PortHold(*this, std::move(lock));
+}
+
+std::optional<DeviceLink::PortHold> DeviceLink::AcquirePort(PortAccess access)
+{
+    if (access == PortAccess::Refusable)
+        return TryHoldPort();
+    return HoldPort();
+}
+
+void DeviceLink::ReleasePort(std::unique_lock<std::mutex>& lock)
+{
+    const int questions = pendingQuestions_;
+    pendingQuestions_ = 0;
+    portOwner_.store(std::thread::id());
+    lock.unlock();
+    for (int i = 0; i < questions; ++i)
+        AskFailureQuestion();
+}
+
+void DeviceLink::AskFailureQuestion()
+{
+    // After Yes, or once the stop sequence has disarmed the question, nobody is asked again.
+    if (IsOfflineMode() || FailureQuestionArmed() <= 0)
+        return;
+    const bool closeApplication = ui_->AskCloseApplication(kCommunicationProblemsText, kCommunicationProblemsCaption);
+    failureQuestionArmed_.fetch_add(1);
+    if (!closeApplication)
+        return;
+    SetOffline(true);
+    ui_->ClearProgressCountdown();
+    ui_->StartStopTimer();
+}
+
+bool DeviceLink::IsLinkBusy() const
+{
+    if (IsOfflineMode() || !IsConnected())
+        return true;
+    return std::any_of(busy_.begin(), busy_.end(), [](const std::atomic<bool>& flag) { return flag.load(); });
+}
+
+uint32_t DeviceLink::EepromWritePolls(int kind, size_t n) const
+{
+    const uint32_t wait = kind == 1 ? uint32_t(n + 15) : uint32_t(n / 20 + 15);
+    return profile_.eepromWriteWaitFactor * wait;
+}
+
+bool DeviceLink::Transact(size_t payloadLength, size_t answerLength, uint8_t header, uint32_t polls)
+{
+    if (payloadLength == 0 || payloadLength > LinkFrame::kMaxPayload ||
+        answerLength + LinkFrame::kOverhead > LinkFrame::kMaxFrame)
+        return false;
+    const size_t frameLength =
+        LinkFrame::BuildRequest(std::span<const uint8_t>(staging_.data(), payloadLength), header, frame_.data());
+    const uint8_t opcode = staging_[0];
+    const size_t expected = answerLength + LinkFrame::kOverhead;
+    FT_HANDLE handle = port_.ActiveHandle();
+
+    answerLength_ = 0;
+    answer_[LinkFrame::kPayloadOffset] = 0xFF;
+    int attemptsMade = 0;
+    size_t bytesRead = 0;
+    do {
+        const int attempt = attemptsMade++;
+        log_->LogCommand(header, frame_.data(), frameLength);
+        FT_SetTimeouts(handle, 2, uint32_t(frameLength / 14 + 2));
+        FT_Purge(handle, FT_PURGE_RX | FT_PURGE_TX);
+        port_.PortWrite(frame_.data(), uint32_t(frameLength));
+        if (answerLength == 0) {
+            // PC MODE: nothing comes back; the pause gives the processor its time.
+            clock_.Sleep(polls);
+            return true;
+        }
+
+        uint32_t waiting = 0;
+        for (uint32_t poll = 0; poll < polls; ++poll) {
+            uint32_t rx = 0, tx = 0, events = 0;
+            waiting = FT_GetStatus(handle, &rx, &tx, &events) == FT_OK ? rx : 0;
+            if (waiting >= expected)
+                break;
+            clock_.Sleep(1);
+        }
+        bytesRead = port_.PortRead(answer_.data(), std::min<uint32_t>(waiting, uint32_t(answer_.size())));
+        const bool valid =
+            LinkFrame::IsValidAnswer(std::span<const uint8_t>(answer_.data(), bytesRead), answerLength, opcode);
+        // Logged with byte 2 complemented, so that a good answer shows bytes 1 and 2 equal.
+        answer_[2] = uint8_t(~answer_[2]);
+        log_->LogAnswer(header, answer_.data(), bytesRead);
+        if (valid) {
+            answerLength_ = answerLength;
+            return true;
+        }
+        log_->LogRetry(attempt, bytesRead);
+        clock_.Sleep(1);
+    } while (attemptsMade < AttemptLimit());
+
+    if (FailureQuestionArmed() <= 0)
+        return false;
+    log_->LogError(attemptsMade, bytesRead);
+    // Asked once the port is free (PortHold::Release).
+    ++pendingQuestions_;
+    return false;
+}
+
+bool DeviceLink::ExchangeHeld(PortHold& hold, std::span<const uint8_t> payload, size_t answerLength, uint32_t polls)
+{
+    if (payload.empty() || payload.size() > staging_.size())
+        return false;
+    std::copy(payload.begin(), payload.end(), hold.Staging().begin());
+    return hold.Transact(payload.size(), answerLength, LinkFrame::kHeaderByte, polls);
+}
+
+bool DeviceLink::Exchange(std::span<const uint8_t> payload, size_t answerLength, uint32_t polls, PortAccess access,
+                          std::span<uint8_t> answer, std::optional<BusyFlag> busy)
+{
+    if (IsOfflineMode())
+        return false;
+    std::optional<PortHold> hold = AcquirePort(access);
+    if (!hold)
+        return false;
+    std::optional<BusyScope> busyScope;
+    if (busy)
+        busyScope.emplace(busy_[size_t(*busy)]);
+    const bool ok = ExchangeHeld(*hold, payload, answerLength, polls);
+    if (ok) {
+        std::span<const uint8_t> received = hold->AnswerPayload();
+        std::copy_n(received.begin(), std::min(received.size(), answer.size()), answer.begin());
+    }
+    busyScope.reset();
+    return ok;
+}
+
+bool DeviceLink::WriteDspParameter(uint8_t chip, uint16_t address, const uint8_t* data, size_t n)
+{
+    if (address == 0 || n > kMaxDspWriteData || (n > 0 && data == nullptr) || IsOfflineMode())
+        return false;
+    PortHold hold = HoldPort();
+    BusyScope busy(busy_[size_t(BusyFlag::DspWriteOrIdentification)]);
+    std::span<uint8_t> payload = hold.Staging();
+    payload[0] = uint8_t(LinkOpcode::WriteDsp);
+    payload[1] = chip;
+    payload[2] = 1;
+    payload[3] = High(address);
+    payload[4] = Low(address);
+    std::copy_n(data, n, payload.begin() + 5);
+    log_->LogDspWrite(chip, address, data, n);
+    return hold.Transact(n + 5, 5, LinkFrame::kHeaderByte, profile_.dspPolls);
+}
+
+bool DeviceLink::ReadDspParameter(uint8_t chip, uint16_t address, uint8_t* buffer, size_t n)
+{
+    if (n > kMaxReadData || (n > 0 && buffer == nullptr))
+        return false;
+    std::optional<PortHold> hold = TryHoldPort();
+    if (!hold)
+        return false;
+    BusyScope busy(busy_[size_t(BusyFlag::DspRead)]);
+    std::span<uint8_t> payload = hold->Staging();
+    payload[0] = uint8_t(LinkOpcode::ReadDsp);
+    payload[1] = chip;
+    payload[2] = High(address);
+    payload[3] = Low(address);
+    std::fill_n(payload.begin() + 4, n, kFillerByte);
+    const bool ok = hold->Transact(n + 4, n + 4, LinkFrame::kHeaderByte, profile_.dspPolls);
+    if (ok)
+        std::copy_n(hold->AnswerPayload().begin() + 4, n, buffer);
+    return ok;
+}
+
+bool DeviceLink::ReadEeprom(int kind, uint16_t address, uint8_t* buffer, size_t n)
+{
+    if (n > kMaxReadData || (n > 0 && buffer == nullptr) || IsLinkBusy())
+        return false;
+    clock_.Sleep(kEepromReadPauseMs);
+    std::optional<PortHold> hold = TryHoldPort();
+    if (!hold)
+        return false;
+    BusyScope busy(busy_[size_t(BusyFlag::EepromRead)]);
+    std::span<uint8_t> payload = hold->Staging();
+    payload[0] = uint8_t(kind * 2 + 4);
+    payload[1] = High(address);
+    payload[2] = Low(address);
+    payload[3] = uint8_t(n);
+    std::fill_n(payload.begin() + 4, n, kFillerByte);
+    const bool ok = hold->Transact(n + 4, n + 4, LinkFrame::kHeaderByte, kEepromReadPolls);
+    if (ok)
+        std::copy_n(hold->AnswerPayload().begin() + 4, n, buffer);
+    return ok;
+}
+
+bool DeviceLink::WriteEeprom(int kind, uint16_t address, const uint8_t* data, size_t n, PortAccess access)
+{
+    if (n > kMaxEepromWriteData || (n > 0 && data == nullptr))
+        return false;
+    if (access == PortAccess::Wait && (IsOfflineMode() || !IsConnected()))
+        return false;
+    std::optional<PortHold> hold = AcquirePort(access);
+    if (!hold)
+        return false;
+    BusyScope busy(busy_[size_t(BusyFlag::EepromWrite)]);
+    const uint8_t opcode = kind == 1   ? uint8_t(LinkOpcode::WriteControllerEeprom)
+                           : kind == 2 ? uint8_t(LinkOpcode::WriteSecondEeprom)
+                                       : uint8_t(LinkOpcode::WriteEeprom);
+    const uint32_t polls = EepromWritePolls(kind, n);
+    bool ok = false;
+    for (int tryNumber = 0; tryNumber < kWriteEepromTries && !ok; ++tryNumber) {
+        if (!hold) {
+            // The failure question was asked between two tries; after Yes nothing more is sent.
+            if (IsOfflineMode())
+                break;
+            hold.emplace(HoldPort());
+        }
+        std::span<uint8_t> payload = hold->Staging();
+        payload[0] = opcode;
+        payload[1] = High(address);
+        payload[2] = Low(address);
+        payload[3] = uint8_t(n);
+        std::copy_n(data, n, payload.begin() + 4);
+        ok = hold->Transact(n + 4, 5, LinkFrame::kHeaderByte, polls);
+        if (!ok && pendingQuestions_ > 0)
+            hold.reset();
+    }
+    hold.reset();
+    return ok;
+}
+
+bool DeviceLink::SetDeviceBaudrate(uint8_t code)
+{
+    if (IsOfflineMode())
+        return true;
+    const std::array<uint8_t, 2> payload = {uint8_t(LinkOpcode::SetBaudrate), code};
+    PortHold hold = HoldPort();
+    return ExchangeHeld(hold, payload, 2, kSetBaudratePolls);
+}
+
+void DeviceLink::SetPcMode(uint8_t mode)
+{
+    if (IsOfflineMode())
+        return;
+    const std::array<uint8_t, 2> payload = {uint8_t(LinkOpcode::PcMode), mode};
+    PortHold hold = HoldPort();
+    ExchangeHeld(hold, payload, 0, kPcModePauseMs);
+}
+
+void DeviceLink::SendControlRequest(uint8_t argument)
+{
+    if (IsOfflineMode())
+        return;
+    const std::array<uint8_t, 2> payload = {uint8_t(LinkOpcode::ControlRequest), argument};
+    PortHold hold = HoldPort();
+    ExchangeHeld(hold, payload, 2, kControlRequestPolls);
+}
+
+bool DeviceLink::SyncLink()
+{
+    if (IsOfflineMode())
+        return true;
+    static constexpr std::array<uint8_t, 10> kSyncBytes = {0x42, 0x00, 0x42, 0x00, 0x42, 0x00, 0x42, 0x00, 0x42, 0x00};
+    PortHold hold = HoldPort();
+    FT_HANDLE handle = port_.ActiveHandle();
+    FT_SetTimeouts(handle, 8, 8);
+    FT_Purge(handle, FT_PURGE_RX | FT_PURGE_TX);
+    port_.PortWrite(kSyncBytes.data(), uint32_t(kSyncBytes.size()));
+    uint32_t waiting = 0;
+    for (uint32_t poll = 0; poll < kSyncLinkPolls; ++poll) {
+        uint32_t rx = 0, tx = 0, events = 0;
+        waiting = FT_GetStatus(handle, &rx, &tx, &events) == FT_OK ? rx : 0;
+        if (waiting > 0)
+            break;
+        clock_.Sleep(1);
+    }
+    // Whatever came back is dropped, in pieces of the answer buffer's size.
+    while (waiting > 0) {
+        const uint32_t piece = std::min<uint32_t>(waiting, uint32_t(answer_.size()));
+        const uint32_t read = port_.PortRead(answer_.data(), piece);
+        if (read == 0)
+            break;
+        waiting -= std::min(read, waiting);
+    }
+    return true;
+}
+
+void DeviceLink::SetFastBaudrate()
+{
+    PortHold hold = HoldPort();
+    FT_HANDLE handle = port_.ActiveHandle();
+    if (handle == nullptr)
+        return;
+    FT_SetBaudRate(handle, (CrystalVariantCounter() % 2 == 1) ? 230400 : 250000);
+}
+
+} // namespace devicelink

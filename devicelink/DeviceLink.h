@@ -1,0 +1,208 @@
+#pragma once
+// The framed request/answer protocol with the processor and the link state that the
+// GUI thread and the transfer worker share. One DeviceLink per program (each test
+// makes its own); it owns the USB port.
+//
+// Only one exchange is on the port at a time. A request holds the port (PortHold)
+// from staging its payload until its exchange is over. Requests that the Parts call
+// refusable (ReadEeprom, WriteEeprom, ReadDspParameter, the identification) are
+// refused at once, without an exchange and without a log line, when the link is
+// offline, not connected, flagged busy or the port is held; every other request waits
+// for the port.
+#include "devicelink/LinkFrame.h"
+#include "devicelink/LinkLog.h"
+#include "devicelink/LinkUi.h"
+#include "devicelink/UsbPort.h"
+#include "platform/win/Clock.h"
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <mutex>
+#include <optional>
+#include <span>
+#include <string_view>
+#include <thread>
+
+namespace devicelink {
+
+inline constexpr std::string_view kCommunicationProblemsText =
+    "Communication Problems ! Would you like to close application?";
+inline constexpr std::string_view kCommunicationProblemsCaption = "Alert";
+
+// Waits (in polls) of the requests that differ between the DSP tool and the updater.
+struct LinkProfile {
+    uint32_t dspPolls = 30;            // READ DSP and WRITE DSP
+    uint32_t eepromWriteWaitFactor = 3; // the DSP tool triples the EEPROM write waits
+    static LinkProfile DspTool() { return {}; }
+    static LinkProfile Updater() { return {15, 1}; }
+};
+
+// Poll counts of the requests whose wait does not depend on their length.
+inline constexpr uint32_t kEepromReadPolls = 300;
+inline constexpr uint32_t kEepromReadPauseMs = 4;
+inline constexpr uint32_t kIdentifyPolls = 300;
+inline constexpr uint32_t kPcModePauseMs = 5;
+inline constexpr uint32_t kSetBaudratePolls = 5;
+inline constexpr uint32_t kControlRequestPolls = 20;
+inline constexpr uint32_t kEnterBootloaderPolls = 150;
+inline constexpr uint32_t kProgrammingDonePolls = 50;
+inline constexpr uint32_t kSyncLinkPolls = 10;
+inline constexpr int kWriteEepromTries = 3;
+
+// The four kinds of request whose exchange marks the link busy.
+enum class BusyFlag { DspRead, DspWriteOrIdentification, EepromRead, EepromWrite };
+
+// Whether a request waits for the port or is refused when it finds it taken.
+enum class PortAccess { Wait, Refusable };
+
+class DeviceLink {
+public:
+    class PortHold;
+
+    explicit DeviceLink(win::Clock& clock, LinkProfile profile = LinkProfile::DspTool());
+    ~DeviceLink();
+    DeviceLink(const DeviceLink&) = delete;
+    DeviceLink& operator=(const DeviceLink&) = delete;
+
+    // Set these before the transfer worker starts. nullptr: nobody to ask (No) / no log.
+    void SetUi(LinkUi* ui);
+    void SetLog(LinkLog* log);
+    // OpenDevice and SetActivePort before the worker starts; later only through a PortHold.
+    UsbPort& Port() { return port_; }
+    win::Clock& Clock() { return clock_; }
+    const LinkProfile& Profile() const { return profile_; }
+
+    // --- holding the port --------------------------------------------------------
+    // Waits until the port is free. Must not be called by a thread that holds it.
+    PortHold HoldPort();
+    // Nothing (refused) when IsLinkBusy or another exchange holds the port.
+    std::optional<PortHold> TryHoldPort();
+
+    // --- requests ------------------------------------------------------------------
+    // Opcode 3. Address 0, more than 245 data bytes or offline: false, nothing sent.
+    // Waits for the port; logs the write (LogDspWrite) once.
+    bool WriteDspParameter(uint8_t chip, uint16_t address, const uint8_t* data, size_t n);
+    // Opcode 2; on success n (at most 246) data bytes are copied into buffer. Refusable.
+    bool ReadDspParameter(uint8_t chip, uint16_t address, uint8_t* buffer, size_t n);
+    // Kind 1: opcode 7 (controller EEPROM); kind 2: opcode 0x11 (second program EEPROM);
+    // else opcode 5. Up to three exchanges, stopping at the first success; n at most 246.
+    // Refusable unless access is PortAccess::Wait (then refused only offline or not connected).
+    bool WriteEeprom(int kind, uint16_t address, const uint8_t* data, size_t n,
+                     PortAccess access = PortAccess::Refusable);
+    // Opcode kind × 2 + 4 after a 4 ms pause; n at most 246. Refusable.
+    bool ReadEeprom(int kind, uint16_t address, uint8_t* buffer, size_t n);
+    // Opcode 10; offline: true at once.
+    bool SetDeviceBaudrate(uint8_t code);
+    // Opcode 9, no answer: pauses 5 ms and never fails. Offline: nothing.
+    void SetPcMode(uint8_t mode);
+    // Opcode 11 (result not looked at). Offline: nothing.
+    void SendControlRequest(uint8_t argument);
+    // Ten bytes 42 00 … to bring the processor's receiver back to the start of a frame,
+    // then whatever comes back is read and dropped. Always true; offline: nothing sent.
+    bool SyncLink();
+    // The PC side's rate: 230400 when the crystal-variant counter is odd, else 250000.
+    // Nothing with no device open.
+    void SetFastBaudrate();
+    // Any other request (the identification, request 12, request 13): the payload is
+    // staged and sent with Transact; on success the answer payload (opcode echo first)
+    // is copied into answer (as much as fits). Offline: false, nothing sent. A busy flag,
+    // when given, is raised while the exchange runs.
+    bool Exchange(std::span<const uint8_t> payload, size_t answerLength, uint32_t polls, PortAccess access,
+                  std::span<uint8_t> answer = {}, std::optional<BusyFlag> busy = std::nullopt);
+
+    // --- link state ------------------------------------------------------------------
+    bool IsOfflineMode() const { return offline_.load(); }
+    void SetOffline(bool offline) { offline_.store(offline); }
+    bool IsConnected() const { return connected_.load(); }
+    void SetConnected(bool connected) { connected_.store(connected); }
+    // Offline, not connected, or any busy flag raised.
+    bool IsLinkBusy() const;
+    bool IsBusy(BusyFlag flag) const { return busy_[size_t(flag)].load(); }
+    // Attempts per exchange; 0 and 1 both mean one attempt.
+    int AttemptLimit() const { return attemptLimit_.load(); }
+    void SetAttemptLimit(int limit) { attemptLimit_.store(limit); }
+    // The failure question is armed while the count is above 0; each question raises it.
+    int FailureQuestionArmed() const { return failureQuestionArmed_.load(); }
+    void SetFailureQuestionArmed(int count) { failureQuestionArmed_.store(count); }
+    unsigned CrystalVariantCounter() const { return crystalVariantCounter_.load(); }
+    void RaiseCrystalVariantCounter() { crystalVariantCounter_.fetch_add(1); }
+
+    // Polls of one EEPROM write exchange: kind 1 n + 15, else n / 20 + 15, times the
+    // profile's factor (3 × 21 = 63 for 128 bytes, 3 × 17 = 51 for a 2-byte controller write).
+    uint32_t EepromWritePolls(int kind, size_t n) const;
+
+private:
+    friend class PortHold;
+    static constexpr size_t kAnswerBufferSize = 512;
+
+    bool Transact(size_t payloadLength, size_t answerLength, uint8_t header, uint32_t polls);
+    std::optional<PortHold> AcquirePort(PortAccess access);
+    void ReleasePort(std::unique_lock<std::mutex>& lock);
+    void AskFailureQuestion();
+    bool ExchangeHeld(PortHold& hold, std::span<const uint8_t> payload, size_t answerLength, uint32_t polls);
+
+    win::Clock& clock_;
+    const LinkProfile profile_;
+    LinkUi* ui_;
+    LinkLog* log_;
+    NullLinkUi nullUi_;
+    NullLinkLog nullLog_;
+    UsbPort port_;
+
+    std::mutex portMutex_;
+    std::atomic<std::thread::id> portOwner_{};
+    // Guarded by portMutex_.
+    std::array<uint8_t, LinkFrame::kMaxPayload> staging_{};
+    std::array<uint8_t, LinkFrame::kMaxFrame> frame_{};
+    std::array<uint8_t, kAnswerBufferSize> answer_{};
+    size_t answerLength_ = 0;
+    int pendingQuestions_ = 0;
+
+    std::atomic<bool> offline_{false};
+    std::atomic<bool> connected_{false};
+    std::array<std::atomic<bool>, 4> busy_{};
+    std::atomic<int> attemptLimit_{0};
+    std::atomic<int> failureQuestionArmed_{0};
+    std::atomic<unsigned> crystalVariantCounter_{0};
+};
+
+// The port held for one exchange or a few. Freeing it (destruction or Release) asks
+// the failure question when an exchange under it failed with the question armed, so
+// the question is never shown while the port is held.
+class DeviceLink::PortHold {
+public:
+    PortHold(PortHold&& other) noexcept = default;
+    PortHold& operator=(PortHold&& other) = delete;
+    ~PortHold() { Release(); }
+
+    // The request staging buffer: the payload, opcode first.
+    std::span<uint8_t> Staging() { return link_->staging_; }
+    // One exchange of the payloadLength staged bytes, expecting answerLength payload bytes
+    // back, waiting up to polls polls (or, with no answer expected, pausing polls ms).
+    bool Transact(size_t payloadLength, size_t answerLength, uint8_t header, uint32_t polls)
+    {
+        return link_->Transact(payloadLength, answerLength, header, polls);
+    }
+    // The answer payload of the last successful Transact, opcode echo first.
+    std::span<const uint8_t> AnswerPayload() const
+    {
+        return {link_->answer_.data() + LinkFrame::kPayloadOffset, link_->answerLength_};
+    }
+    UsbPort& Port() { return link_->port_; }
+    FT_HANDLE Handle() { return link_->port_.ActiveHandle(); }
+    void Release()
+    {
+        if (lock_.owns_lock())
+            link_->ReleasePort(lock_);
+    }
+
+private:
+    friend class DeviceLink;
+    PortHold(DeviceLink& link, std::unique_lock<std::mutex> lock) : link_(&link), lock_(std::move(lock)) {}
+
+    DeviceLink* link_;
+    std::unique_lock<std::mutex> lock_;
+};
+
+} // namespace devicelink

@@ -1,0 +1,55 @@
+#pragma once
+// The processor's PC interface, an FTDI USB-serial bridge reached through the
+// D2XX calls: opens a device, applies the serial settings and gives the frame
+// protocol its two primitives, write bytes and read bytes, on the active device.
+// No protocol knowledge here.
+#include "devicelink/PortSettings.h"
+#include "platform/d2xx/ftd2xx.h"
+
+#include <array>
+#include <cstdint>
+#include <string_view>
+
+namespace devicelink {
+
+struct PortRecord {
+    PortSettings settings;
+    FT_HANDLE handle = nullptr;
+};
+
+// Applies the settings to an open handle, each D2XX call in its fixed order; a
+// failure of the first five calls returns false at once.
+bool ConfigurePort(FT_HANDLE handle, const PortSettings& settings);
+
+class UsbPort {
+public:
+    static constexpr int kDeviceCount = 4;
+
+    UsbPort() = default;
+    ~UsbPort();
+    UsbPort(const UsbPort&) = delete;
+    UsbPort& operator=(const UsbPort&) = delete;
+
+    // name is "DEV" followed by the device index 0 to 3 ("DEV0"). True when the device
+    // is open and configured; its handle is then kept in its record.
+    bool OpenDevice(std::string_view name);
+
+    // The record whose handle the requests use (the "Connect" and flashing commands choose index 0).
+    void SetActivePort(int deviceIndex);
+    int ActivePort() const { return active_; }
+    FT_HANDLE ActiveHandle() const { return records_[size_t(active_)].handle; }
+    const PortRecord& Record(int deviceIndex) const { return records_[size_t(deviceIndex)]; }
+
+    // FT_Write / FT_Read on the active handle: the count D2XX reports, 0 when the call failed.
+    uint32_t PortWrite(const uint8_t* bytes, uint32_t count);
+    uint32_t PortRead(uint8_t* buffer, uint32_t count);
+
+    // FT_Close on the active handle (the stop sequence); the record forgets it.
+    void CloseActive();
+
+private:
+    std::array<PortRecord, kDeviceCount> records_{};
+    int active_ = 0;
+};
+
+} // namespace devicelink

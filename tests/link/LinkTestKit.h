@@ -1,0 +1,210 @@
+#pragma once
+// Test equipment for the link: a scripted processor on the recording back-end and a
+// virtual clock, a user interface that answers the failure question as told, and a
+// log that keeps the link's events as short lines.
+#include "devicelink/DeviceLink.h"
+#include "devicelink/LinkFrame.h"
+#include "platform/d2xx/RecordingPortBackend.h"
+#include "platform/win/Clock.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdio>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace linktest {
+
+using Bytes = std::vector<uint8_t>;
+using devicelink::LinkFrame;
+
+inline std::string Hex(const uint8_t* bytes, size_t count)
+{
+    std::string text;
+    char part[4];
+    for (size_t i = 0; i < count; ++i) {
+        snprintf(part, sizeof part, i + 1 < count ? "%02X " : "%02X", bytes[i]);
+        text += part;
+    }
+    return text;
+}
+
+inline std::string Hex(const Bytes& bytes)
+{
+    return Hex(bytes.data(), bytes.size());
+}
+
+// The answer a well-behaved processor gives to a request frame: the payload length
+// the PC expects, the opcode echoed, read data counting up from the address's low byte.
+inline Bytes ProcessorAnswer(const Bytes& request)
+{
+    if (request.size() < 6 || request[0] != 0x42)
+        return {};
+    const uint8_t opcode = request[4];
+    const size_t payloadLength = request.size() - 5;
+    Bytes payload(request.begin() + 4, request.end() - 1);
+    auto withData = [&](size_t header, size_t n, uint8_t first) {
+        Bytes answer(payload.begin(), payload.begin() + long(header));
+        for (size_t i = 0; i < n; ++i)
+            answer.push_back(uint8_t(first + i));
+        return answer;
+    };
+    switch (opcode) {
+    case 2: return LinkFrame::Answer(withData(4, payloadLength - 4, payload[3]));
+    case 4:
+    case 6: return LinkFrame::Answer(withData(4, payloadLength - 4, payload[2]));
+    case 3:
+    case 5:
+    case 7:
+    case 0x11:
+    case 12: return LinkFrame::Answer(withData(std::min<size_t>(payload.size(), 4), 5 - std::min<size_t>(payload.size(), 4), 0));
+    case 8: return LinkFrame::Answer(withData(1, 173, 0));
+    case 10:
+    case 11: return LinkFrame::Answer(Bytes{opcode, payload[1]});
+    case 13: return LinkFrame::Answer(Bytes{opcode});
+    default: return {};
+    }
+}
+
+// A processor behind the recording back-end: answers every request after a delay
+// (virtual milliseconds after the write), optionally changed by a fault.
+class ScriptedProcessor {
+public:
+    using Fault = std::function<Bytes(const Bytes& request, const Bytes& answer, int requestNumber)>;
+
+    explicit ScriptedProcessor(d2xx::RecordingPortBackend& backend) : backend_(backend)
+    {
+        backend_.SetResponder([this](std::span<const uint8_t> written) { Answer(Bytes(written.begin(), written.end())); });
+    }
+    ~ScriptedProcessor() { backend_.SetResponder(nullptr); }
+
+    void SetDelayMs(uint64_t delayMs) { delayMicros_ = delayMs * 1000; }
+    void SetDelayMicros(uint64_t delayMicros) { delayMicros_ = delayMicros; }
+    void SetSilent(bool silent) { silent_ = silent; }
+    // The answer to send instead (empty: nothing).
+    void SetFault(Fault fault) { fault_ = std::move(fault); }
+    int Requests() const { return requests_; }
+
+private:
+    void Answer(const Bytes& request)
+    {
+        const int number = ++requests_;
+        if (silent_)
+            return;
+        Bytes answer = ProcessorAnswer(request);
+        if (fault_)
+            answer = fault_(request, answer, number);
+        if (!answer.empty())
+            backend_.Deliver(answer, delayMicros_);
+    }
+
+    d2xx::RecordingPortBackend& backend_;
+    uint64_t delayMicros_ = 0;
+    bool silent_ = false;
+    Fault fault_;
+    std::atomic<int> requests_{0};
+};
+
+class RecordingUi final : public devicelink::LinkUi {
+public:
+    bool AskCloseApplication(std::string_view text, std::string_view caption) override
+    {
+        std::lock_guard lock(mutex);
+        questions.push_back(std::string(caption) + ": " + std::string(text));
+        if (duringQuestion)
+            duringQuestion();
+        return answerYes;
+    }
+    void ClearProgressCountdown() override { ++countdownCleared; }
+    void StartStopTimer() override { ++stopTimerStarted; }
+
+    std::mutex mutex;
+    std::vector<std::string> questions;
+    bool answerYes = false;
+    std::function<void()> duringQuestion;
+    std::atomic<int> countdownCleared{0};
+    std::atomic<int> stopTimerStarted{0};
+};
+
+class RecordingLog final : public devicelink::LinkLog {
+public:
+    void LogCommand(uint8_t header, const uint8_t* frame, size_t count) override
+    {
+        Add("command " + std::to_string(header) + " " + Hex(frame, count));
+    }
+    void LogAnswer(uint8_t header, const uint8_t* frame, size_t count) override
+    {
+        Add("answer " + std::to_string(header) + " [" + Hex(frame, count) + "] byte4=" + Hex(frame + 4, 1));
+    }
+    void LogRetry(int attempt, size_t bytesRead) override { Add(Line("retry", attempt, bytesRead)); }
+    void LogError(int attempts, size_t bytesRead) override { Add(Line("error", attempts, bytesRead)); }
+    void LogDspWrite(uint8_t chip, uint16_t address, const uint8_t* data, size_t count) override
+    {
+        Add("dsp " + std::to_string(chip) + " " + std::to_string(address) + " " + Hex(data, count));
+    }
+
+    std::vector<std::string> Lines()
+    {
+        std::lock_guard lock(mutex_);
+        return lines_;
+    }
+    std::vector<std::string> LinesStartingWith(const std::string& prefix)
+    {
+        std::vector<std::string> result;
+        for (const std::string& line : Lines())
+            if (line.rfind(prefix, 0) == 0)
+                result.push_back(line);
+        return result;
+    }
+
+private:
+    static std::string Line(const char* kind, int number, size_t bytesRead)
+    {
+        char text[48];
+        snprintf(text, sizeof text, "%s %02X %02X", kind, unsigned(number), unsigned(bytesRead));
+        return text;
+    }
+    void Add(std::string line)
+    {
+        std::lock_guard lock(mutex_);
+        lines_.push_back(std::move(line));
+    }
+    std::mutex mutex_;
+    std::vector<std::string> lines_;
+};
+
+// A connected link on device 0 of the recording back-end, with a scripted processor.
+class LinkTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(link.Port().OpenDevice("DEV0"));
+        link.Port().SetActivePort(0);
+        link.SetConnected(true);
+        link.SetUi(&ui);
+        link.SetLog(&log);
+        backend.ClearCalls();
+    }
+
+    // How often the receive count was asked during the run so far.
+    size_t Polls() const { return backend.CountOf("FT_GetStatus"); }
+    size_t Writes() const { return backend.CountOf("FT_Write"); }
+    std::string LastWrite() const
+    {
+        auto writes = backend.Writes();
+        return writes.empty() ? std::string() : Hex(writes.back());
+    }
+
+    win::VirtualClock clock;
+    d2xx::RecordingPortBackend backend{&clock};
+    d2xx::ScopedPortBackend installed{backend};
+    ScriptedProcessor processor{backend};
+    RecordingUi ui;
+    RecordingLog log;
+    devicelink::DeviceLink link{clock};
+};
+
+} // namespace linktest
