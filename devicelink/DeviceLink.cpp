@@ -302,31 +302,30 @@ bool DeviceLink::WriteEeprom(int kind, uint16_t address, const uint8_t* data, si
     return ok;
 }
 
+bool DeviceLink::SendWaitingRequest(LinkOpcode opcode, uint8_t argument, size_t answerLength, uint32_t polls)
+{
+    const std::array<uint8_t, 2> payload = {uint8_t(opcode), argument};
+    PortHold hold = HoldPort();
+    return ExchangeHeld(hold, payload, answerLength, polls);
+}
+
 bool DeviceLink::SetDeviceBaudrate(uint8_t code)
 {
     if (IsOfflineMode())
         return true;
-    const std::array<uint8_t, 2> payload = {uint8_t(LinkOpcode::SetBaudrate), code};
-    PortHold hold = HoldPort();
-    return ExchangeHeld(hold, payload, 2, kSetBaudratePolls);
+    return SendWaitingRequest(LinkOpcode::SetBaudrate, code, 2, kSetBaudratePolls);
 }
 
 void DeviceLink::SetPcMode(uint8_t mode)
 {
-    if (IsOfflineMode())
-        return;
-    const std::array<uint8_t, 2> payload = {uint8_t(LinkOpcode::PcMode), mode};
-    PortHold hold = HoldPort();
-    ExchangeHeld(hold, payload, 0, kPcModePauseMs);
+    if (!IsOfflineMode())
+        SendWaitingRequest(LinkOpcode::PcMode, mode, 0, kPcModePauseMs);
 }
 
 void DeviceLink::SendControlRequest(uint8_t argument)
 {
-    if (IsOfflineMode())
-        return;
-    const std::array<uint8_t, 2> payload = {uint8_t(LinkOpcode::ControlRequest), argument};
-    PortHold hold = HoldPort();
-    ExchangeHeld(hold, payload, 2, kControlRequestPolls);
+    if (!IsOfflineMode())
+        SendWaitingRequest(LinkOpcode::ControlRequest, argument, 2, kControlRequestPolls);
 }
 
 bool DeviceLink::SyncLink()

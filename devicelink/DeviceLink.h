@@ -140,6 +140,8 @@ private:
     std::optional<PortHold> AcquirePort(PortAccess access);
     void ReleasePort(std::unique_lock<std::mutex>& lock);
     void AskFailureQuestion();
+    // Opcode and one argument byte, waiting for the port.
+    bool SendWaitingRequest(LinkOpcode opcode, uint8_t argument, size_t answerLength, uint32_t polls);
     bool ExchangeHeld(PortHold& hold, std::span<const uint8_t> payload, size_t answerLength, uint32_t polls);
 
     win::Clock& clock_;
