@@ -41,9 +41,14 @@ std::vector<uint8_t> LinkFrame::Request(std::initializer_list<uint8_t> payload)
 std::vector<uint8_t> LinkFrame::Answer(std::span<const uint8_t> payload)
 {
     const uint8_t length = uint8_t(payload.size() + 1);
-    std::vector<uint8_t> frame = {kAnswerStart, length, uint8_t(~length), kHeaderByte};
-    frame.insert(frame.end(), payload.begin(), payload.end());
-    frame.push_back(Sum(payload));
+    std::vector<uint8_t> frame(payload.size() + kOverhead);
+    frame[0] = kAnswerStart;
+    frame[1] = length;
+    frame[2] = uint8_t(~length);
+    frame[3] = kHeaderByte;
+    for (size_t i = 0; i < payload.size(); ++i)
+        frame[kPayloadOffset + i] = payload[i];
+    frame.back() = Sum(payload);
     return frame;
 }
 

@@ -11,6 +11,8 @@
 //
 // Records of both threads go through one lock, so a record is never cut by
 // another and nothing is written after Close.
+#include "devicelink/LinkLog.h"
+
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -30,10 +32,10 @@ int32_t SystemMillisecondsSinceMidnightUtc();
 // and followed by a line break (" UNKNOWN" for anything past SET BAUDRATE).
 std::string_view OpcodeLogName(uint8_t opcode);
 
-class ProtocolLog {
+class ProtocolLog final : public LinkLog {
 public:
     explicit ProtocolLog(TimeOfDaySource timeOfDay = SystemMillisecondsSinceMidnightUtc);
-    ~ProtocolLog();
+    ~ProtocolLog() override;
     ProtocolLog(const ProtocolLog&) = delete;
     ProtocolLog& operator=(const ProtocolLog&) = delete;
 
@@ -50,19 +52,19 @@ public:
 
     // One request record; the header byte is the frame's byte 3 (always 0x01),
     // count the frame's length.
-    void LogCommand(uint8_t header, const uint8_t* frame, size_t count);
+    void LogCommand(uint8_t header, const uint8_t* frame, size_t count) override;
     // One answer record of `count` bytes read (byte 2 already complemented by the
     // exchange). The name comes from frame[4], which must be readable even when
     // fewer than five bytes were read: the exchange presets it to 0xFF, so a short
     // first answer logs " UNKNOWN" and a later one whatever an earlier attempt
     // left there.
-    void LogAnswer(uint8_t header, const uint8_t* frame, size_t count);
+    void LogAnswer(uint8_t header, const uint8_t* frame, size_t count) override;
     // After each failed attempt (attempt counted from 0).
-    void LogRetry(int attempt, size_t bytesRead);
+    void LogRetry(int attempt, size_t bytesRead) override;
     // After the last failed attempt when the failure question is armed.
-    void LogError(int attempts, size_t bytesRead);
+    void LogError(int attempts, size_t bytesRead) override;
     // One record per DSP write request, before its exchange.
-    void LogDspWrite(uint8_t chip, uint16_t address, const uint8_t* data, size_t count);
+    void LogDspWrite(uint8_t chip, uint16_t address, const uint8_t* data, size_t count) override;
 
     // Closes both logs; later records are dropped.
     void Close();
