@@ -1,0 +1,106 @@
+#include "capture/CaptureDevices.h"
+
+#include <QMediaDevices>
+
+#include <algorithm>
+
+namespace sonoview {
+
+QAudioFormat preferredCaptureFormat()
+{
+    QAudioFormat format;
+    format.setSampleRate(48000);
+    format.setChannelCount(1);
+    format.setSampleFormat(QAudioFormat::Int16);
+    return format;
+}
+
+int preferredIndex(const QStringList& names)
+{
+    for (int i = int(names.size()) - 1; i >= 0; --i) {
+        if (names[i].contains(QLatin1String("usb"), Qt::CaseInsensitive))
+            return i;
+    }
+    return -1;
+}
+
+CaptureCapabilities capabilitiesOf(const QAudioDevice& device)
+{
+    CaptureCapabilities c;
+    if (device.isNull())
+        return c;
+    c.minimumSampleRate = device.minimumSampleRate();
+    c.maximumSampleRate = device.maximumSampleRate();
+    c.minimumChannelCount = device.minimumChannelCount();
+    c.maximumChannelCount = device.maximumChannelCount();
+    c.sampleFormats = device.supportedSampleFormats();
+    return c;
+}
+
+bool supportsFormat(const CaptureCapabilities& device, const QAudioFormat& format)
+{
+    return format.isValid() && format.sampleRate() >= device.minimumSampleRate
+           && format.sampleRate() <= device.maximumSampleRate
+           && format.channelCount() >= device.minimumChannelCount
+           && format.channelCount() <= device.maximumChannelCount
+           && device.sampleFormats.contains(format.sampleFormat());
+}
+
+QAudioFormat nearestFormat(const CaptureCapabilities& device, const QAudioFormat& wanted)
+{
+    if (device.sampleFormats.isEmpty() || device.maximumSampleRate <= 0
+        || device.maximumChannelCount <= 0)
+        return {};
+
+    QAudioFormat nearest;
+    nearest.setSampleRate(std::clamp(wanted.sampleRate(), std::max(1, device.minimumSampleRate),
+                                     device.maximumSampleRate));
+    nearest.setChannelCount(std::clamp(wanted.channelCount(),
+                                       std::max(1, device.minimumChannelCount),
+                                       device.maximumChannelCount));
+    QAudioFormat::SampleFormat sampleFormat = device.sampleFormats.first();
+    if (device.sampleFormats.contains(wanted.sampleFormat())) {
+        sampleFormat = wanted.sampleFormat();
+    } else {
+        for (auto f : {QAudioFormat::Int16, QAudioFormat::UInt8, QAudioFormat::Int32,
+                       QAudioFormat::Float}) {
+            if (device.sampleFormats.contains(f)) {
+                sampleFormat = f;
+                break;
+            }
+        }
+    }
+    nearest.setSampleFormat(sampleFormat);
+    return nearest;
+}
+
+namespace {
+
+class SystemCaptureDevices final : public CaptureDeviceList {
+public:
+    CaptureDevice defaultInput() override
+    {
+        const QAudioDevice d = QMediaDevices::defaultAudioInput();
+        return {d.description(), d};
+    }
+    QList<CaptureDevice> inputs() override
+    {
+        QList<CaptureDevice> list;
+        for (const QAudioDevice& d : QMediaDevices::audioInputs())
+            list.append({d.description(), d});
+        return list;
+    }
+    CaptureCapabilities capabilities(const CaptureDevice& device) override
+    {
+        return capabilitiesOf(device.device);
+    }
+};
+
+}  // namespace
+
+std::unique_ptr<CaptureDeviceList> systemCaptureDevices()
+{
+    return std::make_unique<SystemCaptureDevices>();
+}
+
+}  // namespace sonoview

@@ -1,0 +1,163 @@
+// Start-up of the analyzer's window: the form, the capture format and device, the
+// keys. The other commands of the window live in files of their own.
+#include "window/MainWindow.h"
+
+#include "capture/AudioInfo.h"
+#include "window/MainWindowForm.h"
+
+#include <QAudioSource>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QShortcut>
+#include <QTimer>
+#include <QtDebug>
+
+using namespace sonoview;
+
+MainWindow::MainWindow(QWidget* parent, AnalyzerServices services)
+    : QMainWindow(parent),
+      ui(new MainWindowForm),
+      devices_(services.devices ? std::move(services.devices) : systemCaptureDevices()),
+      dialogs_(services.dialogs ? std::move(services.dialogs) : systemUserDialogs())
+{
+    device = devices_->defaultInput();
+
+    ui->setupUi(this);
+    connect(ui->comboBox, &QComboBox::currentTextChanged, this,
+            &MainWindow::on_comboBox_currentIndexChanged);
+
+    setupCapture();
+
+    const QList<CaptureDevice> inputs = devices_->inputs();
+    QStringList names;
+    for (const CaptureDevice& input : inputs) {
+        ui->comboDevice->addItem(input.name, QVariant::fromValue(input));
+        names.append(input.name);
+    }
+    const int preferred = preferredIndex(names);
+    connect(ui->comboDevice, &QComboBox::activated, this, &MainWindow::deviceChanged);
+
+    running = false;
+    showAverageAtEnd = false;
+    tickCount = 0;
+    timer = new QTimer(this);
+    timer->setInterval(500);
+    connect(timer, &QTimer::timeout, this, &MainWindow::TimeOut);
+
+    measureTicks = 40;
+    referenceCorrection = -25;
+    attenuation = 0;
+    static constexpr int makerCurve[kBandCount] = {10, 10, 10, 10, 9, 9, 8, 7, 7, 6,
+                                                   5,  4,  3,  3,  2, 1, 1, 1, 0, 0,
+                                                   0,  0,  0,  0,  0, -1, -2, -3, -4, -5};
+    for (int k = 0; k < kBandCount; ++k) {
+        TargetCurves[0][k] = makerCurve[k];
+        TargetCurves[1][k] = 0;
+        TargetCurves[2][k] = 0;
+        TargetCurves[3][k] = makerCurve[k];
+    }
+    averageShown = false;
+
+    if (preferred >= 0) {
+        ui->comboDevice->setCurrentIndex(preferred);
+        deviceChanged(preferred);
+    }
+
+    ui->pushButton->click();
+    drawReferenceCurve();
+
+    ui->grpBox_hidden->hide();
+
+    auto shortcut = [this](Qt::Key key, auto slot) {
+        auto* s = new QShortcut(QKeySequence(key), this);
+        s->setContext(Qt::WindowShortcut);
+        connect(s, &QShortcut::activated, this, slot);
+        return s;
+    };
+    saveShortcut = shortcut(Qt::Key_R, &MainWindow::on_ppSaveImg_pressed);
+    settingsShortcut = shortcut(Qt::Key_C, &MainWindow::on_ppSettings_clicked);
+    backShortcut = shortcut(Qt::Key_B, &MainWindow::on_ppStartStop_2_pressed);
+    displayShortcut = shortcut(Qt::Key_Z, &MainWindow::toggleDisplay);
+    onTopShortcut = shortcut(Qt::Key_T, &MainWindow::on_ppOnTop_clicked);
+
+    ui->lbl_vers->setText(QStringLiteral("Version 1.01"));
+    ui->lbl_date->setText(QStringLiteral("2013-04-12"));
+    ui->lbl_cright->setText(QStringLiteral("(c) Veltrona car audio"));
+}
+
+MainWindow::~MainWindow()
+{
+    // The input may still write into audioInfo while the children go: stop it first.
+    if (audioInput)
+        audioInput->stop();
+    delete ui;
+}
+
+void MainWindow::setupCapture()
+{
+    format = preferredCaptureFormat();
+    const CaptureDevice defaultDevice = devices_->defaultInput();
+    const CaptureCapabilities capabilities = devices_->capabilities(defaultDevice);
+    if (!supportsFormat(capabilities, format)) {
+        qWarning() << "Default format not supported - trying to use nearest";
+        format = nearestFormat(capabilities, format);
+    }
+
+    audioInfo = new AudioInfo(format, this);
+    connect(audioInfo, &AudioInfo::update, this, &MainWindow::refreshDisplay);
+
+    createInput();
+}
+
+void MainWindow::createInput()
+{
+    audioInput = new QAudioSource(device.device, format, this);
+    audioInput->stop();
+    audioInfo->endCapture();
+    running = false;
+}
+
+void MainWindow::deviceChanged(int index)
+{
+    audioInfo->endCapture();
+    // Deleting a PulseAudio input runs pending events; keep the old pointer out of
+    // reach before that happens, so that a re-entered slot never sees it.
+    QAudioSource* old = audioInput;
+    audioInput = nullptr;
+    if (old) {
+        old->stop();
+        disconnect(old, nullptr, this, nullptr);
+        delete old;
+    }
+    running = false;
+    const QVariant data = ui->comboDevice->itemData(index, Qt::UserRole);
+    device = data.canConvert<CaptureDevice>() ? data.value<CaptureDevice>() : CaptureDevice{};
+    createInput();
+}
+
+void MainWindow::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == kHiddenGestureKey && !event->isAutoRepeat())
+        hiddenKeyHeld = true;
+}
+
+void MainWindow::keyReleaseEvent(QKeyEvent* event)
+{
+    if (event->key() == kHiddenGestureKey && !event->isAutoRepeat())
+        hiddenKeyHeld = false;
+}
+
+void MainWindow::installStartShortcut()
+{
+    ui->ppStartStop->setEnabled(true);
+    startShortcut = new QShortcut(QKeySequence(Qt::Key_S), this);
+    startShortcut->setContext(Qt::WindowShortcut);
+    connect(startShortcut, &QShortcut::activated, this, &MainWindow::on_ppStartStop_clicked);
+}
+
+void MainWindow::on_ppStartStop_pressed() {}
+void MainWindow::on_comboBox_editTextChanged(const QString&) {}
+void MainWindow::on_groupBox_9_clicked() {}

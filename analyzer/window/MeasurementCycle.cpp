@@ -1,0 +1,88 @@
+// START/STOP and the 500 ms measurement tick: countdown, time average, level meter.
+#include "window/MainWindow.h"
+
+#include "capture/AudioInfo.h"
+#include "window/MainWindowForm.h"
+
+#include <QAudioSource>
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
+
+#include <cmath>
+
+using namespace sonoview;
+
+void MainWindow::on_ppStartStop_clicked()
+{
+    if (!running) {
+        for (double& average : audioInfo->bandAverage)
+            average = 0;
+        running = true;
+        audioInfo->beginCapture();
+        if (audioInput)
+            audioInput->start(audioInfo);
+        audioInfo->haveHistory = false;
+        ui->ppStartStop->setText(QStringLiteral("STOP [s]"));
+        ui->comboDevice->setEnabled(false);
+        timer->start();
+    } else {
+        stopCapture();
+        timer->stop();
+        tickCount = 0;
+    }
+}
+
+void MainWindow::stopCapture()
+{
+    audioInfo->endCapture();
+    if (audioInput)
+        audioInput->stop();
+    audioInfo->captureCount = 0;
+    running = false;
+    ui->ppStartStop->setText(QStringLiteral("START [s]"));
+    ui->comboDevice->setEnabled(true);
+}
+
+void MainWindow::TimeOut()
+{
+    if (tickCount > measureTicks) {
+        timer->stop();
+        audioInfo->haveHistory = false;
+        tickCount = 0;
+        stopCapture();
+        if (showAverageAtEnd)
+            showAverage();
+        return;
+    }
+
+    if (tickCount > 1)
+        audioInfo->accumulateAverage(measureTicks - 1);
+    tickCount += 1;
+    ui->lbl_timer->setText(QString::number(measureTicks / 2 - tickCount / 2));
+
+    const double peakDb = 20.0 * std::log10(audioInfo->peakLevel());
+    setLevelMeter(meterValueForPeak(peakDb));
+    ui->label_pegelColor->setStyleSheet(QString::fromLatin1(meterStyleForPeak(peakDb)));
+}
+
+int MainWindow::meterValueForPeak(double peakDb)
+{
+    // Clamp in double before converting: silence gives minus infinity, which must
+    // never reach an int conversion.
+    if (!(peakDb > -1000.0))
+        return -1000;
+    if (peakDb > 1000.0)
+        return 1000;
+    return static_cast<int>(peakDb);
+}
+
+const char* MainWindow::meterStyleForPeak(double peakDb)
+{
+    if (peakDb > -30.0 && peakDb < -6.0)
+        return "background-color: rgba(0, 255, 0, 100)";
+    if (peakDb > -6.0)
+        return "background-color: rgba(255, 0, 0, 100)";
+    return "background-color: rgba(255, 255, 0, 100)";
+}

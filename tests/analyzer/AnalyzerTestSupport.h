@@ -1,0 +1,112 @@
+#pragma once
+
+// What the analyzer's window tests share: the application object (offscreen), a
+// capture-device list of our own and dialogs that a test answers.
+#include "capture/CaptureDevices.h"
+#include "window/MainWindow.h"
+#include "window/UserDialogs.h"
+
+#include <QApplication>
+#include <QStringList>
+
+#include <deque>
+#include <memory>
+
+namespace sonoview::test {
+
+inline QApplication& testApplication()
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    static int argc = 1;
+    static char name[] = "analyzer_test";
+    static char* argv[] = {name, nullptr};
+    // Never destroyed: Qt's input devices must not be torn down by exit handlers.
+    static QApplication* app = new QApplication(argc, argv);
+    return *app;
+}
+
+// Devices with the names a test chooses; the default input supports what the test says.
+class FakeCaptureDevices final : public CaptureDeviceList {
+public:
+    QStringList names;
+    CaptureCapabilities defaultCapabilities{8000, 192000, 1, 2,
+                                            {QAudioFormat::UInt8, QAudioFormat::Int16,
+                                             QAudioFormat::Int32, QAudioFormat::Float}};
+
+    CaptureDevice defaultInput() override { return {QStringLiteral("default"), {}}; }
+    QList<CaptureDevice> inputs() override
+    {
+        QList<CaptureDevice> list;
+        for (const QString& n : names)
+            list.append({n, {}});
+        return list;
+    }
+    CaptureCapabilities capabilities(const CaptureDevice&) override { return defaultCapabilities; }
+};
+
+// Dialogs answered from a script; every question and message is recorded.
+class ScriptedDialogs final : public UserDialogs {
+public:
+    struct Record {
+        std::deque<QString> fileNames;  // answers to the file dialogs, in order
+        std::deque<bool> answers;       // answers to the Yes/No questions
+        QStringList fileDialogCaptions, fileDialogFilters, messages, questions;
+        QList<QUrl> openedUrls;
+    };
+    explicit ScriptedDialogs(std::shared_ptr<Record> record) : r(std::move(record)) {}
+
+    QString getSaveFileName(QWidget*, const QString& caption, const QString& filter) override
+    {
+        return nextName(caption, filter);
+    }
+    QString getOpenFileName(QWidget*, const QString& caption, const QString& filter) override
+    {
+        return nextName(caption, filter);
+    }
+    void showMessage(const QString& text) override { r->messages.append(text); }
+    bool askYesNo(const QString& title, const QString& question) override
+    {
+        r->questions.append(title + QStringLiteral(": ") + question);
+        if (r->answers.empty())
+            return false;
+        const bool yes = r->answers.front();
+        r->answers.pop_front();
+        return yes;
+    }
+    void openUrl(const QUrl& url) override { r->openedUrls.append(url); }
+
+private:
+    QString nextName(const QString& caption, const QString& filter)
+    {
+        r->fileDialogCaptions.append(caption);
+        r->fileDialogFilters.append(filter);
+        if (r->fileNames.empty())
+            return {};
+        const QString name = r->fileNames.front();
+        r->fileNames.pop_front();
+        return name;
+    }
+    std::shared_ptr<Record> r;
+};
+
+struct TestWindow {
+    std::shared_ptr<ScriptedDialogs::Record> dialogs = std::make_shared<ScriptedDialogs::Record>();
+    FakeCaptureDevices* devices = nullptr;
+    std::unique_ptr<MainWindow> window;
+
+    explicit TestWindow(const QStringList& deviceNames = {},
+                        std::unique_ptr<FakeCaptureDevices> fake = std::make_unique<FakeCaptureDevices>())
+    {
+        testApplication();
+        fake->names = deviceNames;
+        devices = fake.get();
+        AnalyzerServices services;
+        services.devices = std::move(fake);
+        services.dialogs = std::make_unique<ScriptedDialogs>(dialogs);
+        window = std::make_unique<MainWindow>(nullptr, std::move(services));
+    }
+    MainWindow* operator->() const { return window.get(); }
+};
+
+}  // namespace sonoview::test
