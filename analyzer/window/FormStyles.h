@@ -38,7 +38,8 @@ inline constexpr const char* kCurveButton = "QPushButton { background-color: rgb
 inline constexpr const char* kOrangeLine =
     "color: rgb(255, 170, 0); border-color: rgb(255, 170, 0); background-color: rgb(255, 170, 0);";
 inline constexpr const char* kBlackPanel = "QGroupBox { border: 0px; background-color: rgb(0, 0, 0); }";
-inline constexpr const char* kTransparent = "background-color: rgba(255, 255, 255, 0);";
+// Invisible buttons over the logo: no fill and no frame, hovered or not.
+inline constexpr const char* kTransparent = "background-color: rgba(255, 255, 255, 0); border: none;";
 inline constexpr const char* kWhiteText = "color: rgb(255, 255, 255);";
 inline constexpr const char* kBlackBorder = "border-color: rgb(0, 0, 0);";
 inline constexpr const char* kMeterOverlayStart = "background-color: rgba(255, 255, 0, 120);";

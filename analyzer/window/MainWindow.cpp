@@ -5,6 +5,7 @@
 #include "capture/AudioInfo.h"
 #include "window/MainWindowForm.h"
 
+#include <QApplication>
 #include <QAudioSource>
 #include <QComboBox>
 #include <QGroupBox>
@@ -83,6 +84,11 @@ MainWindow::MainWindow(QWidget* parent, AnalyzerServices services)
     displayShortcut = shortcut(Qt::Key_Z, &MainWindow::toggleDisplay);
     onTopShortcut = shortcut(Qt::Key_T, &MainWindow::on_ppOnTop_clicked);
 
+    // A key goes to the widget with the focus, and the combo boxes and line edits of
+    // the Settings page take letters themselves: watch the gesture key on its way
+    // to any widget of this window, without taking it from that widget.
+    qApp->installEventFilter(this);
+
     ui->lbl_vers->setText(QStringLiteral("Version 1.01"));
     ui->lbl_date->setText(QStringLiteral("2013-04-12"));
     ui->lbl_cright->setText(QStringLiteral("(c) Veltrona car audio"));
@@ -136,6 +142,19 @@ void MainWindow::deviceChanged(int index)
     const QVariant data = ui->comboDevice->itemData(index, Qt::UserRole);
     device = data.canConvert<CaptureDevice>() ? data.value<CaptureDevice>() : CaptureDevice{};
     createInput();
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (widget && widget->window() == this && widget != this) {
+            auto* key = static_cast<QKeyEvent*>(event);
+            if (key->key() == kHiddenGestureKey && !key->isAutoRepeat())
+                hiddenKeyHeld = event->type() == QEvent::KeyPress;
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void MainWindow::keyPressEvent(QKeyEvent* event)

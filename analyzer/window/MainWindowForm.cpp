@@ -40,13 +40,17 @@ W* make(QWidget* parent, const char* name, QRect geometry)
 
 QFont boldFont(int pointSize = 0, const char* family = nullptr)
 {
-    QFont f;
-    if (family)
-        f.setFamily(QString::fromLatin1(family));
+    QFont f(QString::fromLatin1(family ? family : "DejaVu Sans"));
     if (pointSize > 0)
         f.setPointSize(pointSize);
     f.setBold(true);
     return f;
+}
+
+// Captions that must fit their fixed boxes use the condensed face.
+QFont condensedBold(int pointSize = 0)
+{
+    return boldFont(pointSize, "DejaVu Sans Condensed");
 }
 
 QLabel* label(QWidget* parent, const char* name, QRect geometry, const QFont& font,
@@ -94,7 +98,7 @@ QPushButton* barButton(QWidget* parent, const char* name, QRect geometry)
 QPushButton* curveButton(QWidget* parent, const char* name, QRect geometry)
 {
     auto* b = make<QPushButton>(parent, name, geometry);
-    b->setFont(boldFont());
+    b->setFont(condensedBold());
     b->setFlat(true);
     b->setStyleSheet(QString::fromLatin1(styles::kCurveButton));
     return b;
@@ -142,9 +146,6 @@ void MainWindowForm::setupUi(QMainWindow* window)
     window->setMinimumSize(960, 550);
     window->setMaximumSize(960, 550);
     window->setWindowIcon(QIcon(QStringLiteral(":/new/prefix1/rta.png")));
-    QFont windowFont(QStringLiteral("DejaVu Sans"));
-    windowFont.setPointSize(8);
-    window->setFont(windowFont);
 
     // 2. Every widget under its parent, in stacking order (later ones lie on top).
     centralWidget = new QWidget(window);
@@ -179,7 +180,7 @@ void MainWindowForm::setupUi(QMainWindow* window)
     pBPegel->setRange(-100, 0);
     pBPegel->setValue(-50);
     pBPegel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    QFont meterFont;
+    QFont meterFont(QStringLiteral("DejaVu Sans"));
     meterFont.setPointSize(7);
     pBPegel->setFont(meterFont);
     pBPegel->setStyleSheet(QString::fromLatin1(styles::kMeter));
@@ -196,12 +197,12 @@ void MainWindowForm::setupUi(QMainWindow* window)
 
     vSattn = slider(Analyzer, QStringLiteral("vSattn"), {909, 62, 15, 350}, -30, 30, 0);
 
-    lbl_attn_2 = label(Analyzer, "lbl_attn_2", {920, 462, 31, 16}, boldFont(), styles::kWhiteText);
-    lbl_attn_3 = label(Analyzer, "lbl_attn_3", {920, 482, 35, 16}, boldFont(), styles::kWhiteText);
-    lbl_refcorr = label(Analyzer, "lbl_refcorr", {903, 24, 51, 20}, boldFont());
+    lbl_attn_2 = label(Analyzer, "lbl_attn_2", {920, 462, 31, 16}, condensedBold(7), styles::kWhiteText);
+    lbl_attn_3 = label(Analyzer, "lbl_attn_3", {920, 482, 35, 16}, condensedBold(7), styles::kWhiteText);
+    lbl_refcorr = label(Analyzer, "lbl_refcorr", {903, 24, 51, 20}, condensedBold(7));
     line_reffcor = line(Analyzer, "line_reffcor", {940, 44, 3, 10}, QFrame::VLine, QFrame::Plain);
     line_attn = line(Analyzer, "line_attn", {915, 418, 3, 10}, QFrame::VLine, QFrame::Plain);
-    lbl_attn = label(Analyzer, "lbl_attn", {911, 433, 41, 16}, boldFont());
+    lbl_attn = label(Analyzer, "lbl_attn", {911, 433, 41, 16}, condensedBold(7));
 
     struct GridLine {
         const char* name;
@@ -232,6 +233,7 @@ void MainWindowForm::setupUi(QMainWindow* window)
     label_13->setPixmap(QPixmap(QStringLiteral(":/new/prefix1/zel.png")));
     pushButton_5 = make<QPushButton>(groupBox_10, "pushButton_5", {0, 0, 155, 52});
     pushButton_5->setStyleSheet(QString::fromLatin1(styles::kTransparent));
+    pushButton_5->setFocusPolicy(Qt::NoFocus);  // invisible: no focus frame, no Tab stop
 
     label_pegelColor = make<QLabel>(Analyzer, "label_pegelColor", {0, 0, 900, 10});
     label_pegelColor->setStyleSheet(QString::fromLatin1(styles::kMeterOverlayStart));
@@ -241,7 +243,7 @@ void MainWindowForm::setupUi(QMainWindow* window)
     // Settings page.
     groupBox_5 = box(Settings, "groupBox_5", {0, 0, 960, 52}, styles::kBlackPanel);
     groupBox_7 = box(groupBox_5, "groupBox_7", {20, 4, 291, 45}, nullptr);
-    label_92 = label(groupBox_7, "label_92", {0, 11, 74, 21}, boldFont(8), nullptr, Qt::AlignCenter);
+    label_92 = label(groupBox_7, "label_92", {0, 11, 74, 21}, condensedBold(8), nullptr, Qt::AlignCenter);
     comboDevice = make<QComboBox>(groupBox_7, "comboDevice", {80, 11, 188, 22});
     comboDevice->setStyleSheet(QString::fromLatin1(styles::kDeviceCombo));
     comboDevice->setFrame(true);
@@ -250,6 +252,7 @@ void MainWindowForm::setupUi(QMainWindow* window)
     label_10->setPixmap(QPixmap(QStringLiteral(":/new/prefix1/zel.png")));
     pB_hiddenMenu = make<QPushButton>(groupBox_5, "pB_hiddenMenu", {882, 2, 19, 21});
     pB_hiddenMenu->setStyleSheet(QString::fromLatin1(styles::kTransparent));
+    pB_hiddenMenu->setFocusPolicy(Qt::NoFocus);
 
     groupBox_2 = box(Settings, "groupBox_2", {0, 45, 961, 454}, styles::kBlackPanel);
     grpBox_hidden_2 = box(groupBox_2, "grpBox_hidden_2", {805, 0, 155, 454}, styles::kBlackPanel);
@@ -281,7 +284,7 @@ void MainWindowForm::setupUi(QMainWindow* window)
         {"label_8", 409, "line_6", 417, "-20dB"},
     };
     for (const ScaleMark& m : marks) {
-        label(groupBox_6, m.label, {620, m.labelY, 31, 15}, boldFont(), styles::kWhiteText,
+        label(groupBox_6, m.label, {620, m.labelY, 31, 15}, condensedBold(7), styles::kWhiteText,
               Qt::AlignRight | Qt::AlignVCenter);
         auto* l = line(groupBox_6, m.line, {17, m.lineY, 600, 1}, QFrame::HLine, QFrame::Plain,
                        styles::kOrangeLine);
@@ -293,6 +296,7 @@ void MainWindowForm::setupUi(QMainWindow* window)
     pushButton_4 = curveButton(groupBox_6, "pushButton_4", {664, 100, 130, 23});
 
     grpBox_hidden = box(groupBox_2, "grpBox_hidden", {805, 0, 155, 454}, styles::kHiddenBox);
+
     checkBox = make<QCheckBox>(grpBox_hidden, "checkBox", {10, 30, 111, 20});
     checkBox->setLayoutDirection(Qt::RightToLeft);
     label_11 = make<QLabel>(grpBox_hidden, "label_11", {25, 50, 61, 20});
@@ -319,6 +323,19 @@ void MainWindowForm::setupUi(QMainWindow* window)
                      Qt::AlignCenter);
 
     window->setCentralWidget(centralWidget);
+
+    // Style sheets stop fonts from passing down to children, so every widget without
+    // a font of its own gets the window's font here; the expert box's captions are
+    // narrow and take the condensed face.
+    QFont windowFont(QStringLiteral("DejaVu Sans"));
+    windowFont.setPointSize(8);
+    QFont expertFont(QStringLiteral("DejaVu Sans Condensed"));
+    expertFont.setPointSize(8);
+    window->setFont(windowFont);
+    for (QWidget* w : window->findChildren<QWidget*>()) {
+        if (!w->testAttribute(Qt::WA_SetFont))
+            w->setFont(grpBox_hidden->isAncestorOf(w) ? expertFont : windowFont);
+    }
 
     // 3. Texts.
     window->setWindowTitle(QStringLiteral("ZEL RealTimeAnalyzer"));

@@ -1,0 +1,43 @@
+#pragma once
+
+// A PulseAudio server of the test's own, in a temporary runtime folder: a null sink
+// "ci_sink" that pacat plays into, and its monitor re-exposed as the capture source
+// "ci_USB_capture" (a USB-like name, so the analyzer prefers it). Started and
+// stopped by the test; nothing of the machine's own audio is touched.
+#include <QProcess>
+#include <QString>
+#include <QTemporaryDir>
+
+#include <memory>
+
+namespace sonoview::test {
+
+class PrivatePulseServer {
+public:
+    PrivatePulseServer() = default;
+    ~PrivatePulseServer();
+    PrivatePulseServer(const PrivatePulseServer&) = delete;
+    PrivatePulseServer& operator=(const PrivatePulseServer&) = delete;
+
+    // Starts the server and points this process's PulseAudio clients at it (call it
+    // before Qt's audio is first used). False, with the reason, when the server does
+    // not come up within a few seconds.
+    bool start(QString* problem);
+    void stop();
+
+    // Plays raw 16-bit mono 48 kHz samples into ci_sink with pacat, in real time.
+    bool play(const QByteArray& s16le, QString* problem);
+    void stopPlaying();
+
+    QString serverAddress() const;
+
+private:
+    QProcessEnvironment environment() const;
+    bool runPactl(const QStringList& arguments, int timeoutMs, QString* output = nullptr) const;
+
+    std::unique_ptr<QTemporaryDir> dir_;
+    QProcess server_;
+    QProcess player_;
+};
+
+}  // namespace sonoview::test

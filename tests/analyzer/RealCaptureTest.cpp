@@ -1,0 +1,117 @@
+// Capture for real: a private PulseAudio server, pacat playing a known signal into
+// a null sink, and the analyzer recording its monitor through Qt's PulseAudio
+// back-end, as it does on a car's laptop with a measurement microphone.
+#include "AnalyzerTestSupport.h"
+#include "PrivatePulseServer.h"
+#include "TestSignals.h"
+#include "capture/AudioInfo.h"
+#include "window/MainWindowForm.h"
+
+#include <QAudioSource>
+#include <QComboBox>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using namespace sonoview;
+using namespace sonoview::test;
+
+namespace {
+QStringList warnings;
+void recordWarning(QtMsgType type, const QMessageLogContext&, const QString& text)
+{
+    if (type == QtWarningMsg)
+        warnings.append(text);
+}
+}  // namespace
+
+class RealCapture : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        server = new PrivatePulseServer;
+        serverUp = server->start(&problem);
+    }
+    static void TearDownTestSuite()
+    {
+        delete server;
+        server = nullptr;
+    }
+    void SetUp() override
+    {
+        ASSERT_TRUE(serverUp) << "PulseAudio could not be started, so capture cannot be tested: "
+                              << problem.toStdString();
+        testApplication();
+    }
+    void TearDown() override
+    {
+        if (server)
+            server->stopPlaying();
+    }
+
+    // A window with the system's real capture devices (here: the private server's).
+    static std::unique_ptr<MainWindow> realWindow(std::shared_ptr<ScriptedDialogs::Record> record)
+    {
+        AnalyzerServices services;
+        services.dialogs = std::make_unique<ScriptedDialogs>(std::move(record));
+        return std::make_unique<MainWindow>(nullptr, std::move(services));
+    }
+
+    static inline PrivatePulseServer* server = nullptr;
+    static inline bool serverUp = false;
+    static inline QString problem;
+};
+
+TEST_F(RealCapture, TheUsbSourceIsListedChosenAndTakesThePreferredFormat)
+{
+    warnings.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(recordWarning);
+    auto window = realWindow(std::make_shared<ScriptedDialogs::Record>());
+    qInstallMessageHandler(previous);
+
+    QStringList names;
+    for (int i = 0; i < window->ui->comboDevice->count(); ++i)
+        names.append(window->ui->comboDevice->itemText(i));
+    EXPECT_TRUE(names.contains(QStringLiteral("ci_USB_capture"))) << names.join(QLatin1Char(',')).toStdString();
+    EXPECT_EQ(window->ui->comboDevice->currentIndex(), preferredIndex(names));
+    EXPECT_EQ(window->device.name, QStringLiteral("ci_USB_capture"));
+    EXPECT_EQ(window->device.device.id(), QByteArray("ci_USB_capture"));
+    EXPECT_EQ(window->format, preferredCaptureFormat());
+    EXPECT_FALSE(warnings.contains(QStringLiteral("Default format not supported - trying to use nearest")));
+}
+
+// A 1 kHz tone at half scale: with the Hann window its band holds
+// (N/2 * 0.5)^2 * 0.375, that is 80.03 dB, and the bar shows what the analysis gave.
+TEST_F(RealCapture, ARecordedToneShowsItsLevelInItsBand)
+{
+    QString playProblem;
+    ASSERT_TRUE(server->play(int16Bytes(sine(1000, 0.5, 48000 * 15)), &playProblem))
+        << playProblem.toStdString();
+    auto window = realWindow(std::make_shared<ScriptedDialogs::Record>());
+    ASSERT_EQ(window->device.name, QStringLiteral("ci_USB_capture"));
+    window->show();
+    window->installStartShortcut();
+    QTest::qWait(800);  // the tone is flowing before the capture starts
+
+    QSignalSpy updates(window->audioInfo, &AudioInfo::update);
+    window->ui->ppStartStop->click();
+    ASSERT_TRUE(window->running);
+    ASSERT_EQ(window->audioInput->state(), QAudio::ActiveState) << "error " << int(window->audioInput->error());
+    ASSERT_TRUE(updates.wait(8000)) << "no block was analysed within 8 s";
+
+    const double level = window->audioInfo->bandLevel[16];
+    EXPECT_NEAR(level, 80.03, 0.1);
+    for (int b = 0; b < kBandCount; ++b) {
+        if (b != 16)
+            EXPECT_LT(window->audioInfo->bandLevel[b], level - 40) << "band " << b + 1;
+    }
+    EXPECT_NEAR(window->audioInfo->lastPeak, 0.5, 0.01);
+    EXPECT_EQ(window->ui->liveBars[16]->value(), int(window->barValueForLevel(level)));
+    window->ui->ppStartStop->click();
+    EXPECT_FALSE(window->running);
+}
