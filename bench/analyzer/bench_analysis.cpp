@@ -4,6 +4,7 @@
 // of the same block size timed in the same run.
 #include "analysis/WindowedFft.h"
 #include "capture/AudioInfo.h"
+#include "capture/CaptureDevices.h"
 
 #include <benchmark/benchmark.h>
 
@@ -32,15 +33,6 @@ std::vector<float> noiseBlock()
     return s;
 }
 
-QAudioFormat format48k()
-{
-    QAudioFormat f;
-    f.setSampleRate(48000);
-    f.setChannelCount(1);
-    f.setSampleFormat(QAudioFormat::Int16);
-    return f;
-}
-
 void reportRealTime(benchmark::State& state)
 {
     // Seconds of sound analysed per second of work: how many times faster than real time.
@@ -54,7 +46,7 @@ void reportRealTime(benchmark::State& state)
 void BM_AnalyseBlock(benchmark::State& state)
 {
     static const char* windows[] = {"Hann", "Hamming", "Rectangular"};
-    AudioInfo info(format48k(), nullptr);
+    AudioInfo info(preferredCaptureFormat(), nullptr);
     info.windowName = QString::fromLatin1(windows[state.range(0)]);
     info.binSmoothing = state.range(1) != 0;
     const std::vector<float> block = noiseBlock();
@@ -112,7 +104,7 @@ BENCHMARK(BM_NumpyRfft)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillis
 // block completions and their analyses included.
 void BM_CaptureOneMinute(benchmark::State& state)
 {
-    AudioInfo info(format48k(), nullptr);
+    AudioInfo info(preferredCaptureFormat(), nullptr);
     QByteArray chunk(4800, Qt::Uninitialized);
     for (int i = 0; i < 2400; ++i) {
         const auto x = int16_t(std::lround(16000 * std::sin(2 * 3.14159265358979 * 1000 * i / 48000.0)));

@@ -5,6 +5,7 @@
 #include "analysis/BandEdges.h"
 #include "analysis/WindowedFft.h"
 #include "capture/AudioInfo.h"
+#include "capture/CaptureDevices.h"
 
 #include <QProcess>
 #include <QSignalSpy>
@@ -25,16 +26,12 @@ namespace {
 
 QAudioFormat format48k()
 {
-    QAudioFormat f;
-    f.setSampleRate(48000);
-    f.setChannelCount(1);
-    f.setSampleFormat(QAudioFormat::Int16);
-    return f;
+    return preferredCaptureFormat();
 }
 
 QAudioFormat formatAt(int rate)
 {
-    QAudioFormat f = format48k();
+    QAudioFormat f = preferredCaptureFormat();
     f.setSampleRate(rate);
     return f;
 }

@@ -90,6 +90,30 @@ private:
     std::shared_ptr<Record> r;
 };
 
+// Collects Qt's warnings while it lives.
+class WarningRecorder {
+public:
+    WarningRecorder()
+    {
+        recorded().clear();
+        previous_ = qInstallMessageHandler(&WarningRecorder::record);
+    }
+    ~WarningRecorder() { qInstallMessageHandler(previous_); }
+    static QStringList& recorded()
+    {
+        static QStringList warnings;
+        return warnings;
+    }
+
+private:
+    static void record(QtMsgType type, const QMessageLogContext&, const QString& text)
+    {
+        if (type == QtWarningMsg)
+            recorded().append(text);
+    }
+    QtMessageHandler previous_;
+};
+
 struct TestWindow {
     std::shared_ptr<ScriptedDialogs::Record> dialogs = std::make_shared<ScriptedDialogs::Record>();
     FakeCaptureDevices* devices = nullptr;

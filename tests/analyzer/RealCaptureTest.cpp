@@ -21,15 +21,6 @@
 using namespace sonoview;
 using namespace sonoview::test;
 
-namespace {
-QStringList warnings;
-void recordWarning(QtMsgType type, const QMessageLogContext&, const QString& text)
-{
-    if (type == QtWarningMsg)
-        warnings.append(text);
-}
-}  // namespace
-
 class RealCapture : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
@@ -69,10 +60,13 @@ protected:
 
 TEST_F(RealCapture, TheUsbSourceIsListedChosenAndTakesThePreferredFormat)
 {
-    warnings.clear();
-    const QtMessageHandler previous = qInstallMessageHandler(recordWarning);
-    auto window = realWindow(std::make_shared<ScriptedDialogs::Record>());
-    qInstallMessageHandler(previous);
+    std::unique_ptr<MainWindow> window;
+    QStringList warnings;
+    {
+        WarningRecorder recorder;
+        window = realWindow(std::make_shared<ScriptedDialogs::Record>());
+        warnings = WarningRecorder::recorded();
+    }
 
     QStringList names;
     for (int i = 0; i < window->ui->comboDevice->count(); ++i)

@@ -17,6 +17,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 using namespace sonoview;
 using namespace sonoview::test;
 
@@ -69,15 +71,6 @@ TEST(NearestFormat, ClampsIntoTheDeviceAndPrefers16Bit)
     }
 }
 
-namespace {
-QStringList capturedWarnings;
-void recordWarning(QtMsgType type, const QMessageLogContext&, const QString& text)
-{
-    if (type == QtWarningMsg)
-        capturedWarnings.append(text);
-}
-}  // namespace
-
 TEST(CaptureFormat, TheDefaultDeviceDecidesAndTheFallbackWarns)
 {
     struct Case {
@@ -95,12 +88,15 @@ TEST(CaptureFormat, TheDefaultDeviceDecidesAndTheFallbackWarns)
     for (const Case& c : cases) {
         auto fake = std::make_unique<FakeCaptureDevices>();
         fake->defaultCapabilities = c.defaultDevice;
-        capturedWarnings.clear();
-        const QtMessageHandler previous = qInstallMessageHandler(recordWarning);
-        TestWindow w({QStringLiteral("Line In")}, std::move(fake));
-        qInstallMessageHandler(previous);
-        EXPECT_EQ(w->format, c.expected) << c.name;
-        EXPECT_EQ(w->audioInfo->format, c.expected) << c.name;
+        QStringList capturedWarnings;
+        std::optional<TestWindow> w;
+        {
+            WarningRecorder recorder;
+            w.emplace(QStringList{QStringLiteral("Line In")}, std::move(fake));
+            capturedWarnings = WarningRecorder::recorded();
+        }
+        EXPECT_EQ((*w)->format, c.expected) << c.name;
+        EXPECT_EQ((*w)->audioInfo->format, c.expected) << c.name;
         EXPECT_EQ(capturedWarnings.contains(QStringLiteral("Default format not supported - trying to use nearest")),
                   c.warns)
             << c.name;
