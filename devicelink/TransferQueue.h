@@ -116,6 +116,11 @@ public:
     // The failure question's Yes: the display no longer counts as shown and stays until the end.
     void ClearProgressCountdown() { progress_.Clear(); }
 
+    // EEPROM writes of the worker (store-mode parameter words, the setting image)
+    // that failed: Store can tell the user after its display has closed.
+    uint32_t FailedEepromWrites() const { return failedEepromWrites_.load(); }
+    void ResetFailedEepromWrites() { failedEepromWrites_.store(0); }
+
     uint32_t FillLevel() const { return ring_.FillLevel(); }
     TransferRing& Ring() { return ring_; }
     TransferProgress& Progress() { return progress_; }
@@ -146,6 +151,7 @@ private:
 
     std::atomic<bool> storeMode_{false};
     std::atomic<bool> liveDspWrites_{false};
+    std::atomic<uint32_t> failedEepromWrites_{0};
 
     pthread_t worker_{};
     std::atomic<bool> workerRunning_{false};

@@ -78,14 +78,16 @@ void TransferQueue::DispatchParamToEeprom(TransferEntry& entry)
     if (base == 0)
         return;
     const uint16_t eepromAddress = uint16_t((base + kEepromBytesPerWord * entry.address) % 65536u);
-    (void)requests_.WriteEeprom(0, eepromAddress, entry.data.data(), entry.length);
+    if (!requests_.WriteEeprom(0, eepromAddress, entry.data.data(), entry.length))
+        failedEepromWrites_.fetch_add(1);
 }
 
 void TransferQueue::DispatchEepromWrite(TransferEntry& entry)
 {
     if (entry.address == 0)
         return;
-    (void)requests_.WriteEeprom(0, entry.address, entry.data.data(), entry.length);
+    if (!requests_.WriteEeprom(0, entry.address, entry.data.data(), entry.length))
+        failedEepromWrites_.fetch_add(1);
 }
 
 void TransferQueue::CountDownOnEmptyPoll()

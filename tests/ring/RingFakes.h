@@ -52,6 +52,7 @@ class RecordingRequests : public devicelink::TransferRequests {
 public:
     std::atomic<bool> offline{false};
     std::atomic<bool> readsSucceed{true};
+    std::atomic<bool> eepromWritesSucceed{true};
     std::atomic<uint32_t> exchangeMicros{0}; // time each request takes on the worker
     std::vector<uint8_t> readAnswer{0x00, 0x40, 0x00, 0x00};
     uint16_t bankBase[2] = {0x4000, 0x8000};
@@ -76,7 +77,7 @@ public:
     bool WriteEeprom(int kind, uint16_t address, const uint8_t* data, int n) override
     {
         Record({SentRequest::EepromWrite, kind, address, std::vector<uint8_t>(data, data + n)});
-        return true;
+        return eepromWritesSucceed.load();
     }
     uint16_t EepromBankBase(int bank) const override { return bankBase[bank]; }
 

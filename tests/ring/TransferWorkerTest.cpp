@@ -146,6 +146,22 @@ TEST_F(TransferWorker, StoreModeWritesAreSentBeforeTheHandOverToo)
     EXPECT_EQ(requests.Sent(), (std::vector{Eeprom(0x4400, {0, 1, 0, 0}), Eeprom(0xF100, {7, 8})}));
 }
 
+TEST_F(TransferWorker, FailedEepromWritesAreCountedForStoreToReport)
+{
+    requests.eepromWritesSucceed = false;
+    queue.BeginStoreMode();
+    QueueWord(0, 0x0100, 1);
+    QueueWord(0, 0x0101, 1);
+    queue.EndStoreMode();
+    uint8_t bytes[2] = {7, 8};
+    queue.QueueEepromWrite(0, 0xF100, bytes, 2);
+    Drain();
+    EXPECT_EQ(requests.Sent().size(), 3u);
+    EXPECT_EQ(queue.FailedEepromWrites(), 3u);
+    queue.ResetFailedEepromWrites();
+    EXPECT_EQ(queue.FailedEepromWrites(), 0u);
+}
+
 TEST_F(TransferWorker, PriorityIsRaisedOnlyWhileAnEntryIsSent)
 {
     queue.SetLiveDspWrites(true);
