@@ -1,6 +1,9 @@
-// The cost of queueing: one DSP write copies its bytes and scans every pending
-// entry once for superseding, so it grows with the number of entries pending.
+// The cost of queueing, and the time a burst of writes takes through the link.
+#include "devicelink/DeviceLink.h"
+#include "devicelink/LinkTransferRequests.h"
 #include "devicelink/TransferQueue.h"
+#include "platform/d2xx/PortBackend.h"
+#include "simulator/InProcessBackend.h"
 
 #include <benchmark/benchmark.h>
 
@@ -56,5 +59,67 @@ void BM_QueueDspWrite(benchmark::State& state)
     state.counters["pending"] = double(pending);
 }
 BENCHMARK(BM_QueueDspWrite)->Arg(0)->Arg(100)->Arg(1000)->Arg(32766)->Unit(benchmark::kMicrosecond);
+
+// A burst of DSP writes (a whole filter set: 300 writes of five coefficient
+// words each, all different parameters) sent by the worker through the real
+// device link to the in-process simulator at 230400 baud.
+//
+// Link efficiency = the line's own time for the burst's bytes (requests and
+// answers, 10 bits a byte at 230400 baud) / the time the burst takes in the
+// simulator's virtual time (from the worker taking the first entry to the
+// read index passing the last). What is lost is the processor's reply time,
+// the 1 ms granularity of the answer polls and the idle line while one side
+// waits for the other. The benchmark's own time is the wall time.
+void BM_BurstThroughSimulator(benchmark::State& state)
+{
+    constexpr int kWrites = 300;
+    constexpr int kBytes = 20;
+    constexpr uint32_t kBaud = 230400;
+    win::VirtualClock clock;
+    sim::ProcessorConfig config;
+    config.variant = sim::CrystalVariant::Fast230400;
+    config.startRate = kBaud;
+    sim::InProcessBackend backend(clock, config);
+    d2xx::ScopedPortBackend installed(backend);
+    DeviceLink link(clock);
+    link.Port().OpenDevice("DEV0");
+    link.Port().SetActivePort(0);
+    link.SetConnected(true);
+    link.RaiseCrystalVariantCounter(); // odd: the PC side goes to 230400
+    link.SetFastBaudrate();
+    link.SetPcMode(1);
+    LinkTransferRequests requests(link);
+    NoDisplay display;
+    TransferQueue queue(requests, display, clock);
+    queue.SetLiveDspWrites(true);
+
+    uint64_t virtualMicros = 0;
+    uint64_t lineBytes = 0;
+    uint8_t value = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        ++value;
+        for (int i = 0; i < kWrites; ++i) {
+            uint8_t coefficients[kBytes];
+            for (int b = 0; b < kBytes; ++b)
+                coefficients[b] = uint8_t(value + i + b);
+            queue.QueueDspWrite(uint8_t(i % 2), uint16_t(0x100 + 5 * i), coefficients, kBytes, 0);
+        }
+        const uint64_t start = clock.NowMicros();
+        state.ResumeTiming();
+        while (queue.FillLevel() != 0)
+            queue.RunTransferPass();
+        virtualMicros += clock.NowMicros() - start;
+        // Request: 5 header/sum bytes + opcode, chip, 1, address (2) + data; answer: 10 bytes.
+        lineBytes += uint64_t(kWrites) * ((5 + 5 + kBytes) + 10);
+    }
+    const double lineMicros = double(lineBytes) * 10.0 * 1e6 / kBaud;
+    const double bursts = double(state.iterations());
+    state.counters["virtual_ms_per_burst"] = double(virtualMicros) / 1000.0 / bursts;
+    state.counters["line_ms_per_burst"] = lineMicros / 1000.0 / bursts;
+    state.counters["link_efficiency"] = lineMicros / double(virtualMicros);
+    state.counters["violations"] = double(backend.Model().ViolationCount());
+}
+BENCHMARK(BM_BurstThroughSimulator)->Unit(benchmark::kMillisecond);
 
 } // namespace
