@@ -1,4 +1,5 @@
 // "Debug.txt" and "alltrans.txt" byte for byte.
+#include "RingFakes.h"
 #include "devicelink/ProtocolLog.h"
 
 #include <gtest/gtest.h>
@@ -10,17 +11,10 @@
 #include <unistd.h>
 
 using namespace devicelink;
+using ringtest::ReadWholeFile;
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string ReadFile(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 std::vector<uint8_t> Bytes(std::initializer_list<int> values)
 {
@@ -74,8 +68,8 @@ protected:
         log.Close();
         fs::remove_all(dir);
     }
-    std::string Debug() { return ReadFile(debugPath); }
-    std::string DspWrites() { return ReadFile(dspPath); }
+    std::string Debug() { return ReadWholeFile(debugPath); }
+    std::string DspWrites() { return ReadWholeFile(dspPath); }
 
     fs::path dir, debugPath, dspPath;
     std::atomic<int32_t> now{0};
@@ -277,7 +271,7 @@ TEST_P(TimeStamps, RelativeToConnect)
     now = c.now;
     LogRequest(log, Frame(Bytes({0x09, 0x00})));
     log.Close();
-    std::string text = ReadFile(path);
+    std::string text = ReadWholeFile(path);
     EXPECT_EQ(text.substr(0, text.find(' ')), c.stamp);
     fs::remove(path);
 }

@@ -24,14 +24,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string ReadFile(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 // Record lines with their time stamp replaced by "TTTTTTTT".
 std::string WithoutStamps(const std::string& text)
 {
@@ -86,8 +78,8 @@ protected:
         while (queue.RunTransferPass() == TransferPass::EntryTaken) {
         }
     }
-    std::string Debug() { return ReadFile(dir / "Debug.txt"); }
-    std::string DspWrites() { return ReadFile(dir / "alltrans.txt"); }
+    std::string Debug() { return ReadWholeFile(dir / "Debug.txt"); }
+    std::string DspWrites() { return ReadWholeFile(dir / "alltrans.txt"); }
     sim::ProcessorModel& Model() { return backend.Model(); }
     size_t WriteFramesSeen()
     {
