@@ -1,0 +1,126 @@
+#pragma once
+// TApplication: the one object behind the windows of a program. It runs the message
+// loop, processes pending messages, shows message boxes and exceptions, knows the main
+// and the active form (for OnActivate), and holds the two seams tests replace: the
+// TimerService and the DialogProvider. Exactly one exists at a time (a test makes a
+// fresh one); a QApplication must exist first.
+#include "platform/vcl/DialogProvider.h"
+#include "platform/vcl/TimerService.h"
+#include "platform/vcl/Types.h"
+
+#include <QString>
+
+#include <exception>
+#include <stdexcept>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace vcl {
+
+class TForm;
+
+class TApplication {
+public:
+    TApplication();
+    ~TApplication();
+    TApplication(const TApplication&) = delete;
+    TApplication& operator=(const TApplication&) = delete;
+
+    // The application of this program; Current() requires one.
+    static TApplication& Current();
+    static TApplication* Instance();
+
+    // Seams. The replacements are not owned; set them before any timer or box is used.
+    TimerService& Timers() { return timers_ ? *timers_ : *qtTimers_; }
+    DialogProvider& Dialogs() { return dialogs_ ? *dialogs_ : *qtDialogs_; }
+    void SetTimerService(TimerService* service) { timers_ = service; }
+    void SetDialogProvider(DialogProvider* provider) { dialogs_ = provider; }
+
+    // The message loop; returns at once when Terminate came first.
+    void Run();
+    // Handles the window messages that are waiting, then returns (timers, clicks and keys
+    // can run inside).
+    void ProcessMessages();
+    // Ends the message loop (and any nested one) after the current message.
+    void Terminate();
+    bool Terminated() const { return terminated_; }
+    void Minimize();
+
+    // Application->MessageBox(text, caption, flags) -> IDOK, IDYES... through the provider.
+    int MessageBox(const QString& text, const QString& caption, unsigned flags);
+    // The exception display: the message in a box captioned with the title, OK.
+    void ShowException(const std::exception& error);
+    QString Title() const { return title_; }
+    void SetTitle(const QString& title) { title_ = title; }
+    // The program file's full path (QCoreApplication::applicationFilePath).
+    QString ExeName() const;
+
+    // Runs one event handler; an exception that leaves it is shown and the program goes
+    // on, as the platform's message loop did. Every event of the layer goes through here.
+    template <class F>
+    void Dispatch(F&& handler) noexcept
+    {
+        try {
+            handler();
+        } catch (const std::exception& error) {
+            ShowException(error);
+        } catch (...) {
+            ShowException(std::runtime_error("Unknown exception"));
+        }
+    }
+
+    // From any thread: run fn on the GUI thread later (Queue) or now and wait for it
+    // (Synchronize; runs at once when called on the GUI thread).
+    void Queue(std::function<void()> fn);
+    void Synchronize(std::function<void()> fn);
+
+    // Forms. The first form created is the main form: closing it ends the program.
+    TForm* MainForm() const;
+    TForm* ActiveForm() const { return activeForm_; }
+    // Makes the form the active one as the user's click would: raises it, gives it the
+    // focus and fires its OnActivate when another form (or none) was active.
+    void ActivateForm(TForm& form);
+
+    // Called by TForm.
+    void RegisterForm(TForm& form);
+    void UnregisterForm(TForm& form);
+    void FormGotFocus(TForm& form, bool fromWindowSystem);
+    void FormHidden(TForm& form);
+
+private:
+    void NoteActive(TForm& form);
+
+    std::unique_ptr<TimerService> qtTimers_;
+    std::unique_ptr<DialogProvider> qtDialogs_;
+    TimerService* timers_ = nullptr;
+    DialogProvider* dialogs_ = nullptr;
+    std::vector<TForm*> forms_;       // in creation order
+    std::vector<TForm*> activations_; // most recently active last
+    TForm* activeForm_ = nullptr;
+    // Forms the program activated whose activation the window system has not yet
+    // reported back (the report comes later and must not count as the user's).
+    struct PendingEcho {
+        TForm* form;
+        uint64_t sinceMs;
+    };
+    std::vector<PendingEcho> pendingEchoes_;
+    bool terminated_ = false;
+    QString title_;
+};
+
+// Shorthand for TApplication::Current(), the VCL "Application" object.
+inline TApplication& Application()
+{
+    return TApplication::Current();
+}
+
+// Calls an event when it is assigned, through the exception guard.
+template <class Event, class... Args>
+void Fire(const Event& event, Args&&... args)
+{
+    if (event)
+        TApplication::Current().Dispatch([&] { event(std::forward<Args>(args)...); });
+}
+
+} // namespace vcl

@@ -1,0 +1,200 @@
+#include "platform/vcl/Forms.h"
+
+#include "platform/vcl/Application.h"
+#include "platform/vcl/Input.h"
+
+#include <QCloseEvent>
+#include <QKeyEvent>
+
+namespace vcl {
+
+TForm::TForm(const QString& caption)
+    : QWidget(nullptr, Qt::Window), TControl(static_cast<QWidget&>(*this)), application_(&TApplication::Current())
+{
+    setWindowTitle(caption);
+    setFocusPolicy(Qt::StrongFocus);
+    setMouseTracking(true);
+    application_->RegisterForm(*this);
+    ApplyWindowFlags();
+}
+
+TForm::~TForm()
+{
+    if (application_)
+        application_->UnregisterForm(*this);
+}
+
+void TForm::ApplyWindowFlags()
+{
+    Qt::WindowFlags flags = Qt::Window;
+    if (borderStyle_ == bsNone) {
+        flags |= Qt::FramelessWindowHint;
+    } else {
+        if (borderStyle_ == bsToolWindow || borderStyle_ == bsSizeToolWin)
+            flags = Qt::Tool;
+        flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+        if (borderIcons_ & biSystemMenu) {
+            flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+            // A dialog frame has no minimise or maximise button.
+            if (borderStyle_ != bsDialog) {
+                if (borderIcons_ & biMinimize)
+                    flags |= Qt::WindowMinimizeButtonHint;
+                if (borderIcons_ & biMaximize)
+                    flags |= Qt::WindowMaximizeButtonHint;
+            }
+        }
+    }
+    const bool wasVisible = isVisible();
+    setWindowFlags(flags); // hides a shown window
+    if (wasVisible)
+        show();
+    fixedSize_ = borderStyle_ != bsSizeable && borderStyle_ != bsSizeToolWin;
+    if (fixedSize_)
+        setFixedSize(size());
+    else {
+        setMinimumSize(0, 0);
+        setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    }
+}
+
+void TForm::SetBorderStyle(TBorderStyle style)
+{
+    borderStyle_ = style;
+    ApplyWindowFlags();
+}
+
+void TForm::SetBorderIcons(TBorderIcons icons)
+{
+    borderIcons_ = icons;
+    ApplyWindowFlags();
+}
+
+void TForm::SetClientSize(int width, int height)
+{
+    if (fixedSize_)
+        setFixedSize(width, height);
+    else
+        resize(width, height);
+}
+
+void TForm::SetColor(TColor colour)
+{
+    TControl::SetColor(colour);
+}
+
+void TForm::SetVisible(bool visible)
+{
+    if (visible) {
+        const bool wasHidden = !isVisible();
+        show();
+        if (wasHidden)
+            Fire(OnShow, static_cast<TObject*>(this));
+        if (application_)
+            application_->ActivateForm(*this);
+        return;
+    }
+    if (!isVisible())
+        return;
+    dragging_ = false;
+    hide();
+    Fire(OnHide, static_cast<TObject*>(this));
+    if (application_)
+        application_->FormHidden(*this);
+}
+
+void TForm::BringToFront()
+{
+    SetVisible(true);
+}
+
+void TForm::Close()
+{
+    QWidget::close();
+}
+
+bool TForm::event(QEvent* event)
+{
+    if (event->type() == QEvent::WindowActivate && application_)
+        application_->FormGotFocus(*this, true);
+    return QWidget::event(event);
+}
+
+void TForm::closeEvent(QCloseEvent* event)
+{
+    // The form hides itself (SetVisible) so that OnHide and the activation rule run.
+    event->ignore();
+    bool canClose = true;
+    Fire(OnCloseQuery, static_cast<TObject*>(this), canClose);
+    if (!canClose)
+        return;
+    TCloseAction action = caHide;
+    Fire(OnClose, static_cast<TObject*>(this), action);
+    if (action == caNone)
+        return;
+    if (application_ && application_->MainForm() == this)
+        application_->Terminate();
+    if (action == caMinimize)
+        showMinimized();
+    else
+        SetVisible(false);
+}
+
+void TForm::keyPressEvent(QKeyEvent* event)
+{
+    event->accept();
+    const TShiftState shift = ShiftStateFromQt(event->modifiers());
+    WORD key = VirtualKeyFromEvent(*event);
+    if (key != 0)
+        Fire(OnKeyDown, static_cast<TObject*>(this), key, shift);
+    const QString text = event->text();
+    if (text.size() == 1 && text[0].unicode() < 0x100) {
+        char c = char(text[0].toLatin1());
+        Fire(OnKeyPress, static_cast<TObject*>(this), c);
+    }
+}
+
+void TForm::keyReleaseEvent(QKeyEvent* event)
+{
+    event->accept();
+    // The window system repeats a held key as release/press pairs; the platform sent one
+    // release at the end.
+    if (event->isAutoRepeat())
+        return;
+    WORD key = VirtualKeyFromEvent(*event);
+    if (key != 0)
+        Fire(OnKeyUp, static_cast<TObject*>(this), key, ShiftStateFromQt(event->modifiers()));
+}
+
+void TForm::StartCaptionDrag()
+{
+    dragging_ = true;
+    dragStartGlobal_ = lastPressGlobal_;
+    dragStartPos_ = pos();
+}
+
+void TForm::NoteMousePress(QPoint globalPos)
+{
+    lastPressGlobal_ = globalPos;
+}
+
+bool TForm::FollowCaptionDrag(QPoint globalPos, Qt::MouseButtons buttons)
+{
+    if (!dragging_)
+        return false;
+    if (!buttons.testFlag(Qt::LeftButton)) {
+        dragging_ = false; // the release went elsewhere (a box opened meanwhile)
+        return true;
+    }
+    move(dragStartPos_ + (globalPos - dragStartGlobal_));
+    return true;
+}
+
+bool TForm::EndCaptionDrag()
+{
+    if (!dragging_)
+        return false;
+    dragging_ = false;
+    return true;
+}
+
+} // namespace vcl

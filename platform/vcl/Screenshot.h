@@ -1,0 +1,16 @@
+#pragma once
+// Pictures of windows for review and for tests: what a widget shows, composed with its
+// children (QWidget::grab), saved as PNG.
+#include <QImage>
+#include <QString>
+
+class QWidget;
+
+namespace vcl {
+
+// What the widget shows now, at one pixel per logical pixel.
+QImage GrabWidget(QWidget& widget);
+// Saves the widget's picture as PNG; false when the file cannot be written.
+bool SaveWidgetPng(QWidget& widget, const QString& path);
+
+} // namespace vcl
