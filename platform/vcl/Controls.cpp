@@ -266,10 +266,8 @@ void TControl::RouteMouseRelease(QMouseEvent* event)
 // ---------------------------------------------------------------- TImage
 
 TImage::TImage(QWidget* parent)
-    : QWidget(parent), TControl(static_cast<QWidget&>(*this)),
-      canvas_([this]() -> QImage& { return CanvasImage(); }, [this] { update(); })
+    : MouseRouted<QWidget>(parent), canvas_([this]() -> QImage& { return CanvasImage(); }, [this] { update(); })
 {
-    setMouseTracking(true);
     setFocusPolicy(Qt::NoFocus);
     show();
 }
@@ -332,10 +330,9 @@ void TImage::paintEvent(QPaintEvent*)
 
 // ---------------------------------------------------------------- TLabel
 
-TLabel::TLabel(QWidget* parent, const QString& caption) : QLabel(parent), TControl(static_cast<QWidget&>(*this))
+TLabel::TLabel(QWidget* parent, const QString& caption) : MouseRouted<QLabel>(parent)
 {
     setTextFormat(Qt::PlainText);
-    setMouseTracking(true);
     setFocusPolicy(Qt::NoFocus);
     setText(caption);
     Fit();
@@ -381,7 +378,7 @@ void TLabel::SetTransparent(bool transparent)
 // ---------------------------------------------------------------- TPaintBox
 
 TPaintBox::TPaintBox(QWidget* parent)
-    : QWidget(parent), TControl(static_cast<QWidget&>(*this)),
+    : MouseRouted<QWidget>(parent),
       canvas_(
           [this]() -> QImage& {
               EnsureSurface();
@@ -394,7 +391,6 @@ TPaintBox::TPaintBox(QWidget* parent)
                   }
               })
 {
-    setMouseTracking(true);
     setFocusPolicy(Qt::NoFocus);
     show();
 }

@@ -140,6 +140,22 @@ private:
     bool clickArmed_ = false;
 };
 
+// A Qt widget class whose mouse events take the VCL routing of TControl: the base of the
+// graphic controls and of TForm.
+template <class QtBase>
+class MouseRouted : public QtBase, public TControl {
+protected:
+    template <class... Args>
+    explicit MouseRouted(Args&&... args) : QtBase(std::forward<Args>(args)...), TControl(static_cast<QWidget&>(*this))
+    {
+        this->setMouseTracking(true); // moves without a button held reach OnMouseMove too
+    }
+    void mousePressEvent(QMouseEvent* e) override { RouteMousePress(e, false); }
+    void mouseDoubleClickEvent(QMouseEvent* e) override { RouteMousePress(e, true); }
+    void mouseMoveEvent(QMouseEvent* e) override { RouteMouseMove(e); }
+    void mouseReleaseEvent(QMouseEvent* e) override { RouteMouseRelease(e); }
+};
+
 // A bitmap with the name it was made under (the name lets tests tell pictures apart).
 class TPicture {
 public:
@@ -165,7 +181,7 @@ private:
 // A picture control: the bitmap at the top-left (clipped, or leaving the rest of the
 // control uncovered), centred with Center, scaled with Stretch. Transparent parts of the
 // bitmap show what lies beneath.
-class TImage : public QWidget, public TControl {
+class TImage : public MouseRouted<QWidget> {
 public:
     explicit TImage(QWidget* parent);
 
@@ -184,10 +200,6 @@ public:
 
 protected:
     void paintEvent(QPaintEvent*) override;
-    void mousePressEvent(QMouseEvent* e) override { RouteMousePress(e, false); }
-    void mouseDoubleClickEvent(QMouseEvent* e) override { RouteMousePress(e, true); }
-    void mouseMoveEvent(QMouseEvent* e) override { RouteMouseMove(e); }
-    void mouseReleaseEvent(QMouseEvent* e) override { RouteMouseRelease(e); }
 
 private:
     QImage& CanvasImage();
@@ -201,7 +213,7 @@ private:
 
 // A text label; plain text (leading blanks are kept). AutoSize (on by default) keeps the
 // control the size of its text. Transparent by default; SetColor fills it.
-class TLabel : public QLabel, public TControl {
+class TLabel : public MouseRouted<QLabel> {
 public:
     explicit TLabel(QWidget* parent, const QString& caption = {});
     QString Caption() const { return text(); }
@@ -212,12 +224,6 @@ public:
     void SetColor(TColor colour) override;
     void SetTransparent(bool transparent);
 
-protected:
-    void mousePressEvent(QMouseEvent* e) override { RouteMousePress(e, false); }
-    void mouseDoubleClickEvent(QMouseEvent* e) override { RouteMousePress(e, true); }
-    void mouseMoveEvent(QMouseEvent* e) override { RouteMouseMove(e); }
-    void mouseReleaseEvent(QMouseEvent* e) override { RouteMouseRelease(e); }
-
 private:
     void Fit();
     bool autoSize_ = true;
@@ -226,7 +232,7 @@ private:
 // A transparent surface to draw on. What is drawn on its Canvas stays until the box is
 // repainted; a repaint (Repaint, or the window system's) clears it and calls OnPaint, as
 // the platform's paint boxes did. A box without OnPaint keeps what was drawn.
-class TPaintBox : public QWidget, public TControl {
+class TPaintBox : public MouseRouted<QWidget> {
 public:
     TNotifyEvent OnPaint;
 
@@ -239,10 +245,6 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override;
     void resizeEvent(QResizeEvent*) override;
-    void mousePressEvent(QMouseEvent* e) override { RouteMousePress(e, false); }
-    void mouseDoubleClickEvent(QMouseEvent* e) override { RouteMousePress(e, true); }
-    void mouseMoveEvent(QMouseEvent* e) override { RouteMouseMove(e); }
-    void mouseReleaseEvent(QMouseEvent* e) override { RouteMouseRelease(e); }
 
 private:
     void RunOnPaint();

@@ -9,11 +9,10 @@
 namespace vcl {
 
 TForm::TForm(const QString& caption)
-    : QWidget(nullptr, Qt::Window), TControl(static_cast<QWidget&>(*this)), application_(&TApplication::Current())
+    : MouseRouted<QWidget>(nullptr, Qt::Window), application_(&TApplication::Current())
 {
     setWindowTitle(caption);
     setFocusPolicy(Qt::StrongFocus);
-    setMouseTracking(true);
     application_->RegisterForm(*this);
     ApplyWindowFlags();
 }

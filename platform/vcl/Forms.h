@@ -23,7 +23,7 @@
 
 namespace vcl {
 
-class TForm : public QWidget, public TControl {
+class TForm : public MouseRouted<QWidget> {
 public:
     TNotifyEvent OnActivate;
     TNotifyEvent OnShow;
@@ -75,10 +75,6 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
-    void mousePressEvent(QMouseEvent* e) override { RouteMousePress(e, false); }
-    void mouseDoubleClickEvent(QMouseEvent* e) override { RouteMousePress(e, true); }
-    void mouseMoveEvent(QMouseEvent* e) override { RouteMouseMove(e); }
-    void mouseReleaseEvent(QMouseEvent* e) override { RouteMouseRelease(e); }
 
 private:
     void ApplyWindowFlags();
