@@ -1,12 +1,11 @@
 #include "simulator/procsim/PseudoTerminal.h"
 
-// termios2 (any rate) comes from the kernel's header, which clashes with <termios.h>.
-#include <asm/termbits.h>
+#include "platform/d2xx/TermiosLine.h"
+
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
-#include <sys/ioctl.h>
 #include <unistd.h>
 
 namespace procsim {
@@ -42,19 +41,8 @@ std::string PseudoTerminal::Open()
         return Failure(path);
 
     // Raw mode, 8N1, 19200 until the PC side says otherwise.
-    struct termios2 settings {};
-    if (::ioctl(slave_, TCGETS2, &settings) != 0)
-        return Failure("TCGETS2");
-    settings.c_iflag &= ~tcflag_t(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON | IXOFF);
-    settings.c_oflag &= ~tcflag_t(OPOST);
-    settings.c_lflag &= ~tcflag_t(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
-    settings.c_cflag &= ~tcflag_t(CSIZE | PARENB | CSTOPB | CBAUD | CRTSCTS);
-    settings.c_cflag |= tcflag_t(CS8 | CLOCAL | CREAD | BOTHER);
-    settings.c_ispeed = settings.c_ospeed = 19200;
-    settings.c_cc[VMIN] = 1;
-    settings.c_cc[VTIME] = 0;
-    if (::ioctl(slave_, TCSETS2, &settings) != 0)
-        return Failure("TCSETS2");
+    if (!d2xx::termios_line::MakeRaw(slave_) || !d2xx::termios_line::SetRate(slave_, 19200))
+        return Failure("raw mode");
 
     const int flags = ::fcntl(master_, F_GETFL);
     ::fcntl(master_, F_SETFL, flags | O_NONBLOCK);
@@ -63,10 +51,8 @@ std::string PseudoTerminal::Open()
 
 uint32_t PseudoTerminal::PcRate() const
 {
-    struct termios2 settings {};
-    if (::ioctl(master_, TCGETS2, &settings) != 0)
-        return 0;
-    return settings.c_ospeed;
+    uint32_t baud = 0;
+    return d2xx::termios_line::GetRate(master_, &baud) ? baud : 0;
 }
 
 } // namespace procsim

@@ -2,11 +2,11 @@
 
 #include "RequestFrame.h"
 
-#include <asm/termbits.h>
+#include "platform/d2xx/TermiosLine.h"
+
 #include <chrono>
 #include <fcntl.h>
 #include <poll.h>
-#include <sys/ioctl.h>
 #include <unistd.h>
 
 namespace simtest {
@@ -25,19 +25,13 @@ PtyPcEnd::~PtyPcEnd()
 
 void PtyPcEnd::SetRate(uint32_t baud)
 {
-    struct termios2 settings {};
-    ::ioctl(fd_, TCGETS2, &settings);
-    settings.c_iflag = 0;
-    settings.c_oflag = 0;
-    settings.c_lflag = 0;
-    settings.c_cflag = CS8 | CLOCAL | CREAD | BOTHER;
-    settings.c_ispeed = settings.c_ospeed = baud;
-    ::ioctl(fd_, TCSETS2, &settings);
+    d2xx::termios_line::MakeRaw(fd_);
+    d2xx::termios_line::SetRate(fd_, baud);
 }
 
 std::vector<uint8_t> PtyPcEnd::Exchange(const std::vector<uint8_t>& payload, size_t expected, int waitMs)
 {
-    ::ioctl(fd_, TCFLSH, TCIOFLUSH);
+    d2xx::termios_line::Flush(fd_, true, true);
     const auto frame = RequestFrame(payload);
     if (::write(fd_, frame.data(), frame.size()) != ssize_t(frame.size()))
         return {};

@@ -1,0 +1,73 @@
+// The device link's own exchange code and its termios port against procsim on
+// a pseudo-terminal, in real time.
+#include "ProcsimProcess.h"
+
+#include "devicelink/DeviceLink.h"
+
+#include <array>
+#include <cstdlib>
+
+using simtest::ProcsimProcess;
+
+TEST(LinkAgainstProcsim, EveryRequestIsAnsweredOnThePseudoTerminal)
+{
+    // Started at its fast rate: the probe at 19200 belongs to the handshake's tests.
+    ProcsimProcess procsim({"--quiet", "--start-rate", "250000", "--level-word", "0:0x200", "--bank-bases", "0xF0,0x7A00"});
+    ASSERT_FALSE(procsim.TerminalPath().empty()) << procsim.FirstLine();
+    ::setenv("VELTRONA_DEV0", procsim.TerminalPath().c_str(), 1);
+    procsim.Command("level 100");
+
+    devicelink::DeviceLink link(win::DefaultClock());
+    ASSERT_TRUE(link.Port().OpenDevice("DEV0"));
+    link.Port().SetActivePort(0);
+    link.SetConnected(true);
+    link.SetAttemptLimit(20); // real time on a loaded machine: a late answer is tried again
+    link.SetFastBaudrate();
+    link.SyncLink();
+    link.SetPcMode(1);
+
+    EXPECT_TRUE(link.SetDeviceBaudrate(3));
+    const std::array<uint8_t, 4> word{0x00, 0x80, 0x00, 0x00};
+    EXPECT_TRUE(link.WriteDspParameter(1, 0x0123, word.data(), word.size()));
+    std::array<uint8_t, 4> read{};
+    EXPECT_TRUE(link.ReadDspParameter(1, 0x0123, read.data(), read.size()));
+    EXPECT_EQ(read, word);
+    EXPECT_TRUE(link.ReadDspParameter(0, 0x0200, read.data(), read.size()));
+    EXPECT_EQ(read[1], 100);
+
+    const std::array<uint8_t, 3> bytes{0x68, 0x02, 0x24};
+    for (int kind : {0, 1, 2})
+        EXPECT_TRUE(link.WriteEeprom(kind, 0x00F0, bytes.data(), bytes.size())) << kind;
+    for (int kind : {0, 1}) {
+        std::array<uint8_t, 3> back{};
+        EXPECT_TRUE(link.ReadEeprom(kind, 0x00F0, back.data(), back.size())) << kind;
+        EXPECT_EQ(back, bytes) << kind;
+    }
+    EXPECT_EQ(procsim.Command("dump eeprom2 0xF0 3"), "00F0: 68 02 24\n");
+
+    std::array<uint8_t, 174> identity{};
+    EXPECT_TRUE(link.Exchange(std::array<uint8_t, 1>{8}, 174, devicelink::kIdentifyPolls,
+                              devicelink::PortAccess::Refusable, identity, devicelink::BusyFlag::DspWriteOrIdentification));
+    EXPECT_EQ(identity[3], 0x7A);
+    EXPECT_EQ(std::string(identity.begin() + 142, identity.begin() + 151), "KV20     ");
+
+    link.SendControlRequest(1);
+    EXPECT_TRUE(link.Exchange(std::array<uint8_t, 1>{13}, 1, devicelink::kProgrammingDonePolls,
+                              devicelink::PortAccess::Wait));
+    EXPECT_TRUE(link.Exchange(std::array<uint8_t, 5>{12, 1, 2, 3, 4}, 5, devicelink::kEnterBootloaderPolls,
+                              devicelink::PortAccess::Wait));
+    EXPECT_TRUE(link.SyncLink());
+    link.SetPcMode(0);
+    EXPECT_TRUE(link.SetDeviceBaudrate(51));
+    link.Port().CloseActive();
+
+    const std::string log = procsim.Command("log");
+    for (const char* answered : {"request 11: 42 03 FC 01 0B 01 0C -> answered", "programming done: 42 02 FD 01 0D 0D -> answered",
+                                 "set baud rate: 42 03 FC 01 0A 33 3D -> answered"})
+        EXPECT_NE(log.find(answered), std::string::npos) << answered << "\n" << log;
+    const std::string stats = procsim.Command("stats");
+    EXPECT_NE(stats.find("rate 19231"), std::string::npos) << stats;
+    EXPECT_NE(stats.find("PC mode off"), std::string::npos) << stats;
+    EXPECT_NE(stats.find("violations 0"), std::string::npos) << procsim.Command("violations");
+    EXPECT_EQ(procsim.Quit(), 0);
+}
