@@ -7,7 +7,28 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <span>
+
 namespace simtest {
+
+// The requests without a function of their own, as their callers send them.
+inline bool Identify(devicelink::DeviceLink& link, std::span<uint8_t> identity)
+{
+    return link.Exchange(std::array<uint8_t, 1>{8}, 174, devicelink::kIdentifyPolls, devicelink::PortAccess::Refusable,
+                         identity, devicelink::BusyFlag::DspWriteOrIdentification);
+}
+
+inline bool SendProgrammingDone(devicelink::DeviceLink& link)
+{
+    return link.Exchange(std::array<uint8_t, 1>{13}, 1, devicelink::kProgrammingDonePolls, devicelink::PortAccess::Wait);
+}
+
+inline bool SendBootloaderEntry(devicelink::DeviceLink& link)
+{
+    return link.Exchange(std::array<uint8_t, 5>{12, 1, 2, 3, 4}, 5, devicelink::kEnterBootloaderPolls,
+                         devicelink::PortAccess::Wait);
+}
 
 // Answers the failure question and counts what the link asked and logged.
 class ScriptedLinkUi final : public devicelink::LinkUi {

@@ -68,18 +68,15 @@ TEST(LinkAgainstSimulator, EveryRequestIsAnswered)
     }
 
     std::array<uint8_t, 174> identity{};
-    EXPECT_TRUE(link.Exchange(std::array<uint8_t, 1>{8}, 174, devicelink::kIdentifyPolls,
-                              devicelink::PortAccess::Refusable, identity, devicelink::BusyFlag::DspWriteOrIdentification));
+    EXPECT_TRUE(simtest::Identify(link, identity));
     EXPECT_EQ(identity[3], 0x7A);
     EXPECT_EQ(identity[5], 1);
     EXPECT_EQ(std::string(identity.begin() + 142, identity.begin() + 151), "KV20     ");
 
     link.SendControlRequest(1);
     EXPECT_EQ(bench.Model().FramesWithOpcode(11).at(0).outcome, sim::FrameOutcome::Answered);
-    EXPECT_TRUE(link.Exchange(std::array<uint8_t, 1>{13}, 1, devicelink::kProgrammingDonePolls,
-                              devicelink::PortAccess::Wait));
-    EXPECT_TRUE(link.Exchange(std::array<uint8_t, 5>{12, 1, 2, 3, 4}, 5, devicelink::kEnterBootloaderPolls,
-                              devicelink::PortAccess::Wait));
+    EXPECT_TRUE(simtest::SendProgrammingDone(link));
+    EXPECT_TRUE(simtest::SendBootloaderEntry(link));
     EXPECT_TRUE(link.SyncLink());
     link.SetPcMode(0);
     EXPECT_FALSE(bench.Model().PcMode());
@@ -113,8 +110,7 @@ TEST(LinkAgainstSimulator, OnlyTheMatchingFastRateIsAnswered)
         bench.ConnectFast();
         std::array<uint8_t, 174> identity{};
         const bool identified =
-            bench.link.Exchange(std::array<uint8_t, 1>{8}, 174, devicelink::kIdentifyPolls,
-                                devicelink::PortAccess::Refusable, identity);
+            simtest::Identify(bench.link, identity);
         EXPECT_EQ(identified, c.identified) << sim::FastRate(c.variant) << " odd " << c.oddCounter;
         EXPECT_EQ(bench.Model().ViolationCount(), 0u);
     }

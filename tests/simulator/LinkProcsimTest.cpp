@@ -1,8 +1,7 @@
 // The device link's own exchange code and its termios port against procsim on
 // a pseudo-terminal, in real time.
+#include "LinkBench.h"
 #include "ProcsimProcess.h"
-
-#include "devicelink/DeviceLink.h"
 
 #include <array>
 #include <cstdlib>
@@ -46,16 +45,13 @@ TEST(LinkAgainstProcsim, EveryRequestIsAnsweredOnThePseudoTerminal)
     EXPECT_EQ(procsim.Command("dump eeprom2 0xF0 3"), "00F0: 68 02 24\n");
 
     std::array<uint8_t, 174> identity{};
-    EXPECT_TRUE(link.Exchange(std::array<uint8_t, 1>{8}, 174, devicelink::kIdentifyPolls,
-                              devicelink::PortAccess::Refusable, identity, devicelink::BusyFlag::DspWriteOrIdentification));
+    EXPECT_TRUE(simtest::Identify(link, identity));
     EXPECT_EQ(identity[3], 0x7A);
     EXPECT_EQ(std::string(identity.begin() + 142, identity.begin() + 151), "KV20     ");
 
     link.SendControlRequest(1);
-    EXPECT_TRUE(link.Exchange(std::array<uint8_t, 1>{13}, 1, devicelink::kProgrammingDonePolls,
-                              devicelink::PortAccess::Wait));
-    EXPECT_TRUE(link.Exchange(std::array<uint8_t, 5>{12, 1, 2, 3, 4}, 5, devicelink::kEnterBootloaderPolls,
-                              devicelink::PortAccess::Wait));
+    EXPECT_TRUE(simtest::SendProgrammingDone(link));
+    EXPECT_TRUE(simtest::SendBootloaderEntry(link));
     EXPECT_TRUE(link.SyncLink());
     link.SetPcMode(0);
     EXPECT_TRUE(link.SetDeviceBaudrate(51));
