@@ -3,7 +3,7 @@ BUILD_DIR ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=Release
 
-.PHONY: deps configure build test run bench clean
+.PHONY: deps configure build test run bench tsan clean
 
 deps:
 	@scripts/install-deps
@@ -22,6 +22,13 @@ run: build
 
 bench: build
 	@scripts/run-benchmarks $(BUILD_DIR)
+
+# The thread tests (transfer ring and worker) under ThreadSanitizer, in a build of their own.
+TSAN_DIR ?= build-tsan
+tsan: deps
+	@cmake -S . -B $(TSAN_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELTRONA_SANITIZE=thread >/dev/null
+	@cmake --build $(TSAN_DIR) -j $(JOBS) --target ring_test ring_link_test
+	@cd $(TSAN_DIR) && ctest --output-on-failure -j $(JOBS) -L ring
 
 clean:
 	rm -rf $(BUILD_DIR)
