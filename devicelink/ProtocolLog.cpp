@@ -1,7 +1,8 @@
 #include "devicelink/ProtocolLog.h"
 
+#include "platform/win/TimeOfDay.h"
+
 #include <array>
-#include <chrono>
 #include <string>
 
 namespace devicelink {
@@ -43,11 +44,7 @@ void CloseFile(std::FILE*& file)
 
 int32_t SystemMillisecondsSinceMidnightUtc()
 {
-    using namespace std::chrono;
-    // The system clock counts from a UTC midnight and ignores leap seconds,
-    // so the remainder of a day is the time of day.
-    auto ms = duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
-    return int32_t(ms % (24LL * 3600 * 1000));
+    return win::MillisecondsSinceMidnight(win::SystemTimeOfDay().UtcNow());
 }
 
 std::string_view OpcodeLogName(uint8_t opcode)

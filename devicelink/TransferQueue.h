@@ -18,30 +18,25 @@
 #include "devicelink/TransferRing.h"
 #include "devicelink/WorkerPriority.h"
 #include "platform/win/Clock.h"
+#include "platform/win/WorkerThread.h"
 
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
-#include <pthread.h>
 #include <string_view>
 
 namespace devicelink {
 
 inline constexpr std::string_view kTransferBusyText = "Wait until transfer is over!";
 inline constexpr std::string_view kTransferBusyCaption = "Info";
-inline constexpr std::string_view kThreadCreationFailedText = "Thread Creation Failed";
-inline constexpr std::string_view kThreadCreationFailedCaption = "Error";
 
 // The worker polls an empty ring every 10 ms.
 constexpr uint32_t kWorkerEmptyPollMs = 10;
-// The worker's stack. Windows gave it 16384 bytes; glibc's stdio, the port
-// calls and the sanitizers need more on Linux, so it gets a safe margin.
-constexpr size_t kWorkerStackBytes = 256 * 1024;
-
 struct TransferOptions {
     uint32_t ringSize = kTransferRingSize;
-    size_t workerStackBytes = kWorkerStackBytes;
+    // The stack the worker asks for (the platform layer gives a Linux thread at least 1 MiB).
+    size_t workerStackBytes = win::WorkerThread::kRequestedStack;
 };
 
 // What became of one queue request. The ring never overwrites a pending entry:
@@ -139,7 +134,6 @@ private:
     TransferEntry& FillEntry(uint8_t type, uint8_t chip, uint16_t address, const uint8_t* data, int n);
     void CountDownOnEmptyPoll();
     void PostBarPosition();
-    static void* WorkerMain(void* self);
 
     TransferRequests& requests_;
     TransferDisplay& display_;
@@ -153,7 +147,7 @@ private:
     std::atomic<bool> liveDspWrites_{false};
     std::atomic<uint32_t> failedEepromWrites_{0};
 
-    pthread_t worker_{};
+    std::unique_ptr<win::WorkerThread> worker_;
     std::atomic<bool> workerRunning_{false};
     std::atomic<bool> workerFinished_{false};
     std::atomic<bool> stopRequested_{false};

@@ -3,6 +3,8 @@
 // display down.
 #include "devicelink/TransferQueue.h"
 
+#include <string>
+
 namespace devicelink {
 
 namespace {
@@ -112,32 +114,24 @@ void TransferQueue::PostBarPosition()
     }
 }
 
-void* TransferQueue::WorkerMain(void* self)
-{
-    auto* queue = static_cast<TransferQueue*>(self);
-    while (!queue->stopRequested_.load())
-        queue->RunTransferPass();
-    queue->workerFinished_.store(true);
-    return nullptr;
-}
-
 bool TransferQueue::StartTransferThread()
 {
     if (IsTransferThreadRunning())
         return true;
     stopRequested_.store(false);
     workerFinished_.store(false);
-
-    pthread_attr_t attributes;
-    bool created = pthread_attr_init(&attributes) == 0;
-    if (created) {
-        created = pthread_attr_setstacksize(&attributes, options_.workerStackBytes) == 0 &&
-                  pthread_create(&worker_, &attributes, &TransferQueue::WorkerMain, this) == 0;
-        pthread_attr_destroy(&attributes);
-    }
-    if (!created) {
+    worker_ = std::make_unique<win::WorkerThread>();
+    const bool started = worker_->Start(
+        [this](std::stop_token stop) {
+            while (!stop.stop_requested() && !stopRequested_.load())
+                RunTransferPass();
+            workerFinished_.store(true);
+        },
+        options_.workerStackBytes,
         // The program goes on without a worker: nothing queued is ever sent.
-        display_.ShowSystemMessage(kThreadCreationFailedText, kThreadCreationFailedCaption);
+        [this](const std::string& text, const std::string& caption) { display_.ShowSystemMessage(text, caption); });
+    if (!started) {
+        worker_.reset();
         return false;
     }
     workerRunning_.store(true);
@@ -155,7 +149,8 @@ void TransferQueue::StopTransferThread()
         display_.ProcessPendingMessages();
         clock_.Sleep(kStopPollMs);
     }
-    pthread_join(worker_, nullptr);
+    worker_->Stop();
+    worker_.reset();
     workerRunning_.store(false);
     ring_.DropPending();
 }

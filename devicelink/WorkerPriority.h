@@ -1,8 +1,6 @@
 #pragma once
 // The transfer worker runs at the highest normal priority while it sends an
 // entry and at normal priority while it polls an empty ring.
-#include <optional>
-
 namespace devicelink {
 
 class WorkerPriority {
@@ -13,16 +11,12 @@ public:
     virtual void RestoreNormal() = 0;
 };
 
-// The worker thread's nice value: two steps above the one it started with
-// while sending (best effort: without the right to raise it the worker stays
-// at normal). Used by the worker thread alone.
+// The system's thread priority (best effort: where the system refuses, the
+// worker simply stays at normal).
 class SystemWorkerPriority final : public WorkerPriority {
 public:
     void RaiseToHighestNormal() override;
     void RestoreNormal() override;
-
-private:
-    std::optional<int> normalNice_;
 };
 
 } // namespace devicelink

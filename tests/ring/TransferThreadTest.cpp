@@ -57,7 +57,7 @@ TEST(TransferThread, ACreationFailureIsReportedAndNothingIsSent)
     RecordingRequests requests;
     RecordingDisplay display;
     TransferOptions options;
-    options.workerStackBytes = 1; // no thread can be made with this stack
+    options.workerStackBytes = size_t(1) << 62; // no thread can be made with this stack
     TransferQueue queue(requests, display, win::DefaultClock(), options);
     EXPECT_FALSE(queue.StartTransferThread());
     EXPECT_EQ(display.Lines(), (Lines{"system message Error: Thread Creation Failed"}));
