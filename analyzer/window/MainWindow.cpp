@@ -85,8 +85,8 @@ MainWindow::MainWindow(QWidget* parent, AnalyzerServices services)
     onTopShortcut = shortcut(Qt::Key_T, &MainWindow::on_ppOnTop_clicked);
 
     // A key goes to the widget with the focus, and the combo boxes and line edits of
-    // the Settings page take letters themselves: watch the gesture key on its way
-    // to any widget of this window, without taking it from that widget.
+    // the Settings page take letters themselves: the gesture key is caught on its way
+    // to any widget of this window.
     qApp->installEventFilter(this);
 
     ui->lbl_vers->setText(QStringLiteral("Version 1.01"));
@@ -148,10 +148,13 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
         auto* widget = qobject_cast<QWidget*>(watched);
-        if (widget && widget->window() == this && widget != this) {
-            auto* key = static_cast<QKeyEvent*>(event);
-            if (key->key() == kHiddenGestureKey && !key->isAutoRepeat())
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (widget && widget != this && widget->window() == this && key->key() == kHiddenGestureKey) {
+            if (!key->isAutoRepeat())
                 hiddenKeyHeld = event->type() == QEvent::KeyPress;
+            // Taken here: in "Time:" the letter would make the time 0, and in the
+            // window combo it would pick another window function.
+            return true;
         }
     }
     return QMainWindow::eventFilter(watched, event);

@@ -21,7 +21,8 @@ void MainWindow::setAlwaysOnTop(bool on)
     const QRect remembered = geometry();
     const Qt::WindowFlags flags = windowFlags();
     hide();
-    setWindowFlags(on ? flags | Qt::WindowStaysOnTopHint : Qt::WindowFlags());
+    // Off gives a plain top-level window: only Qt::Window, no hints.
+    setWindowFlags(on ? flags | Qt::WindowStaysOnTopHint : Qt::WindowFlags(Qt::Window));
     show();
     setGeometry(remembered);
     ui->ppOnTop->setText(on ? kOnTopOn : kOnTopOff);

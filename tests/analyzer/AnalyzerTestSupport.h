@@ -10,6 +10,7 @@
 #include <QStringList>
 
 #include <deque>
+#include <functional>
 #include <memory>
 
 namespace sonoview::test {
@@ -53,6 +54,7 @@ public:
         std::deque<bool> answers;       // answers to the Yes/No questions
         QStringList fileDialogCaptions, fileDialogFilters, messages, questions;
         QList<QUrl> openedUrls;
+        std::function<void()> whileFileDialogIsOpen;  // runs inside every file dialog
     };
     explicit ScriptedDialogs(std::shared_ptr<Record> record) : r(std::move(record)) {}
 
@@ -79,6 +81,8 @@ public:
 private:
     QString nextName(const QString& caption, const QString& filter)
     {
+        if (r->whileFileDialogIsOpen)
+            r->whileFileDialogIsOpen();
         r->fileDialogCaptions.append(caption);
         r->fileDialogFilters.append(filter);
         if (r->fileNames.empty())
@@ -131,6 +135,7 @@ struct TestWindow {
         window = std::make_unique<MainWindow>(nullptr, std::move(services));
     }
     MainWindow* operator->() const { return window.get(); }
+    MainWindow& operator*() const { return *window; }
 };
 
 }  // namespace sonoview::test

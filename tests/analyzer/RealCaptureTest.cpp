@@ -8,7 +8,12 @@
 #include "window/MainWindowForm.h"
 
 #include <QAudioSource>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QLineEdit>
+#include <QShortcut>
+#include <QSlider>
+#include <QTimer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -108,4 +113,49 @@ TEST_F(RealCapture, ARecordedToneShowsItsLevelInItsBand)
     EXPECT_EQ(window->ui->liveBars[16]->value(), int(window->barValueForLevel(level)));
     window->ui->ppStartStop->click();
     EXPECT_FALSE(window->running);
+}
+
+// A 4 s measurement with "arithm. middle": the real 500 ms timer samples the levels
+// the analysis left on ticks 3 ... 9, the average is their mean, and at the end the
+// bars show that average; while it runs each analysed block is on the bars.
+TEST_F(RealCapture, AMeasurementAveragesTheAnalysedLevelsOverItsTime)
+{
+    QString playProblem;
+    ASSERT_TRUE(server->play(int16Bytes(sine(1000, 0.5, 48000 * 20)), &playProblem))
+        << playProblem.toStdString();
+    auto window = realWindow(std::make_shared<ScriptedDialogs::Record>());
+    window->show();
+    window->installStartShortcut();
+    window->ui->lE_time->setText(QStringLiteral("4"));
+    window->ui->checkBox_2->setChecked(true);
+    window->ui->vSattn->setValue(-30);  // 80 dB shows as -10, inside the bars
+
+    QList<double> sampled;
+    QObject::connect(window->timer, &QTimer::timeout, [&] {
+        if (window->running && window->tickCount >= 3)
+            sampled.append(window->audioInfo->bandLevel[16]);
+    });
+    int blocks = 0, barsMatchingAnalysis = 0;
+    QObject::connect(window->audioInfo, &AudioInfo::update, [&] {
+        ++blocks;
+        const int expected = int(window->barValueForLevel(window->audioInfo->bandLevel[16]));
+        barsMatchingAnalysis += window->ui->liveBars[16]->value() == expected;
+    });
+    QTest::qWait(800);
+
+    window->startShortcut->activated();
+    ASSERT_TRUE(window->running);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !window->running; }, 10000)) << "the measurement did not end";
+
+    ASSERT_EQ(sampled.size(), 7);
+    double mean = 0;
+    for (double s : sampled)
+        mean += s / sampled.size();
+    EXPECT_NEAR(window->audioInfo->bandAverage[16], mean, 1e-9);
+    EXPECT_NEAR(sampled.last(), 80.03, 0.1);
+    EXPECT_GE(blocks, 2);
+    EXPECT_EQ(barsMatchingAnalysis, blocks);
+    EXPECT_EQ(window->ui->liveBars[16]->value(), int(window->barValueForLevel(window->audioInfo->bandAverage[16])));
+    EXPECT_EQ(window->ui->ppStartStop->text(), QStringLiteral("START [s]"));
+    EXPECT_EQ(window->audioInput->state(), QAudio::StoppedState);
 }
