@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Starts Sonoview on a private Xvfb display and takes pictures of both pages (the
-# Analyzer page, then the Settings page with the expert box opened by its hidden
-# gesture) for a person to look at. Usage: screenshots.sh <Sonoview> <output folder>
+# Starts Sonoview on a private Xvfb display, with a private PulseAudio server whose
+# USB-named source carries pink noise, and takes pictures for a person to look at:
+# the Analyzer page during a measurement, then the Settings page with the expert box
+# opened by its hidden gesture. Usage: screenshots.sh <Sonoview> <output folder>
 set -euo pipefail
 program=$1
 out=$2
@@ -9,8 +10,12 @@ mkdir -p "$out"
 work=$(mktemp -d /tmp/sonoview-x-XXXXXX)
 xvfb_pid=""
 app_pid=""
+pulse_pid=""
+pacat_pid=""
 cleanup() {
   [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null || true
+  [ -n "$pacat_pid" ] && kill "$pacat_pid" 2>/dev/null || true
+  [ -n "$pulse_pid" ] && kill "$pulse_pid" 2>/dev/null || true
   [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
   wait 2>/dev/null || true
   rm -rf "$work"
@@ -24,13 +29,37 @@ for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
 [ -s "$work/display" ] || { echo "Xvfb did not start:"; cat "$work/xvfb.log"; exit 1; }
 export DISPLAY=":$(head -n1 "$work/display")"
 
-# No audio server here: the window must come up without one.
-QT_QPA_PLATFORM=xcb PULSE_SERVER=unix:$work/no-server XDG_RUNTIME_DIR=$work "$program" >"$work/app.log" 2>&1 &
+# The audio server: a null sink played into by pacat, its monitor as "ci_USB_capture".
+export HOME=$work XDG_RUNTIME_DIR=$work PULSE_RUNTIME_PATH=$work/pulse PULSE_SERVER=unix:$work/native
+pulseaudio -n --daemonize=no --system=false --exit-idle-time=-1 --use-pid-file=false \
+  -L "module-native-protocol-unix auth-anonymous=1 socket=$work/native" \
+  -L "module-null-sink sink_name=ci_sink rate=48000 channels=1 sink_properties=device.description=ci_sink" \
+  -L "module-remap-source source_name=ci_USB_capture master=ci_sink.monitor channels=1 source_properties=device.description=ci_USB_capture" \
+  >"$work/pulse.log" 2>&1 &
+pulse_pid=$!
+for _ in $(seq 100); do timeout 2 pactl info >/dev/null 2>&1 && break; sleep 0.1; done
+timeout 2 pactl info >/dev/null 2>&1 || { echo "PulseAudio did not start:"; cat "$work/pulse.log"; exit 1; }
+/usr/bin/python3 - "$work/pink.raw" <<'PY'
+import sys, numpy as np
+rng = np.random.default_rng(1)
+n = 48000 * 30
+spectrum = np.fft.rfft(rng.standard_normal(n))
+spectrum[1:] /= np.sqrt(np.arange(1, spectrum.size))  # 1/f power
+x = np.fft.irfft(spectrum, n)
+x *= 0.1 / np.sqrt(np.mean(x ** 2))
+np.clip(np.round(x * 32767), -32768, 32767).astype("<i2").tofile(sys.argv[1])
+PY
+pacat --playback --device=ci_sink --raw --format=s16le --rate=48000 --channels=1 "$work/pink.raw" &
+pacat_pid=$!
+
+QT_QPA_PLATFORM=xcb "$program" >"$work/app.log" 2>&1 &
 app_pid=$!
 window=$(timeout 20 xdotool search --sync --onlyvisible --name "ZEL RealTimeAnalyzer" | head -n1) || {
   echo "Sonoview showed no window:"; cat "$work/app.log"; exit 1; }
 xdotool windowfocus --sync "$window"
-sleep 1
+sleep 0.5
+xdotool key --window "$window" s    # START: a block every 1.4 s
+sleep 4
 import -window root "$out/analyzer-page.png"
 
 xdotool key --window "$window" c
