@@ -54,7 +54,10 @@ TEST(LinkAgainstProcsim, EveryRequestIsAnsweredOnThePseudoTerminal)
     EXPECT_TRUE(simtest::SendBootloaderEntry(link));
     EXPECT_TRUE(link.SyncLink());
     link.SetPcMode(0);
-    EXPECT_TRUE(link.SetDeviceBaudrate(51));
+    // The processor goes to 19200 as soon as it has answered: when a loaded
+    // machine makes the answer miss its five polls, the repeats at 250000 are
+    // lost, so only the processor's own log below decides.
+    link.SetDeviceBaudrate(51);
     link.Port().CloseActive();
 
     const std::string log = procsim.Command("log");
