@@ -32,6 +32,15 @@ struct RecordedDspWrite {
     }
 };
 
+// A queued read; writesBefore tells where it stands among the writes.
+struct RecordedDspRead {
+    std::uint8_t chip = 0;
+    std::uint16_t address = 0;
+    std::size_t n = 0;
+    DspReadCallback callback;
+    std::size_t writesBefore = 0;
+};
+
 class RecordingDspSink final : public DspSink {
 public:
     void QueueDspWrite(std::uint8_t chip, std::uint16_t address, const std::uint8_t* data,
@@ -40,7 +49,28 @@ public:
         writes.push_back({chip, address, std::vector<std::uint8_t>(data, data + n), flags});
     }
 
+    bool QueueDspRead(std::uint8_t chip, std::uint16_t address, std::size_t n,
+                      DspReadCallback callback) override
+    {
+        reads.push_back({chip, address, n, std::move(callback), writes.size()});
+        return true;
+    }
+
+    // Plays the processor: hands the answer bytes to read i's callback.
+    void AnswerRead(std::size_t i, const std::vector<std::uint8_t>& answer)
+    {
+        if (i < reads.size() && reads[i].callback && answer.size() >= reads[i].n)
+            reads[i].callback(answer.data());
+    }
+
+    void Clear()
+    {
+        writes.clear();
+        reads.clear();
+    }
+
     std::vector<RecordedDspWrite> writes;
+    std::vector<RecordedDspRead> reads;
 };
 
 } // namespace settingmodel

@@ -1,0 +1,244 @@
+// High-pass and low-pass crossovers and the parametric filter: their fields,
+// the frequency scale, the design from the family tables and the sends.
+#include "settingmodel/SettingModel.h"
+
+#include "settingmodel/CrossoverTables.h"
+#include "settingmodel/DspSenders.h"
+#include "settingmodel/FilterMaths.h"
+
+#include <cmath>
+
+namespace settingmodel {
+namespace {
+
+struct CrossoverDesign {
+    // The filter stages of one side: biquads 1-3, then the first-order section.
+    std::array<int, 3> biquadStages;
+    int firstOrderStage;
+    int factorColumn; // the side's first-order column; biquad k uses factorColumn + k
+    void (*calcBiquad)(double f, double gainDb, double q, BiquadCoefficients& rec);
+    void (*calcFirstOrder)(double f, double gainDb, BiquadCoefficients& rec);
+    double (*biquadResponse)(double f, double fc, double q);
+    double (*firstOrderResponse)(double f, double fc);
+};
+
+const CrossoverDesign kHighpassDesign{
+    {kHighpassBiquad1, kHighpassBiquad2, kHighpassBiquad3}, kHighpassFirstOrder, kHighpassFactorColumn,
+    &CalcHighPass2, &CalcHighPass1, &HighPass2Response, &HighPass1Response};
+
+const CrossoverDesign kLowpassDesign{
+    {kLowpassBiquad1, kLowpassBiquad2, kLowpassBiquad3}, kLowpassFirstOrder, kLowpassFactorColumn,
+    &CalcLowPass2, &CalcLowPass1, &LowPass2Response, &LowPass1Response};
+
+// The display curve's sections: fc and Q of each biquad (Q 0 draws nothing)
+// and the first-order corner (0 draws nothing).
+struct CurveSections {
+    std::array<double, 3> fc{};
+    std::array<double, 3> q{};
+    double firstOrderFc = 0;
+};
+
+void FillCurve(CurvePoints& curve, const CrossoverDesign& design, const CurveSections& sections)
+{
+    const CurvePoints& grid = FrequencyGrid();
+    for (int i = 0; i < kCurvePoints; ++i) {
+        const double f = grid[std::size_t(i)];
+        double dB = design.firstOrderResponse(f, sections.firstOrderFc);
+        for (int k = 0; k < 3; ++k)
+            dB += design.biquadResponse(f, sections.fc[std::size_t(k)], sections.q[std::size_t(k)]);
+        curve[std::size_t(i)] = 5 * dB;
+    }
+}
+
+} // namespace
+
+double SettingModel::CrossoverIndexToHz(double index) const
+{
+    // The description refuses a resolution below 1; guard the division anyway.
+    const int n = std::max(1, int(description_.GetCrossoverResolution()));
+    const double step = std::pow(2.0, 1.0 / (6 * n));
+    return 20 * std::pow(step, index);
+}
+
+DspAddress SettingModel::GetFilterStageAddress(int channel, int stage) const
+{
+    return description_.GetFilterStageAddress(stage, channel);
+}
+
+// ---- Fields ----
+
+int32_t SettingModel::GetLowpassType(int c) const { return ChannelValue(fields_.lowpass.type, c); }
+int32_t SettingModel::GetLowpassHz(int c) const { return ChannelValue(fields_.lowpass.hz, c); }
+int32_t SettingModel::GetLowpassSlope(int c) const { return ChannelValue(fields_.lowpass.slope, c); }
+int32_t SettingModel::GetLowpassFrequency(int c) const { return ChannelValue(fields_.lowpass.frequency, c); }
+int32_t SettingModel::GetLowpassExtra(int c) const { return ChannelValue(fields_.lowpass.extra, c); }
+int32_t SettingModel::GetLowpassQ(int c) const { return ChannelValue(fields_.lowpass.q, c); }
+int32_t SettingModel::GetLowpassBypass(int c) const { return ChannelValue(fields_.lowpass.bypass, c); }
+int32_t SettingModel::GetHighpassType(int c) const { return ChannelValue(fields_.highpass.type, c); }
+int32_t SettingModel::GetHighpassHz(int c) const { return ChannelValue(fields_.highpass.hz, c); }
+int32_t SettingModel::GetHighpassSlope(int c) const { return ChannelValue(fields_.highpass.slope, c); }
+int32_t SettingModel::GetHighpassFrequency(int c) const { return ChannelValue(fields_.highpass.frequency, c); }
+int32_t SettingModel::GetHighpassExtra(int c) const { return ChannelValue(fields_.highpass.extra, c); }
+int32_t SettingModel::GetHighpassQ(int c) const { return ChannelValue(fields_.highpass.q, c); }
+int32_t SettingModel::GetHighpassBypass(int c) const { return ChannelValue(fields_.highpass.bypass, c); }
+int32_t SettingModel::GetParametricHz(int c) const { return ChannelValue(fields_.parametric.hz, c); }
+int32_t SettingModel::GetParametricGain(int c) const { return ChannelValue(fields_.parametric.gain, c); }
+int32_t SettingModel::GetParametricFrequency(int c) const { return ChannelValue(fields_.parametric.frequency, c); }
+int32_t SettingModel::GetParametricQ(int c) const { return ChannelValue(fields_.parametric.q, c); }
+int32_t SettingModel::GetParametricBypass(int c) const { return ChannelValue(fields_.parametric.bypass, c); }
+
+void SettingModel::SetLowpassFrequency(int c, int32_t v) { SetChannelValue(fields_.lowpass.frequency, c, v); }
+void SettingModel::SetLowpassSlope(int c, int32_t v) { SetChannelValue(fields_.lowpass.slope, c, v); }
+void SettingModel::SetLowpassType(int c, int32_t v) { SetChannelValue(fields_.lowpass.type, c, v); }
+void SettingModel::SetLowpassExtra(int c, int32_t v) { SetChannelValue(fields_.lowpass.extra, c, v); }
+void SettingModel::SetLowpassHz(int c, int32_t v) { SetChannelValue(fields_.lowpass.hz, c, v); }
+void SettingModel::SetHighpassFrequency(int c, int32_t v) { SetChannelValue(fields_.highpass.frequency, c, v); }
+void SettingModel::SetHighpassSlope(int c, int32_t v) { SetChannelValue(fields_.highpass.slope, c, v); }
+void SettingModel::SetHighpassType(int c, int32_t v) { SetChannelValue(fields_.highpass.type, c, v); }
+void SettingModel::SetHighpassExtra(int c, int32_t v) { SetChannelValue(fields_.highpass.extra, c, v); }
+void SettingModel::SetHighpassHz(int c, int32_t v) { SetChannelValue(fields_.highpass.hz, c, v); }
+void SettingModel::SetParametricHz(int c, int32_t v) { SetChannelValue(fields_.parametric.hz, c, v); }
+
+// ---- Design and send ----
+
+void SettingModel::SendHighpass(int channel, int32_t type, int32_t frequency, int32_t slope, int32_t /*extra*/,
+                                int32_t q, int32_t hz, int32_t bypass)
+{
+    SendCrossover(CrossoverSide::Highpass, channel, type, frequency, slope, q, hz, bypass);
+}
+
+void SettingModel::SendLowpass(int channel, int32_t type, int32_t frequency, int32_t slope, int32_t /*extra*/,
+                               int32_t q, int32_t hz, int32_t bypass)
+{
+    SendCrossover(CrossoverSide::Lowpass, channel, type, frequency, slope, q, hz, bypass);
+}
+
+void SettingModel::SendCrossover(CrossoverSide side, int channel, int32_t type, int32_t frequency, int32_t slope,
+                                 int32_t q, int32_t hz, int32_t bypass)
+{
+    const CrossoverDesign& design = side == CrossoverSide::Highpass ? kHighpassDesign : kLowpassDesign;
+    const double f = hz != 0 ? double(frequency) : CrossoverIndexToHz(frequency);
+    // A type outside the families (only a file can hold one) passes like type 0.
+    if (bypass != 0 || type < kCrossoverOff || type > kSelfDefine)
+        type = kCrossoverOff;
+
+    CurveSections sections;
+    if (type == kSelfDefine) {
+        sections.fc = {f, f, f};
+        sections.q = {q / 10.0, 0, 0};
+        sections.firstOrderFc = 0;
+    } else {
+        // A positive slope is taken as 0 and a steeper one as the table's deepest row.
+        const FilterTableRow& row = FilterTableRowFor(type, slope);
+        for (int k = 1; k <= 3; ++k) {
+            sections.fc[std::size_t(k - 1)] = f * row[std::size_t(design.factorColumn + k)];
+            sections.q[std::size_t(k - 1)] = row[std::size_t(k)];
+        }
+        sections.firstOrderFc = row[kFirstOrderColumn] * f * row[std::size_t(design.factorColumn)];
+    }
+
+    for (int k = 0; k < 3; ++k) {
+        BiquadCoefficients section;
+        design.calcBiquad(sections.fc[std::size_t(k)], 0, sections.q[std::size_t(k)], section);
+        const DspAddress at = description_.GetFilterStageAddress(design.biquadStages[std::size_t(k)], channel);
+        SendBiquad(sink_, section, at.WordAddress(), at.block);
+    }
+    BiquadCoefficients firstOrder;
+    design.calcFirstOrder(sections.firstOrderFc, 0, firstOrder);
+    const DspAddress at = description_.GetFilterStageAddress(design.firstOrderStage, channel);
+    SendFirstOrder(sink_, firstOrder, at.WordAddress(), at.block);
+
+    if (channel != fields_.selectedChannel)
+        return;
+    CurvePoints& curve = side == CrossoverSide::Highpass ? highpassCurve_ : lowpassCurve_;
+    const CrossoverFields& stored = side == CrossoverSide::Highpass ? fields_.highpass : fields_.lowpass;
+    // The curve follows the stored bypass flag, which is what callers pass.
+    if (ChannelValue(stored.bypass, channel) != 0)
+        curve.fill(0.0);
+    else
+        FillCurve(curve, design, sections);
+}
+
+void SettingModel::SendParametric(int channel, double frequency, double gainDb, double q, int32_t hz, int32_t bypass)
+{
+    if (bypass != 0)
+        gainDb = 0;
+    if (hz == 0)
+        frequency = CrossoverIndexToHz(frequency);
+    BiquadCoefficients section;
+    CalcPeakingEq(frequency, gainDb, q * 0.1, section);
+    const DspAddress at = description_.GetFilterStageAddress(kParametricStage, channel);
+    SendBiquad(sink_, section, at.WordAddress(), at.block);
+}
+
+void SettingModel::SendStoredHighpass(int c)
+{
+    const auto i = std::size_t(c);
+    const CrossoverFields& hp = fields_.highpass;
+    SendHighpass(c, hp.type[i], hp.frequency[i], hp.slope[i], hp.extra[i], hp.q[i], hp.hz[i], hp.bypass[i]);
+}
+
+void SettingModel::SendStoredLowpass(int c)
+{
+    const auto i = std::size_t(c);
+    const CrossoverFields& lp = fields_.lowpass;
+    SendLowpass(c, lp.type[i], lp.frequency[i], lp.slope[i], lp.extra[i], lp.q[i], lp.hz[i], lp.bypass[i]);
+}
+
+void SettingModel::SendStoredParametric(int c)
+{
+    const auto i = std::size_t(c);
+    const ParametricFields& p = fields_.parametric;
+    SendParametric(c, p.frequency[i], p.gain[i], p.q[i], p.hz[i], p.bypass[i]);
+}
+
+void SettingModel::SetCrossoverParamLinked(int id, int32_t value)
+{
+    if (IsSendSuspended() || id < kLowpassSlopeParam || id > kParametricBypassParam)
+        return;
+    ForEachLinkedChannel([&](int c) {
+        const auto i = std::size_t(c);
+        switch (id) {
+        case kLowpassSlopeParam: fields_.lowpass.slope[i] = value; break;
+        case kLowpassFrequencyParam: fields_.lowpass.frequency[i] = value; break;
+        case kLowpassQParam: fields_.lowpass.q[i] = value; break;
+        case kHighpassSlopeParam: fields_.highpass.slope[i] = value; break;
+        case kHighpassFrequencyParam: fields_.highpass.frequency[i] = value; break;
+        case kHighpassQParam: fields_.highpass.q[i] = value; break;
+        case kParametricGainParam: fields_.parametric.gain[i] = value; break;
+        case kParametricFrequencyParam: fields_.parametric.frequency[i] = value; break;
+        case kParametricQParam: fields_.parametric.q[i] = value; break;
+        case kLowpassExtraParam: fields_.lowpass.extra[i] = value; break;
+        case kHighpassExtraParam: fields_.highpass.extra[i] = value; break;
+        case kLowpassTypeParam: fields_.lowpass.type[i] = value; break;
+        case kHighpassTypeParam: fields_.highpass.type[i] = value; break;
+        case kLowpassBypassParam: fields_.lowpass.bypass[i] = value; break;
+        case kHighpassBypassParam: fields_.highpass.bypass[i] = value; break;
+        case kParametricBypassParam: fields_.parametric.bypass[i] = value; break;
+        }
+        switch (id) {
+        case kLowpassSlopeParam: case kLowpassFrequencyParam: case kLowpassQParam: case kLowpassExtraParam:
+        case kLowpassTypeParam: case kLowpassBypassParam:
+            SendStoredLowpass(c);
+            break;
+        case kHighpassSlopeParam: case kHighpassFrequencyParam: case kHighpassQParam: case kHighpassExtraParam:
+        case kHighpassTypeParam: case kHighpassBypassParam:
+            SendStoredHighpass(c);
+            break;
+        default:
+            SendStoredParametric(c);
+            break;
+        }
+    });
+}
+
+void SettingModel::SendAllCrossovers()
+{
+    for (int c = 0; c < LoopChannelCount(); ++c) {
+        SendStoredHighpass(c);
+        SendStoredLowpass(c);
+        SendStoredParametric(c);
+    }
+}
+
+} // namespace settingmodel

@@ -1,0 +1,150 @@
+// The 30 equaliser bands of every channel: band frequencies by generation,
+// band addresses, the linked setters and the whole-equaliser send.
+#include "settingmodel/SettingModel.h"
+
+#include "settingmodel/DspSenders.h"
+#include "settingmodel/EqualiserTables.h"
+#include "settingmodel/FilterMaths.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace settingmodel {
+
+double SettingModel::GetEqBandFrequencyHz(int band, int channel)
+{
+    if (!IsEqBand(band) || !IsModelChannel(channel))
+        return 0;
+    const auto e = std::size_t(EqElement(band, channel));
+    const int steps = fields_.eqFrequencySteps;
+    const int i = std::min<int>(fields_.eqFrequencyIndex[e], steps);
+    const double nominal = kEqNominalHz[std::size_t(band)];
+
+    if (description_.GetDeviceGeneration() >= 3) {
+        double f = nominal * std::pow(2.0, (i - EqDefaultIndex(band)) * kEqOctavesPerStep);
+        // Outside the audio band the index goes back to the last one inside it.
+        if (f < 20) {
+            f = 20;
+            fields_.eqFrequencyIndex[e] = fields_.eqPreviousIndex[e];
+        } else if (f > 20000) {
+            f = 20000;
+            fields_.eqFrequencyIndex[e] = fields_.eqPreviousIndex[e];
+        }
+        fields_.eqPreviousIndex[e] = fields_.eqFrequencyIndex[e];
+        return f;
+    }
+    // The steps may come from a file of a later generation (255): read the
+    // table's last factor rather than past its end. The stored index stays.
+    const std::span<const double> table = EqStepTable(steps, DeviceFamily());
+    return nominal * table[std::size_t(std::clamp(i, 0, int(table.size()) - 1))];
+}
+
+bool SettingModel::CarriesEvenBandsOnly(int channel) const
+{
+    const int family = DeviceFamily();
+    return (family == 1 || family == 2) && !description_.GetEqBlockAddress(channel, 1).Exists() &&
+           !IsSubwooferChannel(channel);
+}
+
+DspAddress SettingModel::GetEqBandAddress(int band, int channel) const
+{
+    if (!IsEqBand(band))
+        return {};
+    constexpr int kBandsPerBlock = 15;
+    constexpr uint32_t kWordsPerBand = 5;
+    int block = band < kBandsPerBlock ? 0 : 1;
+    int place = band % kBandsPerBlock;
+    if (CarriesEvenBandsOnly(channel)) {
+        // The even bands above 15 take the places of the odd ones.
+        if (band % 2 != 0)
+            return {};
+        block = 0;
+    }
+    const DspAddress base = description_.GetEqBlockAddress(channel, block);
+    if (!base.Exists())
+        return {};
+    DspAddress at = base;
+    at.address = base.address + kWordsPerBand * uint32_t(place);
+    return at;
+}
+
+int32_t SettingModel::GetEqBandGain(int band, int channel) const
+{
+    if (!IsEqBand(band) || !IsModelChannel(channel))
+        return 0;
+    return fields_.eqGain[std::size_t(EqElement(band, channel))];
+}
+
+int32_t SettingModel::GetEqBandQ(int band, int channel) const
+{
+    if (!IsEqBand(band) || !IsModelChannel(channel))
+        return 0;
+    return fields_.eqQ[std::size_t(EqElement(band, channel))];
+}
+
+void SettingModel::SetEqBandQLinked(int band, int q)
+{
+    // Stores even while sending is suspended; the caller sends the band.
+    if (!IsEqBand(band))
+        return;
+    ForEachLinkedChannel([&](int c) { fields_.eqQ[std::size_t(EqElement(band, c))] = uint8_t(q); });
+}
+
+BiquadCoefficients SettingModel::DesignEqBand(int band, int channel)
+{
+    const auto e = std::size_t(EqElement(band, channel));
+    BiquadCoefficients section;
+    if (description_.GetDeviceGeneration() >= 1)
+        CalcPeakingEq(GetEqBandFrequencyHz(band, channel), fields_.eqGain[e], fields_.eqQ[e] / 10.0, section);
+    else
+        CalcPeakingEq(kEqNominalHz[std::size_t(band)], fields_.eqGain[e], kDefaultPeakingQ, section);
+    return section;
+}
+
+void SettingModel::SetEqBandGainLinked(int band, int32_t gainDb)
+{
+    if (IsSendSuspended() || !IsEqBand(band))
+        return;
+    ForEachLinkedChannel([&](int c) {
+        fields_.eqGain[std::size_t(EqElement(band, c))] = gainDb;
+        const DspAddress at = GetEqBandAddress(band, c);
+        SendBiquad(sink_, DesignEqBand(band, c), at.WordAddress(), at.block);
+    });
+}
+
+void SettingModel::SendAllEq()
+{
+    constexpr std::size_t kBlockBands = 10; // one ring entry holds at most 255 bytes
+    for (int c = 0; c < LoopChannelCount(); ++c) {
+        std::array<uint8_t, kEqBands * kBiquadBytes> words{};
+        // A channel with the even bands only goes band by band, whatever its
+        // number: its bands 16-28 sit in the places of the odd ones, which a
+        // block write would overwrite with bands 1-13.
+        const bool bandByBand = CarriesEvenBandsOnly(c);
+        uint8_t* out = words.data();
+        for (int b = 0; b < kEqBands; ++b) {
+            const BiquadCoefficients section = DesignEqBand(b, c);
+            out = PackBiquad(section, out);
+            if (bandByBand) {
+                const DspAddress at = GetEqBandAddress(b, c);
+                SendBiquad(sink_, section, at.WordAddress(), at.block);
+            }
+        }
+        if (bandByBand)
+            continue;
+        const auto queueBands = [&](int first, std::size_t count) {
+            const DspAddress at = GetEqBandAddress(first, c);
+            if (at.Exists())
+                sink_.QueueDspWrite(at.block, at.WordAddress(), words.data() + std::size_t(first) * kBiquadBytes,
+                                    count * kBiquadBytes, 0);
+        };
+        queueBands(0, kBlockBands);
+        queueBands(10, 5);
+        if (GetEqBandAddress(15, c).Exists()) {
+            queueBands(15, kBlockBands);
+            queueBands(25, 5);
+        }
+    }
+}
+
+} // namespace settingmodel

@@ -1,0 +1,251 @@
+#pragma once
+// The sound setting of the processor's channels and the senders that turn it
+// into DSP words: linked editing, gains, delays, phases, mutes, routing,
+// crossovers, parametric filters, equaliser bands and the whole-setting send.
+//
+// One instance lives as long as the program. It reads the device description
+// in force (counts, generation, family, addresses) and queues every word
+// through a DspSink. Channel and band arguments outside the model's tables are
+// ignored by setters and read as 0 by getters.
+#include "settingmodel/BiquadCoefficients.h"
+#include "settingmodel/DeviceDescription.h"
+#include "settingmodel/DspSink.h"
+#include "settingmodel/FrequencyGrid.h"
+#include "settingmodel/SettingFields.h"
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <string>
+
+namespace settingmodel {
+
+class SettingModel;
+
+// What the model asks of other parts of the program. Each may stay empty (tests,
+// tools); an empty hook does nothing.
+struct SettingModelHooks {
+    // The device link's stored-setting flag: a reset model no longer counts as
+    // read from the processor.
+    std::function<void()> clearStoredSettingLoaded;
+    // The configuration panel's default routing, roles and role filters, run by
+    // ResetSettingModel when the description has the configuration flag.
+    std::function<void(SettingModel&)> resetRoutingAndRoles;
+    // The device configuration's defaults (last step of ResetSettingModel).
+    std::function<void(SettingModel&)> resetDeviceConfiguration;
+    // The device configuration's words, the last step of SendAllSettings.
+    std::function<void(SettingModel&)> sendDeviceConfiguration;
+};
+
+// Ids of SetCrossoverParamLinked.
+enum CrossoverParam : int {
+    kLowpassSlopeParam = 0, kLowpassFrequencyParam = 1, kLowpassQParam = 2,
+    kHighpassSlopeParam = 3, kHighpassFrequencyParam = 4, kHighpassQParam = 5,
+    kParametricGainParam = 6, kParametricFrequencyParam = 7, kParametricQParam = 8,
+    kLowpassExtraParam = 9, kHighpassExtraParam = 10, kLowpassTypeParam = 11,
+    kHighpassTypeParam = 12, kLowpassBypassParam = 13, kHighpassBypassParam = 14,
+    kParametricBypassParam = 15,
+};
+
+// The all-pass frequency of each phase step of a subwoofer channel, step 0 first.
+inline constexpr std::array<double, 17> kAllPassStepHz = {10000, 500, 280, 200, 160, 140, 120, 108, 100,
+                                                          88,    80,  70,  60,  50,  37,  20,  10};
+
+class SettingModel {
+public:
+    SettingModel(const DeviceDescription& description, DspSink& sink);
+
+    SettingModel(const SettingModel&) = delete;
+    SettingModel& operator=(const SettingModel&) = delete;
+
+    void SetHooks(SettingModelHooks hooks) { hooks_ = std::move(hooks); }
+    // The model's firmware file name ("CORVA.VQ1"): some rules of the
+    // description depend on it (GetDeviceFamily).
+    void SetFirmwareFileName(std::string name) { firmwareFileName_ = std::move(name); }
+    const std::string& FirmwareFileName() const { return firmwareFileName_; }
+
+    const DeviceDescription& Description() const { return description_; }
+    DspSink& Sink() { return sink_; }
+    // Every stored field, for the setting file's reader and writer.
+    const SettingFields& Fields() const { return fields_; }
+    SettingFields& MutableFields() { return fields_; }
+
+    // ---- Channel model and linked editing ----
+    void ResetSettingModel();
+    // Channels 0 … count of channels to loop over − 1 (at most 8).
+    int LoopChannelCount() const;
+    // The link rule: channel c is included when it is the selected channel or
+    // its link-mask bit is set (c below the loop count).
+    bool IsLinkedChannel(int channel) const;
+
+    int32_t GetSelectedChannel() const { return fields_.selectedChannel; }
+    void SetSelectedChannel(int32_t channel) { fields_.selectedChannel = channel; }
+    uint32_t GetLinkMask() const { return fields_.linkMask; }
+    void SetLinkMask(uint32_t mask) { fields_.linkMask = mask; }
+    uint32_t GetDelayMode() const { return fields_.delayMode; }
+    void SetDelayMode(uint32_t mode) { fields_.delayMode = mode; }
+    void SetSendSuspended(uint8_t flag) { fields_.sendSuspended = flag; }
+    bool IsSendSuspended() const { return fields_.sendSuspended != 0; }
+
+    int32_t GetEqFrequencySteps() const { return fields_.eqFrequencySteps; }
+    void SetEqFrequencySteps(int32_t steps) { fields_.eqFrequencySteps = steps; }
+    int32_t GetEqBandFrequencyIndex(int band, int channel) const;
+    void SetEqBandFrequencyLinked(int band, int index);
+
+    int32_t GetOutputType(int channel) const;
+    void SetOutputType(int channel, int32_t role);
+    int32_t GetInputRole(int input) const;
+    void SetInputRole(int input, int32_t role);
+    bool IsSubwooferChannel(int channel) const;
+    void SetSubwooferChannel(int channel, uint8_t flag);
+
+    // ---- Gain, delay, phase, mute, routing, equaliser bypass ----
+    int32_t GetChannelGain(int channel) const;
+    void SetChannelGainLinked(int32_t gainDb);
+    void SendChannelGain(int32_t value, int channel, bool useValue, uint8_t flags);
+    void SendAllGains();
+    void SendAllGainsOffset(int32_t offsetDb);
+
+    int32_t GetDelay(int channel) const;
+    void SetDelay(int32_t samples, int channel);
+    void SendDelay(int64_t samples, int channel);
+    void SendAllDelays();
+
+    int32_t GetPhase(int channel) const;
+    void SetPhaseLinked(int32_t value, int channel);
+    void SendPolarityPhase(int channel);
+    void SendAllPassPhase(int32_t step, int channel);
+    void SendAllPhases();
+
+    int32_t GetMute(int channel) const;
+    void SetMuteLinked(int32_t mute);
+    void SetMute(int channel, int32_t mute);
+    void SendChannelMute(int channel);
+    void SendAllMutes();
+
+    int32_t GetRoutingSource(int element) const;
+    void SetRoutingSource(int element, int32_t source, bool send);
+    void SendRoutingSelector(int slot, int channel);
+    void SendMixerGain(int channel);
+    void SendAllRouting();
+
+    int32_t GetEqBypass() const { return fields_.eqBypass; }
+    void SetEqBypass(int32_t flag);
+
+    // ---- Volume sources (the model's bytes; sent by the whole-setting send) ----
+    uint8_t GetMasterVolumeSource() const { return fields_.masterVolumeSource; }
+    void SetMasterVolumeSource(uint8_t source) { fields_.masterVolumeSource = source; }
+    uint8_t GetSubwooferVolumeControl() const { return fields_.subwooferVolumeFlag; }
+    void SetSubwooferVolumeControl(uint8_t flag) { fields_.subwooferVolumeFlag = flag; }
+    void SendMasterVolumeSource();
+    void SendSubwooferVolumeRouting();
+
+    // ---- Whole setting and level meter ----
+    void SendAllSettings();
+
+    // Queues the 4-byte read of the selected channel's output level (after the
+    // meter's channel selector, where the model has one). The callback runs on
+    // the device link's worker and must only store the answer.
+    void RequestLevel(DspReadCallback callback);
+    // The same, storing the answer in the model (LastLevelWord).
+    void RequestLevel();
+    // The last level answer stored by RequestLevel(): its four bytes, most
+    // significant first; 0 before the first answer.
+    uint32_t LastLevelWord() const { return lastLevelWord_.load(std::memory_order_relaxed); }
+
+    // ---- Crossovers and parametric filter ----
+    double CrossoverIndexToHz(double index) const;
+    DspAddress GetFilterStageAddress(int channel, int stage) const;
+
+    int32_t GetLowpassType(int channel) const;
+    int32_t GetLowpassHz(int channel) const;
+    int32_t GetLowpassSlope(int channel) const;
+    int32_t GetLowpassFrequency(int channel) const;
+    int32_t GetLowpassExtra(int channel) const;
+    int32_t GetLowpassQ(int channel) const;
+    int32_t GetLowpassBypass(int channel) const;
+    int32_t GetHighpassType(int channel) const;
+    int32_t GetHighpassHz(int channel) const;
+    int32_t GetHighpassSlope(int channel) const;
+    int32_t GetHighpassFrequency(int channel) const;
+    int32_t GetHighpassExtra(int channel) const;
+    int32_t GetHighpassQ(int channel) const;
+    int32_t GetHighpassBypass(int channel) const;
+    int32_t GetParametricHz(int channel) const;
+    int32_t GetParametricGain(int channel) const;
+    int32_t GetParametricFrequency(int channel) const;
+    int32_t GetParametricQ(int channel) const;
+    int32_t GetParametricBypass(int channel) const;
+
+    void SetLowpassFrequency(int channel, int32_t value);
+    void SetLowpassSlope(int channel, int32_t value);
+    void SetLowpassType(int channel, int32_t value);
+    void SetLowpassExtra(int channel, int32_t value);
+    void SetLowpassHz(int channel, int32_t value);
+    void SetHighpassFrequency(int channel, int32_t value);
+    void SetHighpassSlope(int channel, int32_t value);
+    void SetHighpassType(int channel, int32_t value);
+    void SetHighpassExtra(int channel, int32_t value);
+    void SetHighpassHz(int channel, int32_t value);
+    void SetParametricHz(int channel, int32_t value);
+
+    void SendHighpass(int channel, int32_t type, int32_t frequency, int32_t slope, int32_t extra, int32_t q,
+                      int32_t hz, int32_t bypass);
+    void SendLowpass(int channel, int32_t type, int32_t frequency, int32_t slope, int32_t extra, int32_t q,
+                     int32_t hz, int32_t bypass);
+    void SendParametric(int channel, double frequency, double gainDb, double q, int32_t hz, int32_t bypass);
+    void SetCrossoverParamLinked(int id, int32_t value);
+    void SendAllCrossovers();
+
+    // The selected channel's crossover curves in 0.2 dB on FrequencyGrid().
+    const CurvePoints& HighpassCurve() const { return highpassCurve_; }
+    const CurvePoints& LowpassCurve() const { return lowpassCurve_; }
+
+    // ---- Equaliser bands ----
+    double GetEqBandFrequencyHz(int band, int channel);
+    DspAddress GetEqBandAddress(int band, int channel) const;
+    int32_t GetEqBandGain(int band, int channel) const;
+    int32_t GetEqBandQ(int band, int channel) const;
+    void SetEqBandQLinked(int band, int q);
+    void SetEqBandGainLinked(int band, int32_t gainDb);
+    void SendAllEq();
+
+private:
+    enum class CrossoverSide { Highpass, Lowpass };
+
+    int DeviceFamily() const;
+    // Calls apply(c) for every channel of the link rule, in ascending order.
+    template <class Apply> void ForEachLinkedChannel(Apply apply)
+    {
+        const int count = LoopChannelCount();
+        for (int c = 0; c < count; ++c)
+            if (IsLinkedChannel(c))
+                apply(c);
+    }
+    void SendCrossover(CrossoverSide side, int channel, int32_t type, int32_t frequency, int32_t slope,
+                       int32_t q, int32_t hz, int32_t bypass);
+    void SendStoredHighpass(int channel);
+    void SendStoredLowpass(int channel);
+    void SendStoredParametric(int channel);
+    BiquadCoefficients DesignEqBand(int band, int channel);
+    // Family 1 or 2, no second block and no subwoofer: 15 bands on block 1,
+    // the even ones only.
+    bool CarriesEvenBandsOnly(int channel) const;
+    void SendSelectorAt(int index, const DspAddress& at, int count);
+
+    const DeviceDescription& description_;
+    DspSink& sink_;
+    SettingModelHooks hooks_;
+    std::string firmwareFileName_;
+    SettingFields fields_;
+    CurvePoints highpassCurve_{};
+    CurvePoints lowpassCurve_{};
+
+    // Level meter: the channel the selector was last sent for (-1: none yet)
+    // and how often it went out for that channel.
+    int levelSelectorChannel_ = -1;
+    int levelSelectorSends_ = 0;
+    std::atomic<uint32_t> lastLevelWord_{0};
+};
+
+} // namespace settingmodel
