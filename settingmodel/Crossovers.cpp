@@ -3,6 +3,7 @@
 #include "settingmodel/SettingModel.h"
 
 #include "settingmodel/CrossoverTables.h"
+#include "settingmodel/DesignLimits.h"
 #include "settingmodel/DspSenders.h"
 #include "settingmodel/FilterMaths.h"
 
@@ -125,7 +126,7 @@ void SettingModel::SendCrossover(CrossoverSide side, int channel, int32_t type, 
     CurveSections sections;
     if (type == kSelfDefine) {
         sections.fc = {f, f, f};
-        sections.q = {q / 10.0, 0, 0};
+        sections.q = {DesignQ(q / 10.0), 0, 0};
         sections.firstOrderFc = 0;
     } else {
         // A positive slope is taken as 0 and a steeper one as the table's deepest row.
@@ -139,12 +140,12 @@ void SettingModel::SendCrossover(CrossoverSide side, int channel, int32_t type, 
 
     for (int k = 0; k < 3; ++k) {
         BiquadCoefficients section;
-        design.calcBiquad(sections.fc[std::size_t(k)], 0, sections.q[std::size_t(k)], section);
+        design.calcBiquad(BiquadDesignHz(sections.fc[std::size_t(k)]), 0, sections.q[std::size_t(k)], section);
         const DspAddress at = description_.GetFilterStageAddress(design.biquadStages[std::size_t(k)], channel);
         SendBiquad(sink_, section, at.WordAddress(), at.block);
     }
     BiquadCoefficients firstOrder;
-    design.calcFirstOrder(sections.firstOrderFc, 0, firstOrder);
+    design.calcFirstOrder(FirstOrderDesignHz(sections.firstOrderFc), 0, firstOrder);
     const DspAddress at = description_.GetFilterStageAddress(design.firstOrderStage, channel);
     SendFirstOrder(sink_, firstOrder, at.WordAddress(), at.block);
 
@@ -166,7 +167,7 @@ void SettingModel::SendParametric(int channel, double frequency, double gainDb, 
     if (hz == 0)
         frequency = CrossoverIndexToHz(frequency);
     BiquadCoefficients section;
-    CalcPeakingEq(frequency, gainDb, q * 0.1, section);
+    CalcPeakingEq(BiquadDesignHz(frequency), PeakingDesignDb(gainDb), DesignQ(q * 0.1), section);
     const DspAddress at = description_.GetFilterStageAddress(kParametricStage, channel);
     SendBiquad(sink_, section, at.WordAddress(), at.block);
 }

@@ -2,6 +2,7 @@
 // band addresses, the linked setters and the whole-equaliser send.
 #include "settingmodel/SettingModel.h"
 
+#include "settingmodel/DesignLimits.h"
 #include "settingmodel/DspSenders.h"
 #include "settingmodel/EqualiserTables.h"
 #include "settingmodel/FilterMaths.h"
@@ -95,9 +96,10 @@ BiquadCoefficients SettingModel::DesignEqBand(int band, int channel)
     const auto e = std::size_t(EqElement(band, channel));
     BiquadCoefficients section;
     if (description_.GetDeviceGeneration() >= 1)
-        CalcPeakingEq(GetEqBandFrequencyHz(band, channel), fields_.eqGain[e], fields_.eqQ[e] / 10.0, section);
+        CalcPeakingEq(BiquadDesignHz(GetEqBandFrequencyHz(band, channel)), PeakingDesignDb(fields_.eqGain[e]),
+                      fields_.eqQ[e] / 10.0, section);
     else
-        CalcPeakingEq(kEqNominalHz[std::size_t(band)], fields_.eqGain[e], kDefaultPeakingQ, section);
+        CalcPeakingEq(kEqNominalHz[std::size_t(band)], PeakingDesignDb(fields_.eqGain[e]), kDefaultPeakingQ, section);
     return section;
 }
 
