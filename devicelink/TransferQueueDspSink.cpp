@@ -1,0 +1,24 @@
+#include "devicelink/TransferQueueDspSink.h"
+
+namespace devicelink {
+
+static_assert(settingmodel::kNeverSuperseded == kTransferNeverSuperseded);
+
+void TransferQueueDspSink::QueueDspWrite(uint8_t chip, uint16_t address, const uint8_t* data, std::size_t n,
+                                         uint8_t flags)
+{
+    // A refused write (ring full, more than 255 bytes) is the ring's to report;
+    // the model has no way to retry it.
+    if (n <= 255)
+        queue_.QueueDspWrite(chip, address, data, int(n), flags);
+}
+
+bool TransferQueueDspSink::QueueDspRead(uint8_t chip, uint16_t address, std::size_t n,
+                                        settingmodel::DspReadCallback callback)
+{
+    if (n > 255)
+        return false;
+    return queue_.QueueDspRead(chip, address, int(n), std::move(callback)) == QueueResult::Queued;
+}
+
+} // namespace devicelink
