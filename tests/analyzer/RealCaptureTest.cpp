@@ -106,8 +106,9 @@ TEST_F(RealCapture, ARecordedToneShowsItsLevelInItsBand)
     const double level = window->audioInfo->bandLevel[16];
     EXPECT_NEAR(level, 80.03, 0.1);
     for (int b = 0; b < kBandCount; ++b) {
-        if (b != 16)
+        if (b != 16) {
             EXPECT_LT(window->audioInfo->bandLevel[b], level - 40) << "band " << b + 1;
+        }
     }
     EXPECT_NEAR(window->audioInfo->lastPeak, 0.5, 0.01);
     EXPECT_EQ(window->ui->liveBars[16]->value(), int(window->barValueForLevel(level)));
@@ -153,6 +154,8 @@ TEST_F(RealCapture, AMeasurementAveragesTheAnalysedLevelsOverItsTime)
         mean += s / sampled.size();
     EXPECT_NEAR(window->audioInfo->bandAverage[16], mean, 1e-9);
     EXPECT_NEAR(sampled.last(), 80.03, 0.1);
+    // Qt's PulseAudio input delivers its first samples about 1 s after start; the
+    // remaining 4 s hold two whole blocks. Fewer means lost or stalled capture.
     EXPECT_GE(blocks, 2);
     EXPECT_EQ(barsMatchingAnalysis, blocks);
     EXPECT_EQ(window->ui->liveBars[16]->value(), int(window->barValueForLevel(window->audioInfo->bandAverage[16])));
