@@ -33,11 +33,18 @@ std::vector<float> noiseBlock()
     return s;
 }
 
+// Work time as a fraction of the sound's own length (1 = exactly real time):
+// printed with an SI prefix, so "176u" means 0.018 % of the block's 1.365 s.
+void reportRealTimeFraction(benchmark::State& state, double soundSecondsPerIteration)
+{
+    state.counters["of_realtime"] = benchmark::Counter(
+        double(state.iterations()) * soundSecondsPerIteration,
+        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
 void reportRealTime(benchmark::State& state)
 {
-    // Seconds of sound analysed per second of work: how many times faster than real time.
-    state.counters["x_realtime"] =
-        benchmark::Counter(double(state.iterations()) * kBlockSeconds, benchmark::Counter::kIsRate);
+    reportRealTimeFraction(state, kBlockSeconds);
 }
 
 // The whole analysis of a block: window, FFT, powers, optional bin smoothing, band
@@ -116,8 +123,7 @@ void BM_CaptureOneMinute(benchmark::State& state)
         for (int i = 0; i < 1200; ++i)
             info.write(chunk);
     }
-    state.counters["x_realtime"] =
-        benchmark::Counter(double(state.iterations()) * 60.0, benchmark::Counter::kIsRate);
+    reportRealTimeFraction(state, 60.0);
 }
 BENCHMARK(BM_CaptureOneMinute)->Unit(benchmark::kMillisecond);
 
