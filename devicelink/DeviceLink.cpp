@@ -39,6 +39,15 @@ uint8_t Low(uint16_t value)
 
 } // namespace
 
+uint32_t PollBudget(uint32_t polls, size_t frameBytes, size_t answerBytes, uint32_t baudRate)
+{
+    // Ten bits a byte (start, eight data, stop); an unknown rate counts as the slowest in use.
+    const uint64_t rate = baudRate != 0 ? baudRate : 19200;
+    const uint64_t lineMicros = (uint64_t(frameBytes + answerBytes) * 10 * 1000000 + rate - 1) / rate;
+    const uint64_t linePolls = (lineMicros + 999) / 1000 + kLineAllowancePolls;
+    return uint32_t(std::max<uint64_t>(polls, linePolls));
+}
+
 DeviceLink::DeviceLink(win::Clock& clock, LinkProfile profile)
     : clock_(clock), profile_(profile), ui_(&nullUi_), log_(&nullLog_)
 {
@@ -132,9 +141,13 @@ bool DeviceLink::Transact(size_t payloadLength, size_t answerLength, uint8_t hea
         LinkFrame::BuildRequest(std::span<const uint8_t>(staging_.data(), payloadLength), header, frame_.data());
     const uint8_t opcode = staging_[0];
     const size_t expected = answerLength + LinkFrame::kOverhead;
+    const uint32_t answerPolls = PollBudget(polls, frameLength, expected, port_.CurrentBaudRate());
     FT_HANDLE handle = port_.ActiveHandle();
-
     answerLength_ = 0;
+    // No device open (closed by the stop sequence): nothing can answer, so nobody waits for it.
+    if (handle == nullptr)
+        return answerLength == 0;
+
     answer_[LinkFrame::kPayloadOffset] = 0xFF;
     int attemptsMade = 0;
     size_t bytesRead = 0;
@@ -151,7 +164,7 @@ bool DeviceLink::Transact(size_t payloadLength, size_t answerLength, uint8_t hea
         }
 
         uint32_t waiting = 0;
-        for (uint32_t poll = 0; poll < polls; ++poll) {
+        for (uint32_t poll = 0; poll < answerPolls; ++poll) {
             uint32_t rx = 0, tx = 0, events = 0;
             waiting = FT_GetStatus(handle, &rx, &tx, &events) == FT_OK ? rx : 0;
             if (waiting >= expected)
@@ -335,6 +348,8 @@ bool DeviceLink::SyncLink()
     static constexpr std::array<uint8_t, 10> kSyncBytes = {0x42, 0x00, 0x42, 0x00, 0x42, 0x00, 0x42, 0x00, 0x42, 0x00};
     PortHold hold = HoldPort();
     FT_HANDLE handle = port_.ActiveHandle();
+    if (handle == nullptr)
+        return true;
     FT_SetTimeouts(handle, 8, 8);
     FT_Purge(handle, FT_PURGE_RX | FT_PURGE_TX);
     port_.PortWrite(kSyncBytes.data(), uint32_t(kSyncBytes.size()));
@@ -357,13 +372,25 @@ bool DeviceLink::SyncLink()
     return true;
 }
 
+void DeviceLink::ClosePort()
+{
+    PortHold hold = HoldPort();
+    port_.CloseActive();
+}
+
 void DeviceLink::SetFastBaudrate()
 {
     PortHold hold = HoldPort();
     FT_HANDLE handle = port_.ActiveHandle();
     if (handle == nullptr)
         return;
-    FT_SetBaudRate(handle, (CrystalVariantCounter() % 2 == 1) ? 230400 : 250000);
+    port_.SetBaudRate((CrystalVariantCounter() % 2 == 1) ? 230400 : 250000);
+}
+
+bool DeviceLink::SetPortBaudRate(uint32_t baudRate)
+{
+    PortHold hold = HoldPort();
+    return port_.SetBaudRate(baudRate);
 }
 
 } // namespace devicelink

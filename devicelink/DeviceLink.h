@@ -49,6 +49,16 @@ inline constexpr uint32_t kEnterBootloaderPolls = 150;
 inline constexpr uint32_t kProgrammingDonePolls = 50;
 inline constexpr uint32_t kSyncLinkPolls = 10;
 inline constexpr int kWriteEepromTries = 3;
+// Polls added to the time the request and its answer need on the wire, for the
+// processor's reply and the bridge's latency (see PollBudget).
+inline constexpr uint32_t kLineAllowancePolls = 4;
+
+// The polls an exchange waits for its answer: the request's own wait, but never less
+// than the request and the answer need on the wire at the PC's rate plus
+// kLineAllowancePolls. At 230400 and 250000 every wait of the protocol is already
+// longer; at 19200 the 5 polls of SET BAUDRATE are not (seven bytes each way take
+// 7.3 ms), and the probe would never be answered.
+uint32_t PollBudget(uint32_t polls, size_t frameBytes, size_t answerBytes, uint32_t baudRate);
 
 // The four kinds of request whose exchange marks the link busy.
 enum class BusyFlag { DspRead, DspWriteOrIdentification, EepromRead, EepromWrite };
@@ -79,6 +89,10 @@ public:
     // Nothing (refused) when IsLinkBusy or another exchange holds the port.
     std::optional<PortHold> TryHoldPort();
 
+    // FT_Close on the active device once no exchange is on the port (the stop sequence).
+    // Requests made afterwards reach no device and fail (or, offline, are answered locally).
+    void ClosePort();
+
     // --- requests ------------------------------------------------------------------
     // Opcode 3. Address 0, more than 245 data bytes or offline: false, nothing sent.
     // Waits for the port; logs the write (LogDspWrite) once.
@@ -104,6 +118,10 @@ public:
     // The PC side's rate: 230400 when the crystal-variant counter is odd, else 250000.
     // Nothing with no device open.
     void SetFastBaudrate();
+    // The PC side's rate (FT_SetBaudRate on the active device, e.g. back to 19200 while
+    // probing). Rate changes go through here or UsbPort::SetBaudRate so that the poll
+    // budgets know the rate.
+    bool SetPortBaudRate(uint32_t baudRate);
     // Any other request (the identification, request 12, request 13): the payload is
     // staged and sent with Transact; on success the answer payload (opcode echo first)
     // is copied into answer (as much as fits). Offline: false, nothing sent. A busy flag,

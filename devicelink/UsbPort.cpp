@@ -77,6 +77,7 @@ bool UsbPort::OpenDevice(std::string_view name)
     record.settings.cts = (modemStatus & FT_MODEM_STATUS_CTS) ? 1 : 0;
     record.settings.dsr = (modemStatus & FT_MODEM_STATUS_DSR) ? 1 : 0;
     record.handle = handle;
+    record.baudRate = BaudRateForIndex(record.settings.baudIndex);
     return true;
 }
 
@@ -84,6 +85,15 @@ void UsbPort::SetActivePort(int deviceIndex)
 {
     if (deviceIndex >= 0 && deviceIndex < kDeviceCount)
         active_ = deviceIndex;
+}
+
+bool UsbPort::SetBaudRate(uint32_t baudRate)
+{
+    PortRecord& record = records_[size_t(active_)];
+    if (FT_SetBaudRate(record.handle, baudRate) != FT_OK)
+        return false;
+    record.baudRate = baudRate;
+    return true;
 }
 
 uint32_t UsbPort::PortWrite(const uint8_t* bytes, uint32_t count)
@@ -108,6 +118,7 @@ void UsbPort::CloseActive()
     if (record.handle != nullptr)
         FT_Close(record.handle);
     record.handle = nullptr;
+    record.baudRate = 0;
 }
 
 } // namespace devicelink

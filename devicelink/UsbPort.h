@@ -15,6 +15,7 @@ namespace devicelink {
 struct PortRecord {
     PortSettings settings;
     FT_HANDLE handle = nullptr;
+    uint32_t baudRate = 0; // the PC side's rate as last set through this port (0: not open)
 };
 
 // Applies the settings to an open handle, each D2XX call in its fixed order; a
@@ -43,6 +44,11 @@ public:
     // FT_Write / FT_Read on the active handle: the count D2XX reports, 0 when the call failed.
     uint32_t PortWrite(const uint8_t* bytes, uint32_t count);
     uint32_t PortRead(uint8_t* buffer, uint32_t count);
+
+    // FT_SetBaudRate on the active handle; the rate is remembered (CurrentBaudRate) so that
+    // the frame protocol knows how long its bytes take on the wire.
+    bool SetBaudRate(uint32_t baudRate);
+    uint32_t CurrentBaudRate() const { return records_[size_t(active_)].baudRate; }
 
     // FT_Close on the active handle (the stop sequence); the record forgets it.
     void CloseActive();

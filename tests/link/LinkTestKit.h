@@ -186,6 +186,8 @@ protected:
         link.SetConnected(true);
         link.SetUi(&ui);
         link.SetLog(&log);
+        // The protocol's waits are meant for the fast rate, where the link runs after the probe.
+        link.SetFastBaudrate();
         backend.ClearCalls();
     }
 

@@ -235,12 +235,31 @@ TEST_F(Request, FastBaudrateFollowsTheCrystalVariantCounter)
     EXPECT_EQ(backend.CountOf("FT_SetBaudRate"), 0u);
 }
 
+TEST_F(Request, AfterClosingThePortRequestsReachNoDevice)
+{
+    link.ClosePort();
+    EXPECT_EQ(backend.OpenDevices(), 0);
+    backend.ClearCalls();
+    const uint64_t before = clock.NowMicros();
+    const Bytes word = {1, 2, 3, 4};
+    uint8_t data[4];
+    EXPECT_FALSE(link.WriteDspParameter(0, 1, word.data(), 4));
+    EXPECT_FALSE(link.ReadEeprom(0, 0, data, 4));
+    EXPECT_FALSE(link.SetDeviceBaudrate(47));
+    link.SetPcMode(0);
+    EXPECT_TRUE(link.SyncLink());
+    EXPECT_TRUE(backend.Calls().empty());
+    // Nobody waits for an answer that cannot come (only the EEPROM read's 4 ms pause passes).
+    EXPECT_EQ(clock.NowMicros() - before, 4000u);
+}
+
 TEST_F(Request, UpdaterProfileWaitsOnceForEepromWrites)
 {
     devicelink::DeviceLink updater(clock, devicelink::LinkProfile::Updater());
     ASSERT_TRUE(updater.Port().OpenDevice("DEV1"));
     updater.Port().SetActivePort(1);
     updater.SetConnected(true);
+    updater.SetFastBaudrate();
     EXPECT_EQ(updater.EepromWritePolls(0, 128), 21u);
     EXPECT_EQ(updater.EepromWritePolls(1, 2), 17u);
     EXPECT_EQ(link.EepromWritePolls(0, 128), 63u);

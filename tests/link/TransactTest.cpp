@@ -72,6 +72,40 @@ TEST_F(Transact, AnswerOnTheLastAllowedPollIsTakenOneLaterFails)
     }
 }
 
+// Seven bytes each way at 19200 take 7.3 ms on the wire: the probe's 5 polls are
+// stretched to what the line needs; at the fast rates every wait stays as it is.
+TEST_F(Transact, PollBudgetCoversTheLineTime)
+{
+    struct BudgetRow {
+        uint32_t polls;
+        size_t frame, answer;
+        uint32_t rate;
+        uint32_t budget;
+    };
+    const std::vector<BudgetRow> rows = {
+        {5, 7, 7, 19200, 8 + 4},       // SET BAUDRATE probe at 19200
+        {5, 7, 7, 250000, 5},          // the same at the fast rate
+        {5, 7, 7, 230400, 5},
+        {30, 14, 10, 250000, 30},      // DSP write
+        {63, 137, 10, 250000, 63},     // 128-byte EEPROM write
+        {21, 137, 10, 19200, 77 + 4},  // the updater's 128-byte write at 19200
+        {300, 146, 146, 19200, 300},   // 137-byte EEPROM read: 152 ms on the wire
+        {5, 7, 7, 0, 8 + 4},           // unknown rate counts as 19200
+    };
+    for (const BudgetRow& row : rows)
+        EXPECT_EQ(devicelink::PollBudget(row.polls, row.frame, row.answer, row.rate), row.budget)
+            << row.polls << " polls, " << row.frame << "+" << row.answer << " bytes at " << row.rate;
+
+    // The probe at 19200: an answer complete 11 ms after the write is taken, at 12 ms it is not.
+    ASSERT_TRUE(link.SetPortBaudRate(19200));
+    processor.SetDelayMs(11);
+    EXPECT_TRUE(link.SetDeviceBaudrate(3));
+    clock.Advance(1000000);
+    processor.SetDelayMs(12);
+    EXPECT_FALSE(link.SetDeviceBaudrate(3));
+    EXPECT_EQ(backend.BaudRate(), 19200u);
+}
+
 TEST_F(Transact, AnswerInPiecesIsWaitedForUntilComplete)
 {
     processor.SetFault([&](const Bytes&, const Bytes& answer, int) {

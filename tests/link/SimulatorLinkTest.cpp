@@ -1,0 +1,141 @@
+// The link's requests against the processor simulator behind the FT_* calls, on a
+// virtual clock: what the processor receives and keeps, and what comes back.
+#include "devicelink/DeviceLink.h"
+#include "simulator/FaultPlan.h"
+#include "simulator/InProcessBackend.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+using devicelink::BusyFlag;
+using devicelink::PortAccess;
+
+class SimulatorLink : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(link.Port().OpenDevice("DEV0"));
+        link.Port().SetActivePort(0);
+        link.SetConnected(true);
+    }
+
+    // The processor at its fast rate and in PC mode, as the handshake leaves it.
+    void BringUp()
+    {
+        ASSERT_TRUE(link.SetDeviceBaudrate(3));
+        link.SyncLink();
+        link.SetFastBaudrate();
+        link.SyncLink();
+        for (int i = 0; i < 3; ++i)
+            link.SetPcMode(1);
+        link.SyncLink();
+        ASSERT_EQ(backend.Model().Rate(), 250000u);
+        ASSERT_TRUE(backend.Model().PcMode());
+    }
+
+    void TearDown() override { EXPECT_EQ(backend.Model().ViolationCount(), 0u); }
+
+    win::VirtualClock clock;
+    sim::InProcessBackend backend{clock};
+    d2xx::ScopedPortBackend installed{backend};
+    devicelink::DeviceLink link{clock};
+};
+
+TEST_F(SimulatorLink, IdentifiesWritesAndReadsBack)
+{
+    BringUp();
+
+    uint8_t identity[174] = {};
+    const Bytes identify = {8};
+    ASSERT_TRUE(link.Exchange(identify, 174, devicelink::kIdentifyPolls, PortAccess::Refusable, identity,
+                              BusyFlag::DspWriteOrIdentification));
+    EXPECT_EQ(identity[0], 8);
+    EXPECT_EQ(identity[5], 1) << "state byte";
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(identity + 6), 2),
+              std::string(backend.Model().Identity().firmwareId.data(), 2));
+
+    // A 128-byte program EEPROM write, then read back.
+    Bytes block(128);
+    for (size_t i = 0; i < block.size(); ++i)
+        block[i] = uint8_t(i * 7 + 3);
+    ASSERT_TRUE(link.WriteEeprom(0, 0xF100, block.data(), block.size()));
+    EXPECT_EQ(backend.Model().Memories().ReadEeprom(sim::Eeprom::Program1, 0xF100, 128), block);
+    Bytes back(128);
+    ASSERT_TRUE(link.ReadEeprom(0, 0xF100, back.data(), back.size()));
+    EXPECT_EQ(back, block);
+
+    // The second program EEPROM and the controller EEPROM.
+    ASSERT_TRUE(link.WriteEeprom(2, 0x0100, block.data(), 16));
+    EXPECT_EQ(backend.Model().Memories().ReadEeprom(sim::Eeprom::Program2, 0x0100, 16), Bytes(block.begin(), block.begin() + 16));
+    const Bytes cell = {0x01, 0x07};
+    ASSERT_TRUE(link.WriteEeprom(1, 0x0008, cell.data(), cell.size()));
+    uint8_t cellBack[2] = {};
+    ASSERT_TRUE(link.ReadEeprom(1, 0x0008, cellBack, 2));
+    EXPECT_EQ(Bytes(cellBack, cellBack + 2), cell);
+
+    // A DSP word and its read-back.
+    const Bytes word = {0x00, 0x80, 0x00, 0x00};
+    ASSERT_TRUE(link.WriteDspParameter(1, 0x0123, word.data(), word.size()));
+    EXPECT_EQ(backend.Model().Memories().ReadDsp(1, 0x0123, 4), word);
+    uint8_t wordBack[4] = {};
+    ASSERT_TRUE(link.ReadDspParameter(1, 0x0123, wordBack, 4));
+    EXPECT_EQ(Bytes(wordBack, wordBack + 4), word);
+}
+
+TEST_F(SimulatorLink, LostAnswersAreSentAgainUpToTheAttemptLimit)
+{
+    BringUp();
+    link.SetAttemptLimit(20);
+    backend.Model().Faults().Add(*sim::ParseFaultRule("lose-answer:op=3:count=2"));
+    const Bytes word = {0x00, 0x40, 0x00, 0x00};
+    ASSERT_TRUE(link.WriteDspParameter(0, 0x0200, word.data(), word.size()));
+    EXPECT_EQ(backend.Model().FramesWithOpcode(3).size(), 3u);
+    EXPECT_EQ(backend.Model().Memories().ReadDsp(0, 0x0200, 4), word);
+}
+
+TEST_F(SimulatorLink, ProcessorThatStopsAnsweringEndsInTheQuestion)
+{
+    BringUp();
+    link.SetAttemptLimit(20);
+    link.SetFailureQuestionArmed(1);
+    struct YesUi final : devicelink::LinkUi {
+        bool AskCloseApplication(std::string_view, std::string_view) override { return ++asked, true; }
+        void ClearProgressCountdown() override {}
+        void StartStopTimer() override {}
+        int asked = 0;
+    } ui;
+    link.SetUi(&ui);
+    backend.Model().StopAnswering();
+    uint8_t data[4];
+    EXPECT_FALSE(link.ReadEeprom(0, 0x0000, data, 4));
+    EXPECT_EQ(ui.asked, 1);
+    EXPECT_TRUE(link.IsOfflineMode());
+}
+
+TEST_F(SimulatorLink, WrongFastRateIsNotUnderstood)
+{
+    // The processor of the 230400 variant goes to 230400; the PC's even counter picks 250000.
+    sim::ProcessorConfig config;
+    config.variant = sim::CrystalVariant::Fast230400;
+    sim::InProcessBackend other(clock, config, 1);
+    d2xx::ScopedPortBackend scoped(other);
+    devicelink::DeviceLink second(clock);
+    ASSERT_TRUE(second.Port().OpenDevice("DEV1"));
+    second.Port().SetActivePort(1);
+    second.SetConnected(true);
+    ASSERT_TRUE(second.SetDeviceBaudrate(3));
+    second.SetFastBaudrate();
+    second.SyncLink();
+    EXPECT_FALSE(second.SetDeviceBaudrate(3));
+    // The odd counter picks 230400: understood again.
+    second.RaiseCrystalVariantCounter();
+    second.SetFastBaudrate();
+    second.SyncLink();
+    EXPECT_TRUE(second.SetDeviceBaudrate(3));
+}
+
+} // namespace
