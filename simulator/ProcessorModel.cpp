@@ -332,6 +332,15 @@ void ProcessorModel::Violation(uint64_t now, const std::string& what)
     violations_.push_back(when + what);
 }
 
+void ProcessorModel::Record(FrameRecord record)
+{
+    const size_t limit = std::max<size_t>(config_.frameLogLimit, 10);
+    if (log_.size() >= limit)
+        log_.erase(log_.begin(), log_.begin() + std::ptrdiff_t(limit / 10));
+    log_.push_back(std::move(record));
+    ++framesRecorded_;
+}
+
 void ProcessorModel::HandleFrames(std::vector<ParsedFrame> frames, uint64_t now)
 {
     for (const ParsedFrame& frame : frames)
@@ -353,12 +362,12 @@ void ProcessorModel::HandleFrame(const ParsedFrame& frame, uint64_t now)
             record.note = "wrong sum";
             Violation(now, "wrong sum: " + Hex(frame.bytes));
         }
-        log_.push_back(std::move(record));
+        Record(std::move(record));
         return;
     }
     if (!answering_) {
         record.outcome = FrameOutcome::Dead;
-        log_.push_back(std::move(record));
+        Record(std::move(record));
         return;
     }
 
@@ -370,7 +379,7 @@ void ProcessorModel::HandleFrame(const ParsedFrame& frame, uint64_t now)
     if (fault && (action == FaultAction::StopAnswering || action == FaultAction::PowerCycle ||
                   action == FaultAction::LoseRequest)) {
         record.outcome = action == FaultAction::StopAnswering ? FrameOutcome::Dead : FrameOutcome::Lost;
-        log_.push_back(std::move(record));
+        Record(std::move(record));
         if (action == FaultAction::StopAnswering)
             answering_ = false;
         if (action == FaultAction::PowerCycle)
@@ -384,7 +393,7 @@ void ProcessorModel::HandleFrame(const ParsedFrame& frame, uint64_t now)
         record.note = record.note.empty() ? *problem : *problem + "; " + record.note;
         if (fatal) {
             record.outcome = FrameOutcome::Violation;
-            log_.push_back(std::move(record));
+            Record(std::move(record));
             return;
         }
     }
@@ -420,7 +429,7 @@ void ProcessorModel::HandleFrame(const ParsedFrame& frame, uint64_t now)
             stray.push_back(RandomByte());
         ScheduleAnswer(stray, done + fault->value2);
     }
-    log_.push_back(std::move(record));
+    Record(std::move(record));
     if (fault && action == FaultAction::Noise) {
         std::vector<uint8_t> noise;
         for (uint32_t i = 0; i < fault->value; ++i)

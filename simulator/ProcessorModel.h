@@ -47,6 +47,7 @@ struct ProcessorConfig {
     // and the bootloader entry) as a protocol violation; it is answered all the same.
     bool pcModeRequired = true;
     uint32_t randomSeed = 1; // garbled bytes and noise
+    size_t frameLogLimit = 100000; // the oldest frames are forgotten beyond this (a long procsim run)
 };
 
 enum class FrameOutcome {
@@ -125,6 +126,8 @@ public:
     const std::vector<FrameRecord>& FrameLog() const { return log_; }
     std::vector<FrameRecord> FramesWithOpcode(uint8_t opcode) const;
     void ClearFrameLog() { log_.clear(); }
+    // Frames recorded since the start, forgotten ones included.
+    uint64_t FramesRecorded() const { return framesRecorded_; }
     const std::vector<std::string>& Violations() const { return violations_; }
     size_t ViolationCount() const { return violations_.size(); }
     uint64_t DiscardedBytes() const { return parser_.DiscardedBytes(); }
@@ -154,6 +157,7 @@ private:
     uint64_t ScheduleAnswer(const std::vector<uint8_t>& bytes, uint64_t start);
     uint8_t RandomByte();
     void Violation(uint64_t now, const std::string& what);
+    void Record(FrameRecord record);
 
     ProcessorConfig config_;
     ProcessorMemories memories_;
@@ -178,6 +182,7 @@ private:
     std::vector<uint8_t> levels_;
 
     std::vector<FrameRecord> log_;
+    uint64_t framesRecorded_ = 0;
     std::vector<std::string> violations_;
     uint64_t garbled_ = 0;
     uint32_t random_;

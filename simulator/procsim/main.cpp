@@ -135,7 +135,7 @@ private:
         model_.SetPcRate(terminal_.PcRate(), now);
         model_.PcSend(std::span(buffer, size_t(count)), now);
         if (options_.logFrames)
-            logged_ = PrintNewFrames(logged_);
+            PrintNewFrames();
     }
 
     void Deliver()
@@ -144,7 +144,7 @@ private:
         model_.SetPcRate(terminal_.PcRate(), now);
         model_.AdvanceTo(now);
         if (options_.logFrames)
-            logged_ = PrintNewFrames(logged_);
+            PrintNewFrames();
         const auto arrived = model_.TakeArrived();
         pending_.insert(pending_.end(), arrived.begin(), arrived.end());
         if (pending_.empty())
@@ -154,13 +154,14 @@ private:
             pending_.erase(pending_.begin(), pending_.begin() + written);
     }
 
-    size_t PrintNewFrames(size_t from)
+    void PrintNewFrames()
     {
         const auto& log = model_.FrameLog();
-        for (size_t i = std::min(from, log.size()); i < log.size(); ++i)
+        const size_t fresh = size_t(std::min<uint64_t>(model_.FramesRecorded() - printed_, log.size()));
+        for (size_t i = log.size() - fresh; i < log.size(); ++i)
             std::cout << sim::FormatFrameRecord(log[i]) << '\n';
         std::cout.flush();
-        return log.size();
+        printed_ = model_.FramesRecorded();
     }
 
     enum class Input { More, Quit, Closed };
@@ -182,7 +183,7 @@ private:
             const auto result = procsim::RunCommand(model_, line, clock_.Now(), options_.memories);
             std::cout << result.output << std::flush;
             if (options_.logFrames)
-                logged_ = model_.FrameLog().size();
+                printed_ = model_.FramesRecorded();
             if (result.quit)
                 return Input::Quit;
         }
@@ -195,7 +196,7 @@ private:
     Elapsed clock_;
     std::vector<uint8_t> pending_;
     std::string input_;
-    size_t logged_ = 0;
+    uint64_t printed_ = 0; // frames printed by --log
 };
 
 } // namespace

@@ -219,3 +219,16 @@ TEST(ProcessorModel, MemoriesSurviveSaveAndLoad)
     std::filesystem::resize_file(folder / "eeprom2.bin", 100);
     EXPECT_NE(sim::ProcessorMemories().Load(folder), "");
 }
+
+TEST(ProcessorModel, FrameLogForgetsTheOldestBeyondItsLimit)
+{
+    sim::ProcessorConfig config;
+    config.frameLogLimit = 10;
+    PcEnd pc(config);
+    pc.EnterPcMode();
+    for (int i = 0; i < 24; ++i)
+        pc.Exchange({0x0B, uint8_t(i)}, 2);
+    EXPECT_LE(pc.Model().FrameLog().size(), 10u);
+    EXPECT_EQ(pc.Model().FramesRecorded(), 25u);
+    EXPECT_EQ(pc.Model().FrameLog().back().bytes[5], 23);
+}
