@@ -58,17 +58,23 @@ public:
     int commands = 0, answers = 0, retries = 0, errors = 0;
 };
 
-// A processor left at its fast rate (as the handshake's probing leaves it).
-inline sim::ProcessorConfig FastProcessor(sim::CrystalVariant variant = sim::CrystalVariant::Fast250000)
+inline sim::ProcessorConfig Processor(sim::CrystalVariant variant = sim::CrystalVariant::Fast250000)
 {
     sim::ProcessorConfig config;
     config.variant = variant;
+    return config;
+}
+
+// A processor left at its fast rate, for tests whose reply times would not fit the probe's wait.
+inline sim::ProcessorConfig FastProcessor(sim::CrystalVariant variant = sim::CrystalVariant::Fast250000)
+{
+    sim::ProcessorConfig config = Processor(variant);
     config.startRate = sim::FastRate(variant);
     return config;
 }
 
 struct LinkBench {
-    explicit LinkBench(sim::ProcessorConfig config = FastProcessor())
+    explicit LinkBench(sim::ProcessorConfig config = Processor())
         : backend(clock, std::move(config)), installed(backend), link(clock)
     {
         link.SetUi(&ui);
@@ -78,12 +84,16 @@ struct LinkBench {
         link.SetConnected(true);
     }
 
-    // The PC follows the processor to the fast rate its counter picks and switches PC mode on.
-    void ConnectFast()
+    // As the handshake's answered probe: SET BAUDRATE 3 at the PC's rate, the PC follows
+    // to the fast rate its counter picks, PC mode on. True when the probe was answered.
+    bool ConnectFast()
     {
+        const bool answered = link.SetDeviceBaudrate(3);
+        link.SyncLink();
         link.SetFastBaudrate();
         link.SyncLink();
         link.SetPcMode(1);
+        return answered;
     }
 
     // After the hand-over: 20 attempts and the failure question armed.

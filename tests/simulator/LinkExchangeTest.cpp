@@ -8,6 +8,7 @@
 
 using simtest::FastProcessor;
 using simtest::LinkBench;
+using simtest::Processor;
 
 namespace {
 
@@ -34,7 +35,7 @@ TEST(LinkAgainstSimulator, EveryRequestIsAnswered)
     bench.Model().Identity().bankBase[1] = 0x7A00;
     bench.Model().SetLevelWord(0, 0x200);
     bench.Model().SetAllLevels(100);
-    bench.ConnectFast();
+    EXPECT_TRUE(bench.ConnectFast());
     EXPECT_TRUE(bench.Model().PcMode());
 
     auto& link = bench.link;
@@ -88,8 +89,9 @@ TEST(LinkAgainstSimulator, EveryRequestIsAnswered)
     EXPECT_EQ(bench.log.retries, 0);
 }
 
-// After SET BAUDRATE 3 only the fast rate of the processor's own crystal gets
-// answers: the crystal-variant counter's parity picks 250000 (even) or 230400 (odd).
+// Both crystal variants answer the probe at 19200; after SET BAUDRATE 3 only the
+// fast rate of the processor's own crystal gets answers: the crystal-variant
+// counter's parity picks 250000 (even) or 230400 (odd).
 TEST(LinkAgainstSimulator, OnlyTheMatchingFastRateIsAnswered)
 {
     struct Case {
@@ -104,10 +106,11 @@ TEST(LinkAgainstSimulator, OnlyTheMatchingFastRateIsAnswered)
         {sim::CrystalVariant::Fast230400, true, true},
     };
     for (const Case& c : cases) {
-        LinkBench bench(FastProcessor(c.variant));
+        LinkBench bench(Processor(c.variant));
         if (c.oddCounter)
             bench.link.RaiseCrystalVariantCounter();
-        bench.ConnectFast();
+        EXPECT_TRUE(bench.ConnectFast()) << "probe at 19200";
+        EXPECT_EQ(bench.Model().Rate(), sim::FastRate(c.variant));
         std::array<uint8_t, 174> identity{};
         const bool identified =
             simtest::Identify(bench.link, identity);
@@ -160,14 +163,7 @@ TEST(LinkAgainstSimulator, EachFaultTakesItsFailurePath)
         {"power-cycle", false, 1, 20, 1, false},
     };
     for (const Case& c : cases) {
-        const bool powerCycle = std::string(c.rule) == "power-cycle";
-        LinkBench bench(powerCycle ? sim::ProcessorConfig{} : FastProcessor());
-        if (powerCycle) {
-            // Up from 19200 by the probe's code; its answer comes too late for
-            // 5 polls at 19200, but the processor switches all the same.
-            bench.link.SetDeviceBaudrate(3);
-            bench.clock.Sleep(10);
-        }
+        LinkBench bench;
         bench.ConnectFast();
         bench.HandOver();
         bench.log = {};

@@ -10,7 +10,8 @@ using simtest::ProcsimProcess;
 
 TEST(LinkAgainstProcsim, EveryRequestIsAnsweredOnThePseudoTerminal)
 {
-    // Started at its fast rate: the probe at 19200 belongs to the handshake's tests.
+    // Started at its fast rate: in real time on a loaded machine the probe at 19200
+    // has only a few ms to spare (procsim's own test probes it with a long wait).
     ProcsimProcess procsim({"--quiet", "--start-rate", "250000", "--level-word", "0:0x200", "--bank-bases", "0xF0,0x7A00"});
     ASSERT_FALSE(procsim.TerminalPath().empty()) << procsim.FirstLine();
     ::setenv("VELTRONA_DEV0", procsim.TerminalPath().c_str(), 1);
