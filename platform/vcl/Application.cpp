@@ -71,10 +71,18 @@ void TApplication::ProcessMessages()
     QCoreApplication::processEvents(QEventLoop::AllEvents);
 }
 
+void TApplication::HandleMessage()
+{
+    QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+}
+
 void TApplication::Terminate()
 {
     terminated_ = true;
-    QCoreApplication::exit(0);
+    // Only a running loop is told to stop: told with no loop running, Qt would make every
+    // later modal loop (a box, a dialog) return at once until the next exec().
+    if (QThread::currentThread()->loopLevel() > 0)
+        QCoreApplication::exit(0);
 }
 
 void TApplication::Minimize()
@@ -101,8 +109,14 @@ QString TApplication::ExeName() const
 
 void TApplication::Queue(std::function<void()> fn)
 {
+    // The call may come after this application has gone (a test's next one runs then).
     QMetaObject::invokeMethod(
-        QCoreApplication::instance(), [this, fn = std::move(fn)] { Dispatch(fn); }, Qt::QueuedConnection);
+        QCoreApplication::instance(),
+        [fn = std::move(fn)] {
+            if (TApplication* app = Instance())
+                app->Dispatch(fn);
+        },
+        Qt::QueuedConnection);
 }
 
 void TApplication::Synchronize(std::function<void()> fn)

@@ -8,6 +8,7 @@
 #include "platform/vcl/TimerService.h"
 #include "platform/vcl/Types.h"
 
+#include <QPoint>
 #include <QString>
 
 #include <exception>
@@ -42,6 +43,11 @@ public:
     // Handles the window messages that are waiting, then returns (timers, clicks and keys
     // can run inside).
     void ProcessMessages();
+    // Waits for the next message and handles it (and what else is waiting): the body of a
+    // wait loop such as `while (!chosen && !Application().Terminated()) HandleMessage();`.
+    // Ticks of a ManualTimerService are not messages: a test ends such a wait with a real
+    // event (a QTimer::singleShot, a posted Queue call).
+    void HandleMessage();
     // Ends the message loop (and any nested one) after the current message.
     void Terminate();
     bool Terminated() const { return terminated_; }
@@ -71,9 +77,17 @@ public:
     }
 
     // From any thread: run fn on the GUI thread later (Queue) or now and wait for it
-    // (Synchronize; runs at once when called on the GUI thread).
+    // (Synchronize; runs at once when called on the GUI thread). Everything else of the
+    // layer, message boxes included, is for the GUI thread only. A Synchronize call waits
+    // until the GUI thread handles messages: never make it while the GUI thread waits for
+    // the calling thread.
     void Queue(std::function<void()> fn);
     void Synchronize(std::function<void()> fn);
+
+    // Where the mouse was at the latest mouse event of the program's windows, in screen
+    // coordinates (the platform's cursor position, as far as the program needs it).
+    QPoint CursorPos() const { return cursorPos_; }
+    void NoteCursorPos(QPoint screen) { cursorPos_ = screen; }
 
     // Forms. The first form created is the main form: closing it ends the program.
     TForm* MainForm() const;
@@ -106,6 +120,7 @@ private:
     };
     std::vector<PendingEcho> pendingEchoes_;
     bool terminated_ = false;
+    QPoint cursorPos_;
     QString title_;
 };
 

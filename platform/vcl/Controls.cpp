@@ -215,6 +215,7 @@ TForm* FormOf(QWidget& widget)
 void TControl::RouteMousePress(QMouseEvent* event, bool doubleClick)
 {
     event->accept();
+    TApplication::Current().NoteCursorPos(event->globalPosition().toPoint());
     TForm* form = FormOf(self_);
     if (form)
         form->NoteMousePress(event->globalPosition().toPoint());
@@ -233,6 +234,7 @@ void TControl::RouteMousePress(QMouseEvent* event, bool doubleClick)
 void TControl::RouteMouseMove(QMouseEvent* event)
 {
     event->accept();
+    TApplication::Current().NoteCursorPos(event->globalPosition().toPoint());
     TForm* form = FormOf(self_);
     if (form && form->FollowCaptionDrag(event->globalPosition().toPoint(), event->buttons())) {
         clickArmed_ = false;
@@ -245,6 +247,7 @@ void TControl::RouteMouseMove(QMouseEvent* event)
 void TControl::RouteMouseRelease(QMouseEvent* event)
 {
     event->accept();
+    TApplication::Current().NoteCursorPos(event->globalPosition().toPoint());
     TForm* form = FormOf(self_);
     if (form && form->EndCaptionDrag()) {
         clickArmed_ = false;

@@ -1,0 +1,108 @@
+// The application object: worker-to-GUI calls, wait loops, the cursor position.
+#include "platform/vcl/Forms.h"
+#include "platform/vcl/Timer.h"
+#include "platform/vcl/testing/GuiTest.h"
+
+#include <QThread>
+#include <QTimer>
+
+#include <atomic>
+#include <thread>
+
+namespace {
+
+using namespace vcl;
+
+class ApplicationObject : public vcl::testing::GuiTest {};
+
+TEST_F(ApplicationObject, QueueRunsOnTheGuiThreadWhenMessagesAreHandled)
+{
+    QThread* gui = QThread::currentThread();
+    std::atomic<bool> ranOnGui{false};
+    std::thread worker([&] { Application().Queue([&] { ranOnGui = QThread::currentThread() == gui; }); });
+    worker.join();
+    EXPECT_FALSE(ranOnGui.load()) << "nothing runs before the GUI thread handles its messages";
+    Application().ProcessMessages();
+    EXPECT_TRUE(ranOnGui.load());
+}
+
+TEST_F(ApplicationObject, SynchronizeWaitsForTheGuiThread)
+{
+    // The worker's failure question: the worker waits for the user's answer.
+    dialogs.ExpectBox("Communication Problems ! Would you like to close application?", "Alert", MB_YESNO, IDYES);
+    std::atomic<int> answer{0};
+    std::atomic<bool> done{false};
+    std::thread worker([&] {
+        Application().Synchronize([&] {
+            answer = Application().MessageBox("Communication Problems ! Would you like to close application?", "Alert",
+                                              MB_YESNO);
+        });
+        done = true;
+    });
+    while (!done.load())
+        Application().ProcessMessages();
+    worker.join();
+    EXPECT_EQ(answer.load(), IDYES);
+    // On the GUI thread itself it runs at once.
+    bool ran = false;
+    Application().Synchronize([&] { ran = true; });
+    EXPECT_TRUE(ran);
+}
+
+TEST_F(ApplicationObject, AnExceptionInAQueuedCallIsShown)
+{
+    app->SetTitle("Tonedesk");
+    dialogs.ExpectBox("broken", "Tonedesk", MB_OK, IDOK);
+    Application().Queue([] { throw std::runtime_error("broken"); });
+    Application().ProcessMessages();
+}
+
+TEST_F(ApplicationObject, AWaitLoopEndsWithTheEventItWaitsFor)
+{
+    bool chosen = false;
+    QTimer::singleShot(5, [&] { chosen = true; });
+    while (!chosen && !Application().Terminated())
+        Application().HandleMessage();
+    EXPECT_TRUE(chosen);
+}
+
+TEST_F(ApplicationObject, AWaitLoopEndsWhenTheProgramIsTold)
+{
+    bool chosen = false;
+    QTimer::singleShot(5, [&] { Application().Terminate(); });
+    while (!chosen && !Application().Terminated())
+        Application().HandleMessage();
+    EXPECT_FALSE(chosen);
+    EXPECT_TRUE(Application().Terminated());
+    Application().Run(); // returns at once: the program was told to end
+}
+
+TEST_F(ApplicationObject, RunEndsAtTerminate)
+{
+    TTimer timer;
+    timer.SetInterval(1);
+    timer.SetOnTimer([](TObject*) { Application().Terminate(); });
+    QtTimerService real;
+    app->SetTimerService(&real);
+    timer.Restart();
+    Application().Run();
+    EXPECT_TRUE(Application().Terminated());
+    timer.SetEnabled(false);
+    real.Forget(timer);
+    app->SetTimerService(&timers);
+}
+
+TEST_F(ApplicationObject, CursorPosFollowsTheMouseEventsOfTheWindows)
+{
+    TForm form("MainPanel");
+    form.SetBorderStyle(bsNone);
+    form.SetClientSize(100, 100);
+    form.move(40, 30);
+    form.Show();
+    vcl::testing::Press(form, {10, 20});
+    EXPECT_EQ(Application().CursorPos(), form.mapToGlobal(QPoint(10, 20)));
+    vcl::testing::Move(form, {15, 22}, Qt::LeftButton);
+    EXPECT_EQ(form.ScreenToClient(Application().CursorPos()), QPoint(15, 22));
+}
+
+} // namespace
