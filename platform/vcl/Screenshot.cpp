@@ -1,5 +1,7 @@
 #include "platform/vcl/Screenshot.h"
 
+#include <QApplication>
+#include <QDir>
 #include <QPixmap>
 #include <QWidget>
 
@@ -17,6 +19,23 @@ QImage GrabWidget(QWidget& widget)
 bool SaveWidgetPng(QWidget& widget, const QString& path)
 {
     return GrabWidget(widget).save(path, "PNG");
+}
+
+QStringList SaveShownWindowsPng(const QString& folder)
+{
+    QStringList written;
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (!window->isVisible())
+            continue;
+        QString name = window->windowTitle().isEmpty() ? QStringLiteral("window") : window->windowTitle();
+        for (QChar& c : name)
+            if (!c.isLetterOrNumber() && c != QLatin1Char('-') && c != QLatin1Char('.') && c != QLatin1Char(' '))
+                c = QLatin1Char('_');
+        const QString path = QDir(folder).filePath(name + QStringLiteral(".png"));
+        if (SaveWidgetPng(*window, path))
+            written << path;
+    }
+    return written;
 }
 
 } // namespace vcl

@@ -3,6 +3,7 @@
 // children (QWidget::grab), saved as PNG.
 #include <QImage>
 #include <QString>
+#include <QStringList>
 
 class QWidget;
 
@@ -12,5 +13,8 @@ namespace vcl {
 QImage GrabWidget(QWidget& widget);
 // Saves the widget's picture as PNG; false when the file cannot be written.
 bool SaveWidgetPng(QWidget& widget, const QString& path);
+// Saves every shown window of the program into the folder as "<title>.png" (characters
+// that cannot be in a file name become '_'); returns the paths written.
+QStringList SaveShownWindowsPng(const QString& folder);
 
 } // namespace vcl

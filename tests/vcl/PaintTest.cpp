@@ -138,4 +138,18 @@ TEST_F(Paint, CentredPictureAndFormPng)
     EXPECT_EQ(saved.pixelColor(106, 56), QColor(0, 0, 0));
 }
 
+TEST_F(Paint, ShownWindowsAreSavedUnderTheirTitles)
+{
+    form.Show();
+    TForm hidden("AlignPanel");
+    TForm odd("Device Configuration / 2");
+    odd.SetClientSize(50, 40);
+    odd.Show();
+    QTemporaryDir dir;
+    QStringList written = SaveShownWindowsPng(dir.path());
+    written.sort();
+    EXPECT_EQ(written, (QStringList{dir.filePath("Device Configuration _ 2.png"), dir.filePath("MainPanel.png")}));
+    EXPECT_EQ(QImage(dir.filePath("MainPanel.png")).size(), QSize(200, 120));
+}
+
 } // namespace
