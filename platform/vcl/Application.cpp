@@ -63,6 +63,8 @@ void TApplication::Run()
 {
     if (terminated_)
         return;
+    if (TForm* main = MainForm(); main && !main->isVisible())
+        main->Show();
     QApplication::exec();
 }
 

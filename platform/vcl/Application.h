@@ -38,7 +38,8 @@ public:
     void SetTimerService(TimerService* service) { timers_ = service; }
     void SetDialogProvider(DialogProvider* provider) { dialogs_ = provider; }
 
-    // The message loop; returns at once when Terminate came first.
+    // The message loop, after showing the main form as the platform did; returns at once
+    // when Terminate came first.
     void Run();
     // Handles the window messages that are waiting, then returns (timers, clicks and keys
     // can run inside).

@@ -77,16 +77,22 @@ TEST_F(ApplicationObject, AWaitLoopEndsWhenTheProgramIsTold)
     Application().Run(); // returns at once: the program was told to end
 }
 
-TEST_F(ApplicationObject, RunEndsAtTerminate)
+TEST_F(ApplicationObject, RunShowsTheMainFormAndEndsAtTerminate)
 {
+    TForm connect("Tunedeck"), panel("MainPanel");
+    bool shownWhenRunning = false;
     TTimer timer;
     timer.SetInterval(1);
-    timer.SetOnTimer([](TObject*) { Application().Terminate(); });
+    timer.SetOnTimer([&](TObject*) {
+        shownWhenRunning = connect.Visible() && !panel.Visible();
+        Application().Terminate();
+    });
     QtTimerService real;
     app->SetTimerService(&real);
     timer.Restart();
     Application().Run();
     EXPECT_TRUE(Application().Terminated());
+    EXPECT_TRUE(shownWhenRunning) << "the first form made is the main form, shown by Run";
     timer.SetEnabled(false);
     real.Forget(timer);
     app->SetTimerService(&timers);
