@@ -8,6 +8,18 @@
 
 namespace vcl {
 
+// ShowMessage and MessageDlg, the other two box forms of the platform, over the same
+// provider as Application().MessageBox. MessageDlg's caption names the kind of box
+// ("Warning", "Error", "Information", "Confirm"); ShowMessage's is the application title.
+enum TMsgDlgType { mtWarning, mtError, mtInformation, mtConfirmation, mtCustom };
+enum TMsgDlgBtn : unsigned { mbYes = 1u << 0, mbNo = 1u << 1, mbOK = 1u << 2, mbCancel = 1u << 3 };
+using TMsgDlgButtons = unsigned;
+// The modal results have the values of the MessageBox answers.
+constexpr int mrNone = 0, mrOk = IDOK, mrCancel = IDCANCEL, mrYes = IDYES, mrNo = IDNO;
+
+void ShowMessage(const QString& text);
+int MessageDlg(const QString& text, TMsgDlgType type, TMsgDlgButtons buttons, int helpContext = 0);
+
 class TFileDialog : public TObject {
 public:
     QString Filter() const { return request_.filter; }

@@ -1,9 +1,11 @@
 // Forms: activation between the program's own forms, closing, keys, the mouse routing of
 // the graphic controls and the drag of a borderless window.
+#include "platform/vcl/Dialogs.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/StdCtrls.h"
 #include "platform/vcl/testing/GuiTest.h"
 
+#include <QDialog>
 #include <QMessageBox>
 #include <QTimer>
 
@@ -73,6 +75,14 @@ TEST_F(Forms, ClosingAMessageBoxOrDialogDoesNotReactivate)
             box->buttons().constFirst()->click();
     });
     EXPECT_EQ(Application().MessageBox("Are you sure to set the EQ to flat ?", "Info", MB_YESNO), IDYES);
+    SettleWindowSystem();
+    TOpenDialog open;
+    open.SetFilter("Tunedeck config (*.vqp)|*.vqp");
+    QTimer::singleShot(0, [] {
+        if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+            dialog->reject();
+    });
+    EXPECT_FALSE(open.Execute());
     app->SetDialogProvider(&dialogs);
     SettleWindowSystem();
     // Whatever the window system did meanwhile, the form itself is told it is active again.

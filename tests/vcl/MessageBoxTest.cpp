@@ -1,5 +1,6 @@
 // Message boxes: the scripted provider the tests use, and the real Qt boxes of the programs.
 #include "platform/vcl/Application.h"
+#include "platform/vcl/Dialogs.h"
 #include "platform/vcl/testing/GuiTest.h"
 
 #include <QAbstractButton>
@@ -27,6 +28,20 @@ TEST_F(MessageBoxes, ExpectedBoxesGetTheirScriptedAnswersInOrder)
     ASSERT_EQ(dialogs.Boxes().size(), 2u);
     EXPECT_EQ(dialogs.Boxes()[0].caption, "Reminder");
     EXPECT_EQ(dialogs.Boxes()[1].flags, MB_YESNO | MB_ICONQUESTION);
+}
+
+TEST_F(MessageBoxes, MessageDlgAndShowMessageGoThroughTheSameProvider)
+{
+    app->SetTitle("Tonedesk");
+    dialogs.ExpectBox("Overwrite?", "Confirm", MB_YESNO, IDNO)
+        .ExpectBox("Save first?", "Warning", MB_YESNOCANCEL, IDCANCEL)
+        .ExpectBox("Done", "Information", MB_OKCANCEL, IDOK)
+        .ExpectBox("Hello", "Tonedesk", MB_OK, IDOK);
+    EXPECT_EQ(MessageDlg("Overwrite?", mtConfirmation, mbYes | mbNo), mrNo);
+    EXPECT_EQ(MessageDlg("Save first?", mtWarning, mbYes | mbNo | mbCancel), mrCancel);
+    EXPECT_EQ(MessageDlg("Done", mtInformation, mbOK | mbCancel), mrOk);
+    ShowMessage("Hello");
+    EXPECT_EQ(dialogs.Boxes()[0].flags & MB_ICONMASK, MB_ICONQUESTION);
 }
 
 TEST(ScriptedDialogs, AnUnexpectedBoxFailsTheTestWithItsTextAndCaption)
