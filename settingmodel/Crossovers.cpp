@@ -2,6 +2,7 @@
 // the frequency scale, the design from the family tables and the sends.
 #include "settingmodel/SettingModel.h"
 
+#include "settingmodel/CrossoverDesign.h"
 #include "settingmodel/CrossoverTables.h"
 #include "settingmodel/DesignLimits.h"
 #include "settingmodel/DspSenders.h"
@@ -31,27 +32,42 @@ const CrossoverDesign kLowpassDesign{
     {kLowpassBiquad1, kLowpassBiquad2, kLowpassBiquad3}, kLowpassFirstOrder, kLowpassFactorColumn,
     &CalcLowPass2, &CalcLowPass1, &LowPass2Response, &LowPass1Response};
 
-// The display curve's sections: fc and Q of each biquad (Q 0 draws nothing)
-// and the first-order corner (0 draws nothing).
-struct CurveSections {
-    std::array<double, 3> fc{};
-    std::array<double, 3> q{};
-    double firstOrderFc = 0;
-};
-
-void FillCurve(CurvePoints& curve, const CrossoverDesign& design, const CurveSections& sections)
+const CrossoverDesign& DesignOf(CrossoverSide side)
 {
-    const CurvePoints& grid = FrequencyGrid();
-    for (int i = 0; i < kCurvePoints; ++i) {
-        const double f = grid[std::size_t(i)];
-        double dB = design.firstOrderResponse(f, sections.firstOrderFc);
-        for (int k = 0; k < 3; ++k)
-            dB += design.biquadResponse(f, sections.fc[std::size_t(k)], sections.q[std::size_t(k)]);
-        curve[std::size_t(i)] = 5 * dB;
-    }
+    return side == CrossoverSide::Highpass ? kHighpassDesign : kLowpassDesign;
 }
 
 } // namespace
+
+CrossoverSections DesignCrossoverSections(CrossoverSide side, int type, int slope, int qTenths, double cornerHz)
+{
+    const CrossoverDesign& design = DesignOf(side);
+    CrossoverSections sections;
+    if (type == kSelfDefine) {
+        sections.fc = {cornerHz, cornerHz, cornerHz};
+        sections.q = {DesignQ(qTenths / 10.0), 0, 0};
+        return sections;
+    }
+    // A type outside the families (only a file can hold one) passes like type 0.
+    if (type < kCrossoverOff || type > kSelfDefine)
+        type = kCrossoverOff;
+    const FilterTableRow& row = FilterTableRowFor(type, slope);
+    for (int k = 1; k <= 3; ++k) {
+        sections.fc[std::size_t(k - 1)] = cornerHz * row[std::size_t(design.factorColumn + k)];
+        sections.q[std::size_t(k - 1)] = row[std::size_t(k)];
+    }
+    sections.firstOrderFc = row[kFirstOrderColumn] * cornerHz * row[std::size_t(design.factorColumn)];
+    return sections;
+}
+
+double CrossoverSectionsDb(CrossoverSide side, const CrossoverSections& sections, double f)
+{
+    const CrossoverDesign& design = DesignOf(side);
+    double dB = design.firstOrderResponse(f, sections.firstOrderFc);
+    for (int k = 0; k < 3; ++k)
+        dB += design.biquadResponse(f, sections.fc[std::size_t(k)], sections.q[std::size_t(k)]);
+    return dB;
+}
 
 double SettingModel::CrossoverIndexToHz(double index) const
 {
@@ -117,26 +133,9 @@ void SettingModel::SendLowpass(int channel, int32_t type, int32_t frequency, int
 void SettingModel::SendCrossover(CrossoverSide side, int channel, int32_t type, int32_t frequency, int32_t slope,
                                  int32_t q, int32_t hz, int32_t bypass)
 {
-    const CrossoverDesign& design = side == CrossoverSide::Highpass ? kHighpassDesign : kLowpassDesign;
+    const CrossoverDesign& design = DesignOf(side);
     const double f = hz != 0 ? double(frequency) : CrossoverIndexToHz(frequency);
-    // A type outside the families (only a file can hold one) passes like type 0.
-    if (bypass != 0 || type < kCrossoverOff || type > kSelfDefine)
-        type = kCrossoverOff;
-
-    CurveSections sections;
-    if (type == kSelfDefine) {
-        sections.fc = {f, f, f};
-        sections.q = {DesignQ(q / 10.0), 0, 0};
-        sections.firstOrderFc = 0;
-    } else {
-        // A positive slope is taken as 0 and a steeper one as the table's deepest row.
-        const FilterTableRow& row = FilterTableRowFor(type, slope);
-        for (int k = 1; k <= 3; ++k) {
-            sections.fc[std::size_t(k - 1)] = f * row[std::size_t(design.factorColumn + k)];
-            sections.q[std::size_t(k - 1)] = row[std::size_t(k)];
-        }
-        sections.firstOrderFc = row[kFirstOrderColumn] * f * row[std::size_t(design.factorColumn)];
-    }
+    const CrossoverSections sections = DesignCrossoverSections(side, bypass != 0 ? kCrossoverOff : type, slope, q, f);
 
     for (int k = 0; k < 3; ++k) {
         BiquadCoefficients section;
@@ -154,10 +153,13 @@ void SettingModel::SendCrossover(CrossoverSide side, int channel, int32_t type, 
     CurvePoints& curve = side == CrossoverSide::Highpass ? highpassCurve_ : lowpassCurve_;
     const CrossoverFields& stored = side == CrossoverSide::Highpass ? fields_.highpass : fields_.lowpass;
     // The curve follows the stored bypass flag, which is what callers pass.
-    if (ChannelValue(stored.bypass, channel) != 0)
+    if (ChannelValue(stored.bypass, channel) != 0) {
         curve.fill(0.0);
-    else
-        FillCurve(curve, design, sections);
+        return;
+    }
+    const CurvePoints& grid = FrequencyGrid();
+    for (int i = 0; i < kCurvePoints; ++i)
+        curve[std::size_t(i)] = 5 * CrossoverSectionsDb(side, sections, grid[std::size_t(i)]);
 }
 
 void SettingModel::SendParametric(int channel, double frequency, double gainDb, double q, int32_t hz, int32_t bypass)

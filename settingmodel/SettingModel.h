@@ -8,6 +8,7 @@
 // through a DspSink. Channel and band arguments outside the model's tables are
 // ignored by setters and read as 0 by getters.
 #include "settingmodel/BiquadCoefficients.h"
+#include "settingmodel/CrossoverDesign.h"
 #include "settingmodel/DeviceDescription.h"
 #include "settingmodel/DspSink.h"
 #include "settingmodel/FrequencyGrid.h"
@@ -211,8 +212,6 @@ public:
     void SendAllEq();
 
 private:
-    enum class CrossoverSide { Highpass, Lowpass };
-
     int DeviceFamily() const;
     // Calls apply(c) for every channel of the link rule, in ascending order.
     template <class Apply> void ForEachLinkedChannel(Apply apply)

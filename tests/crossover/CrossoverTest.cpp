@@ -1,0 +1,257 @@
+// Crossovers and the parametric filter: the sections each type and slope
+// sends to the four stages, the frequency scale, the display curves, and a
+// crossover drag on linked channels against the description's addresses.
+#include "../model/ModelTestSupport.h"
+#include "settingmodel/CrossoverDesign.h"
+#include "settingmodel/CrossoverTables.h"
+#include "settingmodel/FilterMaths.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace modeltest {
+namespace {
+
+std::string BiquadText(const BiquadCoefficients& c)
+{
+    std::string text;
+    for (double v : {c.b0, c.b1, c.b2, c.a1, c.a2})
+        text.append(" ").append(Hex(EncodeFraction(v)));
+    return text;
+}
+
+std::string FirstOrderText(const BiquadCoefficients& c)
+{
+    std::string text;
+    for (double v : {c.b0, c.b1, c.a1})
+        text.append(" ").append(Hex(EncodeFraction(v)));
+    return text;
+}
+
+std::string Hp2(double f, double q)
+{
+    BiquadCoefficients c;
+    CalcHighPass2(f, 0, q, c);
+    return BiquadText(c);
+}
+std::string Lp2(double f, double q)
+{
+    BiquadCoefficients c;
+    CalcLowPass2(f, 0, q, c);
+    return BiquadText(c);
+}
+std::string Hp1(double f)
+{
+    BiquadCoefficients c;
+    CalcHighPass1(f, 0, c);
+    return FirstOrderText(c);
+}
+std::string Lp1(double f)
+{
+    BiquadCoefficients c;
+    CalcLowPass1(f, 0, c);
+    return FirstOrderText(c);
+}
+const std::string kPassBiquad = Hp2(1000, 0);
+const std::string kPassFirstOrder = Hp1(0);
+
+// "name: words" of each recorded write.
+std::vector<std::string> Trace(const ModelFixture& fx)
+{
+    const AddressBook book = fx.Book();
+    std::vector<std::string> lines;
+    for (const auto& w : fx.sink.writes) {
+        std::string line = book.Name(w.chip, w.address) + ":";
+        for (DspWord word : Words(w))
+            line.append(" ").append(Hex(word));
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+struct StageCase {
+    const char* name;
+    bool highpass;
+    int type, slope, q, bypass;
+    double f; // Hz (sent with the Hz flag)
+    std::vector<std::string> words; // stages: biquads 1-3, first order
+};
+
+std::vector<StageCase> StageCases()
+{
+    const double f = 1000;
+    return {
+        {"type 0 passes", true, 0, -4, 10, 0, f, {kPassBiquad, kPassBiquad, kPassBiquad, kPassFirstOrder}},
+        {"bypass passes whatever the type", true, 3, -5, 10, 1, f,
+         {kPassBiquad, kPassBiquad, kPassBiquad, kPassFirstOrder}},
+        {"slope 0 passes (row 0)", false, 2, 0, 10, 0, f, {kPassBiquad, kPassBiquad, kPassBiquad, kPassFirstOrder}},
+        {"Butterworth -3: Q 1.0 at F, first order at F", true, 1, -3, 10, 0, f,
+         {Hp2(f, 1.0), kPassBiquad, kPassBiquad, Hp1(f)}},
+        {"Bessel -3 high-pass: biquad at 0.69 F, Q 0.69; first order at 0.756 F", true, 2, -3, 10, 0, f,
+         {Hp2(f * 0.69, 0.69), kPassBiquad, kPassBiquad, Hp1(1 * f * 0.756)}},
+        {"Bessel -3 low-pass: biquad at 1.45 F; first order at 1.323 F", false, 2, -3, 10, 0, f,
+         {Lp2(f * 1.45, 0.69), kPassBiquad, kPassBiquad, Lp1(1 * f * 1.323)}},
+        {"slope -9 on types 1-3 is -7", false, 3, -9, 10, 0, f,
+         {Lp2(f * 0.471, 1.3), Lp2(f * 0.795, 3.16), Lp2(f * 0.98, 10.9), Lp1(1 * f * 0.202)}},
+        {"Linkwitz slope -5 is -3", true, 4, -5, 10, 0, f,
+         {Hp2(f, 0.57), Hp2(f, 0.74), Hp2(f, 1.17), kPassFirstOrder}},
+        {"Linkwitz -2: two Q 0.707 biquads", false, 4, -2, 10, 0, f,
+         {Lp2(f, 0.707), Lp2(f, 0.707), kPassBiquad, Lp1(0)}},
+        {"Self define Q 7: one Q 0.7 biquad at F", true, 5, -6, 7, 0, f,
+         {Hp2(f, 0.7), kPassBiquad, kPassBiquad, kPassFirstOrder}},
+        {"Self define Q 0: all four stages pass", false, 5, 0, 0, 0, f,
+         {kPassBiquad, kPassBiquad, kPassBiquad, Lp1(0)}},
+        {"Tschebyscheff -6: three biquads, no first order", true, 3, -6, 10, 0, f,
+         {Hp2(f * 2.935, 0.76), Hp2(f * 1.39, 2.2), Hp2(f * 1.034, 8.0), kPassFirstOrder}},
+    };
+}
+
+TEST(Crossover, StageWordsByTypeAndSlope)
+{
+    for (const StageCase& sc : StageCases()) {
+        SCOPED_TRACE(sc.name);
+        ModelFixture fx(DistinctAddressFields());
+        fx.model->SetSelectedChannel(3);
+        if (sc.highpass)
+            fx.model->SendHighpass(2, sc.type, int(sc.f), sc.slope, 6, sc.q, 1, sc.bypass);
+        else
+            fx.model->SendLowpass(2, sc.type, int(sc.f), sc.slope, 6, sc.q, 1, sc.bypass);
+        const std::string p = sc.highpass ? "hp" : "lp";
+        const std::vector<std::string> expected = {
+            p + "Biquad1[2]:" + sc.words[0], p + "Biquad2[2]:" + sc.words[1], p + "Biquad3[2]:" + sc.words[2],
+            p + "1st[2]:" + sc.words[3]};
+        EXPECT_EQ(Trace(fx), expected);
+    }
+}
+
+TEST(Crossover, IndexToHzFollowsTheResolution)
+{
+    struct Case {
+        int n;
+        double index, hz;
+    };
+    const Case cases[] = {{4, 0, 20}, {4, 24, 40}, {4, 240, 20480}, {1, 6, 40}, {2, 12, 40}, {8, 48, 40}};
+    for (const Case& c : cases) {
+        DescriptionFields f = DistinctAddressFields();
+        f.crossoverResolution = c.n;
+        ModelFixture fx(f);
+        EXPECT_NEAR(fx.model->CrossoverIndexToHz(c.index), c.hz, 1e-9 * c.hz) << "N " << c.n << " index " << c.index;
+    }
+}
+
+TEST(Crossover, HzFlagTakesTheFrequencyAsHz)
+{
+    ModelFixture fx(DistinctAddressFields());
+    fx.model->SendHighpass(1, 1, 80, -3, 6, 10, 1, 0);
+    fx.model->SendHighpass(1, 1, 24, -3, 6, 10, 0, 0); // index 24 on N = 4: 40 Hz
+    const auto trace = Trace(fx);
+    ASSERT_EQ(trace.size(), 8u);
+    EXPECT_EQ(trace[0], "hpBiquad1[1]:" + Hp2(80, 1.0));
+    EXPECT_EQ(trace[4], "hpBiquad1[1]:" + Hp2(fx.model->CrossoverIndexToHz(24), 1.0));
+    EXPECT_NEAR(fx.model->CrossoverIndexToHz(24), 40, 1e-12);
+}
+
+TEST(Crossover, ParametricQZeroIsQ43AndBypassIsZeroDb)
+{
+    ModelFixture fx(DistinctAddressFields());
+    fx.model->SendParametric(0, 500, 6, 0, 1, 0);
+    fx.model->SendParametric(0, 500, -12, 10, 1, 1);
+    BiquadCoefficients q43, flat;
+    CalcPeakingEq(500, 6, 4.3, q43);
+    CalcPeakingEq(500, 0, 1.0, flat);
+    EXPECT_EQ(Trace(fx), (std::vector<std::string>{"parametric[0]:" + BiquadText(q43),
+                                                   "parametric[0]:" + BiquadText(flat)}));
+}
+
+TEST(Crossover, DisplayCurveIsTheSelectedChannelsAnalogDesign)
+{
+    ModelFixture fx(DistinctAddressFields());
+    SettingModel& m = *fx.model;
+    m.SetSelectedChannel(2);
+    m.SendHighpass(2, 2, 300, -5, 6, 10, 1, 0);
+    const CrossoverSections sections = DesignCrossoverSections(CrossoverSide::Highpass, 2, -5, 10, 300);
+    for (int i : {0, 100, 400, 785, 1099})
+        EXPECT_DOUBLE_EQ(m.HighpassCurve()[std::size_t(i)],
+                         5 * CrossoverSectionsDb(CrossoverSide::Highpass, sections, FrequencyGrid()[std::size_t(i)]));
+    EXPECT_LT(m.HighpassCurve()[0], -100);
+
+    // Another channel's design leaves the curve alone.
+    const CurvePoints before = m.HighpassCurve();
+    m.SendHighpass(1, 1, 2000, -7, 6, 10, 1, 0);
+    EXPECT_EQ(m.HighpassCurve(), before);
+
+    // Type 0 and a stored bypass draw nothing; so does Self define with Q 0.
+    m.SendLowpass(2, 1, 300, -4, 6, 10, 1, 0);
+    EXPECT_NE(m.LowpassCurve()[1000], 0.0);
+    m.SendLowpass(2, 0, 300, -4, 6, 10, 1, 0);
+    EXPECT_EQ(m.LowpassCurve(), CurvePoints{});
+    m.SendLowpass(2, 5, 300, 0, 6, 0, 1, 0);
+    EXPECT_EQ(m.LowpassCurve(), CurvePoints{});
+    m.SetLinkMask(0);
+    m.SetCrossoverParamLinked(kLowpassSlopeParam, -4);
+    EXPECT_NE(m.LowpassCurve()[1000], 0.0);
+    m.SetCrossoverParamLinked(kLowpassBypassParam, 1);
+    EXPECT_EQ(m.LowpassCurve(), CurvePoints{});
+}
+
+// A crossover dragged on the main panel with channels 1 and 3 linked to the
+// selected channel 0, on sample descriptions: each movement sends the four
+// high-pass stages of channels 0, 1, 3 in order, at their own addresses.
+TEST(Crossover, DragOnLinkedChannelsWritesEachChannelsStages)
+{
+    for (const auto& [id, firmware] : {std::pair{"B6", "ORVL.VQ1"}, std::pair{"I6", "CORVA.VQ1"}}) {
+        SCOPED_TRACE(id);
+        ModelFixture fx(id, firmware);
+        SettingModel& m = *fx.model;
+        const DescriptionFields& d = fx.description.Fields();
+        m.SetSelectedChannel(0);
+        m.SetLinkMask(0b1010);
+        m.SetCrossoverParamLinked(kHighpassTypeParam, kButterworth);
+        m.SetCrossoverParamLinked(kHighpassSlopeParam, -5);
+        for (int index : {60, 61, 62}) {
+            fx.sink.Clear();
+            m.SetCrossoverParamLinked(kHighpassFrequencyParam, index);
+            const double f = m.CrossoverIndexToHz(index);
+            std::vector<std::string> expected;
+            std::vector<std::pair<DspAddress, std::string>> where;
+            for (int c : {0, 1, 3}) {
+                const double q[3] = {0.62, 1.62, 0};
+                for (int k = 0; k < 3; ++k)
+                    where.emplace_back(d.highpassBiquad[std::size_t(k)][std::size_t(c)], Hp2(f, q[k]));
+                where.emplace_back(d.highpassFirstOrder[std::size_t(c)], Hp1(f));
+            }
+            std::size_t w = 0;
+            for (const auto& [at, words] : where) {
+                if (!at.Exists())
+                    continue;
+                ASSERT_LT(w, fx.sink.writes.size());
+                const auto& sent = fx.sink.writes[w++];
+                EXPECT_EQ(sent.chip, at.block);
+                EXPECT_EQ(sent.address, at.WordAddress());
+                std::string text;
+                for (DspWord word : Words(sent))
+                    text.append(" ").append(Hex(word));
+                EXPECT_EQ(text, words) << "write " << w;
+            }
+            EXPECT_EQ(w, fx.sink.writes.size());
+            for (int c : {0, 1, 3})
+                EXPECT_EQ(m.GetHighpassFrequency(c), index);
+            EXPECT_EQ(m.GetHighpassFrequency(2), 20);
+        }
+    }
+}
+
+TEST(Crossover, TypeNames)
+{
+    EXPECT_STREQ(CrossoverTypeName(1), "Butterworth");
+    EXPECT_STREQ(CrossoverTypeName(2), "Bessel");
+    EXPECT_STREQ(CrossoverTypeName(3), "Tschebyc.");
+    EXPECT_STREQ(CrossoverTypeName(4), "Linkwitz");
+    EXPECT_STREQ(CrossoverTypeName(5), "Self define");
+    EXPECT_STREQ(CrossoverTypeName(0), "");
+    EXPECT_STREQ(CrossoverTypeName(9), "");
+}
+
+} // namespace
+} // namespace modeltest
