@@ -3,6 +3,7 @@
 // high-pass (three biquads and the first-order stage), encodes the words,
 // queues four writes per channel and refills the selected channel's
 // 1100-point display curve. The main panel calls it on every mouse move.
+#include "../../tests/ring/RingFakes.h"
 #include "devicelink/TransferQueue.h"
 #include "devicelink/TransferQueueDspSink.h"
 #include "settingmodel/CrossoverTables.h"
@@ -90,34 +91,13 @@ void BM_CrossoverMoveWithoutCurve(benchmark::State& state)
 }
 BENCHMARK(BM_CrossoverMoveWithoutCurve)->Unit(benchmark::kMicrosecond);
 
-class OfflineRequests final : public devicelink::TransferRequests {
-public:
-    bool IsOfflineMode() const override { return true; }
-    bool WriteDspParameter(uint8_t, uint16_t, const uint8_t*, int) override { return true; }
-    bool ReadDspParameter(uint8_t, uint16_t, uint8_t*, int) override { return true; }
-    bool WriteEeprom(int, uint16_t, const uint8_t*, int) override { return true; }
-    uint16_t EepromBankBase(int) const override { return 0; }
-};
-
-class NoDisplay final : public devicelink::TransferDisplay {
-public:
-    void ShowTransferWindow() override {}
-    void SetTransferBarMaximum(int) override {}
-    void SetTransferBarPosition(int) override {}
-    void RemoveBorderIcons() override {}
-    void HideTransferWindow() override {}
-    void ShowMessage(std::string_view, std::string_view) override {}
-    void ShowSystemMessage(std::string_view, std::string_view) override {}
-    void ProcessPendingMessages() override {}
-    void PostToGuiThread(std::function<void()>) override {}
-};
-
 // Two linked channels into the real transfer ring (superseding scan
 // included), which the worker drains between movements (not timed).
 void BM_CrossoverMoveIntoTheRing(benchmark::State& state)
 {
-    OfflineRequests requests;
-    NoDisplay display;
+    ringtest::RecordingRequests requests;
+    requests.offline = true; // the worker drops what it takes
+    ringtest::RecordingDisplay display;
     devicelink::TransferQueue queue(requests, display);
     devicelink::TransferQueueDspSink sink(queue);
     SettingModel model(SampleDescription(), sink);

@@ -13,62 +13,33 @@
 namespace modeltest {
 namespace {
 
-std::string BiquadText(const BiquadCoefficients& c)
-{
-    std::string text;
-    for (double v : {c.b0, c.b1, c.b2, c.a1, c.a2})
-        text.append(" ").append(Hex(EncodeFraction(v)));
-    return text;
-}
-
-std::string FirstOrderText(const BiquadCoefficients& c)
-{
-    std::string text;
-    for (double v : {c.b0, c.b1, c.a1})
-        text.append(" ").append(Hex(EncodeFraction(v)));
-    return text;
-}
 
 std::string Hp2(double f, double q)
 {
     BiquadCoefficients c;
     CalcHighPass2(f, 0, q, c);
-    return BiquadText(c);
+    return BiquadHex(c);
 }
 std::string Lp2(double f, double q)
 {
     BiquadCoefficients c;
     CalcLowPass2(f, 0, q, c);
-    return BiquadText(c);
+    return BiquadHex(c);
 }
 std::string Hp1(double f)
 {
     BiquadCoefficients c;
     CalcHighPass1(f, 0, c);
-    return FirstOrderText(c);
+    return FirstOrderHex(c);
 }
 std::string Lp1(double f)
 {
     BiquadCoefficients c;
     CalcLowPass1(f, 0, c);
-    return FirstOrderText(c);
+    return FirstOrderHex(c);
 }
 const std::string kPassBiquad = Hp2(1000, 0);
 const std::string kPassFirstOrder = Hp1(0);
-
-// "name: words" of each recorded write.
-std::vector<std::string> Trace(const ModelFixture& fx)
-{
-    const AddressBook book = fx.Book();
-    std::vector<std::string> lines;
-    for (const auto& w : fx.sink.writes) {
-        std::string line = book.Name(w.chip, w.address) + ":";
-        for (DspWord word : Words(w))
-            line.append(" ").append(Hex(word));
-        lines.push_back(line);
-    }
-    return lines;
-}
 
 struct StageCase {
     const char* name;
@@ -160,8 +131,8 @@ TEST(Crossover, ParametricQZeroIsQ43AndBypassIsZeroDb)
     BiquadCoefficients q43, flat;
     CalcPeakingEq(500, 6, 4.3, q43);
     CalcPeakingEq(500, 0, 1.0, flat);
-    EXPECT_EQ(Trace(fx), (std::vector<std::string>{"parametric[0]:" + BiquadText(q43),
-                                                   "parametric[0]:" + BiquadText(flat)}));
+    EXPECT_EQ(Trace(fx), (std::vector<std::string>{"parametric[0]:" + BiquadHex(q43),
+                                                   "parametric[0]:" + BiquadHex(flat)}));
 }
 
 TEST(Crossover, DisplayCurveIsTheSelectedChannelsAnalogDesign)

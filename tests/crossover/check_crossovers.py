@@ -37,11 +37,15 @@ References and tolerances:
   23.9 kHz, where the section stays stable.
 """
 import math
-import subprocess
+import os
 import sys
 
 import numpy as np
 from scipy import optimize, signal
+
+# The report, the probe runner and the 5.23 reference word of the filter checks.
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "filter"))
+from check_filters import Report, reference_word as encode, run_probe  # noqa: E402
 
 FS = 48000.0
 TWO_PI = 6.283185307179586
@@ -61,41 +65,6 @@ TABLE_C = [0.89, 0.94, 1.0, 1.06, 1.12, 1.19, 1.26, 1.33, 1.41, 1.5]
 GEN3_STEP = 0.039677816133
 
 
-class Report:
-    def __init__(self):
-        self.failures = []
-        self.checked = {}
-        self.worst = {}
-
-    def check(self, name, ok, deviation, case):
-        self.checked[name] = self.checked.get(name, 0) + 1
-        if deviation == deviation:
-            self.worst[name] = max(self.worst.get(name, 0.0), deviation)
-        if not ok:
-            self.failures.append(f"{name}: {case}")
-
-    def finish(self):
-        for name in sorted(self.checked):
-            print(f"{name:48s} {self.checked[name]:7d} cases, worst {self.worst.get(name, 0.0):.3g}")
-        if self.failures:
-            print(f"\n{len(self.failures)} failures; the first ones:")
-            for line in self.failures[:30]:
-                print("  " + line)
-            return 1
-        return 0
-
-
-def run_probe(probe, requests):
-    text = "".join(line + "\n" for line in requests)
-    done = subprocess.run([probe], input=text, capture_output=True, text=True, check=False)
-    if done.returncode != 0:
-        sys.exit(f"crossover_probe failed ({done.returncode}): {done.stderr}")
-    answers = done.stdout.splitlines()
-    if len(answers) != len(requests):
-        sys.exit(f"crossover_probe answered {len(answers)} of {len(requests)} requests")
-    return answers
-
-
 def values(answer):
     head, _, words = answer.partition("|")
     return [float(v) for v in head.split()[1:]], [int(w, 16) for w in words.split()]
@@ -103,17 +72,6 @@ def values(answer):
 
 def decode(word):
     return (word - (1 << 32) if word >= 1 << 31 else word) / float(1 << 23)
-
-
-def encode(v):
-    """The processor's 5.23 word: truncation toward zero, saturated."""
-    if v != v:
-        return 0
-    scaled = v * 8388608.0
-    scaled = max(-2147483648.0, min(2147483647.0, scaled))
-    word = int(scaled)
-    word = max(-0x08000000, min(0x07FFFFFF, word))
-    return word & 0xFFFFFFFF
 
 
 # ---- family references (analog, corner at w = 1) -------------------------

@@ -11,29 +11,6 @@
 namespace modeltest {
 namespace {
 
-// "name: word word ..." per write, for whole-sequence comparisons.
-std::vector<std::string> Trace(const ModelFixture& fx)
-{
-    const AddressBook book = fx.Book();
-    std::vector<std::string> lines;
-    for (const auto& w : fx.sink.writes) {
-        std::string line = book.Name(w.chip, w.address) + ":";
-        for (DspWord word : Words(w))
-            line.append(" ").append(Hex(word));
-        if (w.flags != 0)
-            line.append(" (flags ").append(std::to_string(w.flags)).append(")");
-        lines.push_back(line);
-    }
-    return lines;
-}
-
-std::string BiquadHex(const BiquadCoefficients& c)
-{
-    std::string text;
-    for (double v : {c.b0, c.b1, c.b2, c.a1, c.a2})
-        text.append(" ").append(Hex(EncodeFraction(v)));
-    return text;
-}
 
 const std::string kOne = "00800000";
 const std::string kZero = "00000000";

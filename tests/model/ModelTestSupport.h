@@ -209,4 +209,38 @@ inline std::string Hex(DspWord w)
     return text;
 }
 
+// " b0 b1 b2 a1 a2" and " b0 b1 a1": the words a section is sent as.
+inline std::string BiquadHex(const BiquadCoefficients& c)
+{
+    std::string text;
+    for (double v : {c.b0, c.b1, c.b2, c.a1, c.a2})
+        text.append(" ").append(Hex(EncodeFraction(v)));
+    return text;
+}
+
+inline std::string FirstOrderHex(const BiquadCoefficients& c)
+{
+    std::string text;
+    for (double v : {c.b0, c.b1, c.a1})
+        text.append(" ").append(Hex(EncodeFraction(v)));
+    return text;
+}
+
+// "gain[3]: 004026E7" per recorded write (with " (flags 128)" when flagged),
+// for whole-sequence comparisons.
+inline std::vector<std::string> Trace(const ModelFixture& fx)
+{
+    const AddressBook book = fx.Book();
+    std::vector<std::string> lines;
+    for (const auto& w : fx.sink.writes) {
+        std::string line = book.Name(w.chip, w.address) + ":";
+        for (DspWord word : Words(w))
+            line.append(" ").append(Hex(word));
+        if (w.flags != 0)
+            line.append(" (flags ").append(std::to_string(w.flags)).append(")");
+        lines.push_back(line);
+    }
+    return lines;
+}
+
 } // namespace modeltest
