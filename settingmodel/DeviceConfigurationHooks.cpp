@@ -1,0 +1,21 @@
+#include "settingmodel/DeviceConfigurationHooks.h"
+
+namespace settingmodel {
+
+DeviceConfigurationContext ConfigurationContextOf(SettingModel& model)
+{
+    return {model.Description(), model.Sink(), model.FirmwareFileName(),
+            [&model](int channel) { return model.IsSubwooferChannel(channel); }};
+}
+
+void AddDeviceConfigurationHooks(SettingModelHooks& hooks, DeviceConfiguration& configuration)
+{
+    hooks.resetDeviceConfiguration = [&configuration](SettingModel& model) {
+        configuration.ResetDeviceConfiguration(model.FirmwareFileName());
+    };
+    hooks.sendDeviceConfiguration = [&configuration](SettingModel& model) {
+        SendDeviceConfiguration(ConfigurationContextOf(model), configuration);
+    };
+}
+
+} // namespace settingmodel
