@@ -53,6 +53,7 @@ public:
         Add("levelMeterSelector", f.levelMeterSelector, 1);
         Table("detectorEnvelope", f.detectorEnvelope, 3);
         Table("deviceConfiguration", f.deviceConfiguration, 1);
+        Add("deviceConfiguration[10]", f.deviceConfiguration[10], 2); // the AUX gain's two words
     }
 
     // The parameter's name, or "?" for an address of no parameter.

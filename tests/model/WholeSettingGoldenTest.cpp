@@ -8,6 +8,8 @@
 // then review the diff (git diff tests/model/golden) before committing it.
 #include "ModelTestSupport.h"
 
+#include "settingmodel/DeviceConfigurationHooks.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -60,12 +62,46 @@ void ApplyScenario(SettingModel& m)
     m.SetSubwooferVolumeControl(1);
 }
 
+// Device-configuration values other than the defaults, the same for every model.
+void ApplyConfigurationScenario(DeviceConfiguration& c)
+{
+    c.SetPowerSaveTime(90);
+    c.SetReleaseTime(3);
+    c.SetAuxGain(8);
+    c.SetDetectionSensitivity(10);
+    c.SetRearAttenuation(20);
+    c.SetControl2(1);
+    c.SetModeSwitch(1);
+    c.SetRemoteControl(1);
+    c.SetRemoteControlB(1);
+    c.SetImpedance(1);
+    c.SetAuxMode(1);
+    c.SetDetectionMode(1);
+}
+
+// A sample's model with its device configuration hooked in (the whole send
+// ends with it), reset, then both scenarios.
+struct WholeSettingFixture {
+    ModelFixture fx;
+    DeviceConfiguration configuration;
+
+    explicit WholeSettingFixture(const GoldenCase& gc) : fx(gc.sampleId, gc.firmwareFileName)
+    {
+        SettingModelHooks hooks;
+        AddDeviceConfigurationHooks(hooks, configuration);
+        fx.model->SetHooks(hooks);
+        fx.model->ResetSettingModel();
+        ApplyScenario(*fx.model);
+        ApplyConfigurationScenario(configuration);
+    }
+};
+
 std::string TraceText(const ModelFixture& fx, const GoldenCase& gc)
 {
     const AddressBook book = fx.Book();
     std::ostringstream text;
     text << "# SendAllSettings on " << gc.sampleId << ".ZEL (" << gc.firmwareFileName
-         << "): ResetSettingModel, then the scenario of WholeSettingGoldenTest.cpp.\n"
+         << "): ResetSettingModel, then the scenarios of WholeSettingGoldenTest.cpp.\n"
          << "# kind flags chip address bytes parameter: words (hex, most significant byte first)\n";
     for (const auto& w : fx.sink.writes) {
         char head[64];
@@ -87,8 +123,9 @@ std::filesystem::path GoldenPath(const GoldenCase& gc)
 // The parameters of the whole-setting send, in the order the processor
 // expects them, from the description alone: equaliser, routing, mutes,
 // phases, delays, crossovers and parametric filters, gains, master volume,
-// subwoofer volume. (The device configuration follows through its hook.)
-std::vector<std::string> ExpectedOrder(const DeviceDescription& d, const SettingModel& m)
+// subwoofer volume, device configuration.
+std::vector<std::string> ExpectedOrder(const DeviceDescription& d, const SettingModel& m,
+                                       const DeviceConfiguration& configuration)
 {
     const DescriptionFields& f = d.Fields();
     const int loop = m.LoopChannelCount();
@@ -155,6 +192,46 @@ std::vector<std::string> ExpectedOrder(const DeviceDescription& d, const Setting
             names.push_back(idx("subwooferVolumeSwitch", c) + "+1");
         }
     }
+    // The device configuration: power save, the two knobs (each preceded on
+    // families 1 and 2 by the control assignment, when one applies), the mode
+    // switch, release time, sensitivity, the on/off words of the last channels,
+    // then by family the rest.
+    auto config = [&](int e) { add(f.deviceConfiguration[std::size_t(e)], idx("deviceConfiguration", e)); };
+    config(0);
+    config(1);
+    if (family != 0) {
+        const int c1 = configuration.GetControl1(), c2 = configuration.GetControl2();
+        const bool assignment = c1 == 0 || c2 == 2 || c2 == 1 || c1 == 2;
+        if (assignment)
+            config(17);
+        config(7);
+        if (assignment)
+            config(17);
+        config(8);
+    } else {
+        config(7);
+        config(3);
+        config(4);
+    }
+    config(9);
+    config(13);
+    config(12);
+    if (family != 0) {
+        config(15);
+        config(16);
+        if (family == 2) {
+            config(3);
+            config(4);
+        }
+        for (int e : {2, 6, 5, 14, 10})
+            config(e);
+        if (f.deviceConfiguration[10].Exists())
+            names.push_back("deviceConfiguration[10]+1");
+        config(11);
+    } else {
+        config(17);
+        config(14);
+    }
     return names;
 }
 
@@ -162,10 +239,10 @@ TEST(WholeSettingGolden, OrderFollowsTheProcessorsOrder)
 {
     for (const GoldenCase& gc : kGoldenCases) {
         SCOPED_TRACE(gc.sampleId);
-        ModelFixture fx(gc.sampleId, gc.firmwareFileName);
-        ApplyScenario(*fx.model);
+        WholeSettingFixture whole(gc);
+        ModelFixture& fx = whole.fx;
         fx.model->SendAllSettings();
-        EXPECT_EQ(fx.WrittenNames(), ExpectedOrder(fx.description, *fx.model));
+        EXPECT_EQ(fx.WrittenNames(), ExpectedOrder(fx.description, *fx.model, whole.configuration));
     }
 }
 
@@ -174,8 +251,8 @@ TEST(WholeSettingGolden, TraceEqualsTheReviewedGoldenFile)
     const bool update = std::getenv("VELTRONA_UPDATE_GOLDEN") != nullptr;
     for (const GoldenCase& gc : kGoldenCases) {
         SCOPED_TRACE(gc.sampleId);
-        ModelFixture fx(gc.sampleId, gc.firmwareFileName);
-        ApplyScenario(*fx.model);
+        WholeSettingFixture whole(gc);
+        ModelFixture& fx = whole.fx;
         fx.model->SendAllSettings();
         const std::string trace = TraceText(fx, gc);
         const auto path = GoldenPath(gc);
