@@ -1,0 +1,172 @@
+// libFuzzer target for the setting-file reader: any bytes, in memory and as a
+// file, loaded over a reset model of two very different descriptions, as a
+// memory slot's file, and then sent whole. The reader must never read or write
+// out of bounds; a refused file changes nothing and sends nothing; an accepted
+// one leaves a setting that saves and loads again to the same bytes. Built by
+// tools/fuzz-settingfile; the replay test runs the same function over the
+// fixtures and the kept inputs.
+#include "settingmodel/DescriptionFile.h"
+#include "settingmodel/DeviceConfigurationHooks.h"
+#include "settingmodel/MemorySlots.h"
+#include "settingmodel/RecordingDspSink.h"
+#include "settingmodel/SettingFileLoad.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+using namespace settingmodel;
+
+void Require(bool condition, const char* what)
+{
+    if (!condition) {
+        std::fprintf(stderr, "setting file fuzzer: %s\n", what);
+        std::abort();
+    }
+}
+
+// The initial description, and a full one: family 2, generation 3, nine
+// channels, every routing selector and configuration entry, N = 3.
+DescriptionFields DescriptionVariant(int variant)
+{
+    DescriptionFields f = InitialDescriptionFields();
+    if (variant == 0)
+        return f;
+    f.deviceFamily = 2;
+    f.deviceGeneration = 3;
+    f.channelCount = 9;
+    f.loopChannelCount = 8;
+    f.mixerChannelCount = 8;
+    f.configurationFlag = 1;
+    f.crossoverResolution = 3;
+    uint32_t next = 0x100;
+    for (auto& at : f.routingSelector)
+        at = {next++, 0, {}};
+    for (auto& at : f.deviceConfiguration)
+        at = {next++, 1, {}};
+    for (auto& at : f.gain)
+        at = {next++, 0, {}};
+    return f;
+}
+
+// Everything a load may change, as comparable bytes.
+std::vector<uint8_t> State(const SettingModel& m, const DeviceConfiguration& c, const DeviceDescription& d)
+{
+    std::vector<uint8_t> state = EncodeSettingFile(m.Fields(), c, d.GetCrossoverResolution());
+    const SettingFields& f = m.Fields();
+    state.insert(state.end(), f.subwoofer.begin(), f.subwoofer.end());
+    state.insert(state.end(), f.eqPreviousIndex.begin(), f.eqPreviousIndex.end());
+    for (const ChannelInts* hz : {&f.highpass.hz, &f.lowpass.hz, &f.parametric.hz})
+        for (int32_t v : *hz)
+            state.push_back(uint8_t(v));
+    state.push_back(c.GetConfigByte7());
+    return state;
+}
+
+struct Setting {
+    DeviceDescription description;
+    RecordingDspSink sink;
+    SettingModel model{description, sink};
+    DeviceConfiguration configuration;
+
+    explicit Setting(int variant)
+    {
+        const DescriptionImage image = EncodeDescriptionFile(DescriptionVariant(variant));
+        Require(description.LoadFromBytes(image.data(), image.size()).Loaded(), "test description");
+        model.SetFirmwareFileName(variant == 0 ? "CORVA.VQ1" : "PELTA.VQ1");
+        SettingModelHooks hooks;
+        AddDeviceConfigurationHooks(hooks, configuration);
+        model.SetHooks(hooks);
+        model.ResetSettingModel();
+    }
+    SettingFileTarget Target() { return {model, description, configuration, {}}; }
+};
+
+// One scratch file per process, removed when the process ends.
+struct ScratchFile {
+    std::string path = "/tmp/settingfile-fuzz-" + std::to_string(getpid()) + ".vqp";
+    ~ScratchFile() { std::remove(path.c_str()); }
+};
+
+void WriteScratch(const std::string& path, const uint8_t* data, size_t size)
+{
+    FILE* f = std::fopen(path.c_str(), "wb");
+    Require(f != nullptr, "scratch file");
+    if (size > 0)
+        std::fwrite(data, 1, size, f);
+    std::fclose(f);
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    static const ScratchFile scratch;
+    WriteScratch(scratch.path, data, size);
+
+    for (int variant = 0; variant < 2; ++variant) {
+        Setting s(variant);
+        const std::vector<uint8_t> before = State(s.model, s.configuration, s.description);
+        const SettingFileLoadOutcome outcome = LoadSettingFileBytes(s.Target(), data, size);
+        Require(s.sink.writes.empty(), "a load sent something");
+        if (!outcome.Loaded()) {
+            Require(State(s.model, s.configuration, s.description) == before, "a refused file changed the setting");
+            Require(!outcome.problem.empty(), "a refusal without a reason");
+        } else {
+            Require(size >= (outcome.form == SettingFileForm::Current ? kSettingFileSize : kOlderSettingFileSize),
+                    "a short file was loaded");
+            const SettingFields& f = s.model.Fields();
+            Require(f.linkMask == 1, "link mask");
+            Require(f.eqFrequencySteps > 0, "equaliser steps");
+            Require(f.eqQ[0] != 0, "equaliser Q defaults");
+            const int32_t n = s.description.GetCrossoverResolution();
+            Require(n == s.description.GetDescriptionCrossoverResolution() || (n >= 1 && n <= 4), "crossover N");
+            // Sent whole: every write inside one request.
+            s.model.SendAllSettings();
+            for (const auto& w : s.sink.writes)
+                Require(!w.bytes.empty() && w.bytes.size() <= 255 && w.bytes.size() % 4 == 0 && w.address != 0,
+                        "a write no request can carry");
+            // Saved and loaded again: the same stored bytes. One case differs
+            // on purpose: an older file whose roles pass the older form's
+            // marker test (word 17 0xBA99) but not the current form's (0x4567
+            // in word 16 or 17) is converted when its current-form copy is
+            // loaded; from then on the roles carry both markers.
+            std::vector<uint8_t> saved = EncodeSetting(s.Target());
+            const bool convertedLater = outcome.form == SettingFileForm::Older &&
+                                        f.inputRoles[17] != kInputRoleMarkerA && f.inputRoles[16] != kInputRoleMarkerA;
+            Setting again(variant);
+            Require(LoadSettingFileBytes(again.Target(), saved.data(), saved.size()).Loaded(), "reload");
+            if (convertedLater) {
+                Require(again.model.Fields().inputRoles[16] == kInputRoleMarkerA, "roles converted on the reload");
+                saved = EncodeSetting(again.Target());
+                Setting third(variant);
+                Require(LoadSettingFileBytes(third.Target(), saved.data(), saved.size()).Loaded(), "second reload");
+                Require(EncodeSetting(third.Target()) == saved, "save, load, save differ after the conversion");
+            } else {
+                Require(EncodeSetting(again.Target()) == saved, "save, load, save differ");
+            }
+        }
+
+        // The same bytes as a file, and as a memory slot's file.
+        Setting fromFile(variant);
+        const SettingFileLoadOutcome fileOutcome = LoadSettingFile(fromFile.Target(), scratch.path);
+        Require(fileOutcome.result == outcome.result, "file and memory disagree");
+        Setting slot(variant);
+        MemorySlots slots;
+        slots.SetSlotFile(1, scratch.path);
+        const std::vector<uint8_t> slotBefore = State(slot.model, slot.configuration, slot.description);
+        const SettingFileLoadOutcome slotOutcome = slots.LoadMemorySlot(1, slot.Target());
+        Require(slotOutcome.result == outcome.result, "slot and memory disagree");
+        if (!slotOutcome.Loaded()) {
+            Require(slot.sink.writes.empty(), "a refused slot file lowered the gains");
+            Require(State(slot.model, slot.configuration, slot.description) == slotBefore, "a refused slot changed the setting");
+        } else {
+            Require(!slot.sink.writes.empty() && slot.sink.writes.front().flags == kNeverSuperseded, "lowered gains");
+        }
+    }
+    return 0;
+}
