@@ -1,0 +1,87 @@
+// Setting files and the device configuration: encoding, loading from memory,
+// saving to a real file (with its flush to the disk) and the configuration's
+// whole send. Counters: bytes per file, writes per send.
+#include "settingmodel/DeviceConfigurationHooks.h"
+#include "settingmodel/RecordingDspSink.h"
+#include "settingmodel/SettingFileLoad.h"
+
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <stdexcept>
+#include <unistd.h>
+
+namespace {
+
+using namespace settingmodel;
+
+// Counts what it is given and keeps nothing.
+class CountingSink final : public DspSink {
+public:
+    void QueueDspWrite(uint8_t, uint16_t, const uint8_t*, std::size_t n, uint8_t) override
+    {
+        ++writes;
+        bytes += n;
+    }
+    std::size_t writes = 0;
+    std::size_t bytes = 0;
+};
+
+struct Setting {
+    DeviceDescription description;
+    CountingSink sink;
+    SettingModel model{description, sink};
+    DeviceConfiguration configuration;
+
+    explicit Setting(const char* sample)
+    {
+        const auto path = std::filesystem::path(VELTRONA_SOURCE_DIR) / "data" / (std::string(sample) + ".ZEL");
+        if (!description.Load(path).Loaded())
+            throw std::runtime_error("sample description missing");
+        model.ResetSettingModel();
+    }
+    SettingFileTarget Target() { return {model, description, configuration, {}}; }
+};
+
+void BM_EncodeSetting(benchmark::State& state)
+{
+    Setting s("B6");
+    for (auto _ : state)
+        benchmark::DoNotOptimize(EncodeSetting(s.Target()));
+    state.counters["bytes"] = double(kSettingFileSize);
+}
+BENCHMARK(BM_EncodeSetting);
+
+void BM_LoadSettingFileBytes(benchmark::State& state)
+{
+    Setting s("B6");
+    const std::vector<uint8_t> bytes = EncodeSetting(s.Target());
+    for (auto _ : state)
+        benchmark::DoNotOptimize(LoadSettingFileBytes(s.Target(), bytes.data(), bytes.size()));
+}
+BENCHMARK(BM_LoadSettingFileBytes);
+
+void BM_SaveAndLoadSettingFile(benchmark::State& state)
+{
+    Setting s("B6");
+    const auto path = std::filesystem::temp_directory_path() / ("bench-" + std::to_string(getpid()) + ".vqp");
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(SaveSettingFile(s.Target(), path));
+        benchmark::DoNotOptimize(LoadSettingFile(s.Target(), path));
+    }
+    std::filesystem::remove(path);
+}
+BENCHMARK(BM_SaveAndLoadSettingFile)->Unit(benchmark::kMicrosecond);
+
+void BM_SendDeviceConfiguration(benchmark::State& state)
+{
+    Setting s(state.range(0) == 0 ? "I6" : state.range(0) == 1 ? "B6" : "G6");
+    s.model.SetFirmwareFileName(state.range(0) == 0 ? "CORVA.VQ1" : "ORVL.VQ1");
+    const DeviceConfigurationContext context = ConfigurationContextOf(s.model);
+    for (auto _ : state)
+        SendDeviceConfiguration(context, s.configuration);
+    state.counters["writes/send"] = benchmark::Counter(double(s.sink.writes), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_SendDeviceConfiguration)->DenseRange(0, 2);
+
+} // namespace
