@@ -153,8 +153,10 @@ int CountRoutingSources(const SettingModel& model)
 
 std::vector<uint8_t> EncodeSetting(const SettingFileTarget& target)
 {
+    // The N in force: the crossover frequencies are indices of its scale, so
+    // a setting loaded with a file's N is saved with that N.
     return EncodeSettingFile(target.model.Fields(), target.configuration,
-                             target.description.GetDescriptionCrossoverResolution());
+                             target.description.GetCrossoverResolution());
 }
 
 SettingFileSaveOutcome SaveSettingFile(const SettingFileTarget& target, const std::filesystem::path& path,

@@ -292,12 +292,13 @@ TEST(CurrentSettingFile, CrossoverResolutionOverridesOnlyForItsOwnFile)
     };
     EXPECT_EQ(loadWithN(8), 8) << "N 8 leaves the description's";
     EXPECT_EQ(loadWithN(2), 2) << "N 2 overrides";
+    EXPECT_EQ(Le32(EncodeSetting(fx.Target()), 2392), 2u) << "and is saved with the setting it belongs to";
     EXPECT_EQ(loadWithN(8), 8) << "a later file with N 8 brings the description's back";
     EXPECT_EQ(loadWithN(4), 4);
     EXPECT_EQ(loadWithN(0), 8);
     EXPECT_EQ(loadWithN(-1), 8);
     EXPECT_EQ(fx.description.GetDescriptionCrossoverResolution(), 8);
-    EXPECT_EQ(Le32(EncodeSetting(fx.Target()), 2392), 8u) << "a save writes the description's own N";
+    EXPECT_EQ(Le32(EncodeSetting(fx.Target()), 2392), 8u);
 }
 
 TEST(CurrentSettingFile, EqualiserStepsByGeneration)
