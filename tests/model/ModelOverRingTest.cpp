@@ -1,14 +1,7 @@
 // The setting model end to end: its writes and level reads go through the
 // transfer ring and the real device link to the in-process processor
 // simulator, on a virtual clock, and the answers come back into the model.
-#include "../ring/RingFakes.h"
-#include "ModelTestSupport.h"
-#include "devicelink/DeviceLink.h"
-#include "devicelink/LinkTransferRequests.h"
-#include "devicelink/TransferQueue.h"
-#include "devicelink/TransferQueueDspSink.h"
-#include "platform/d2xx/PortBackend.h"
-#include "simulator/InProcessBackend.h"
+#include "ModelRingSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -17,76 +10,7 @@
 namespace modeltest {
 namespace {
 
-using namespace devicelink;
-
-// Passes every write on and keeps a copy, to compare the processor's memory with.
-class TeeSink final : public DspSink {
-public:
-    explicit TeeSink(DspSink& next) : next_(next) {}
-    void QueueDspWrite(uint8_t chip, uint16_t address, const uint8_t* data, std::size_t n, uint8_t flags) override
-    {
-        copy.QueueDspWrite(chip, address, data, n, flags);
-        next_.QueueDspWrite(chip, address, data, n, flags);
-    }
-    bool QueueDspRead(uint8_t chip, uint16_t address, std::size_t n, DspReadCallback callback) override
-    {
-        return next_.QueueDspRead(chip, address, n, std::move(callback));
-    }
-    RecordingDspSink copy;
-
-private:
-    DspSink& next_;
-};
-
-// A processor of the 230400 variant already switched to its fast rate and to
-// PC mode, as after the connect handshake, with live DSP writes.
-class ModelOverRing : public ::testing::Test {
-protected:
-    static sim::ProcessorConfig Processor()
-    {
-        sim::ProcessorConfig config;
-        config.variant = sim::CrystalVariant::Fast230400;
-        config.startRate = 230400;
-        return config;
-    }
-    void SetUp() override
-    {
-        ASSERT_TRUE(link.Port().OpenDevice("DEV0"));
-        link.Port().SetActivePort(0);
-        link.SetConnected(true);
-        link.RaiseCrystalVariantCounter();
-        link.SetFastBaudrate();
-        link.SetPcMode(1);
-        queue.SetLiveDspWrites(true);
-    }
-    void TearDown() override { queue.StopTransferThread(); }
-    // Plays the worker thread until the ring is empty.
-    void Drain()
-    {
-        while (queue.RunTransferPass() == TransferPass::EntryTaken) {
-        }
-    }
-    void Start(const DescriptionFields& fields)
-    {
-        LoadFields(description, fields);
-        model = std::make_unique<SettingModel>(description, tee);
-        model->ResetSettingModel();
-    }
-    sim::ProcessorModel& Processor_() { return backend.Model(); }
-
-    win::VirtualClock clock;
-    sim::InProcessBackend backend{clock, Processor()};
-    d2xx::ScopedPortBackend installed{backend};
-    DeviceLink link{clock};
-    uint16_t bankBases[2] = {0x00F0, 0x79F0};
-    LinkTransferRequests requests{link, [this](int bank) { return bankBases[bank]; }};
-    ringtest::RecordingDisplay display;
-    TransferQueue queue{requests, display, clock};
-    TransferQueueDspSink sink{queue};
-    TeeSink tee{sink};
-    DeviceDescription description;
-    std::unique_ptr<SettingModel> model;
-};
+using ModelOverRing = ModelOverRingFixture;
 
 TEST_F(ModelOverRing, PerChannelLevelWordReachesTheModel)
 {
