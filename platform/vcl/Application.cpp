@@ -9,6 +9,9 @@
 #include <algorithm>
 #include <cassert>
 #include <chrono>
+#include <deque>
+#include <future>
+#include <mutex>
 
 namespace vcl {
 
@@ -29,7 +32,8 @@ constexpr uint64_t kActivationEchoMs = 500;
 } // namespace
 
 TApplication::TApplication()
-    : qtTimers_(std::make_unique<QtTimerService>()), qtDialogs_(std::make_unique<QtDialogProvider>())
+    : qtTimers_(std::make_unique<QtTimerService>()), qtDialogs_(std::make_unique<QtDialogProvider>()),
+      guiQueue_(std::make_unique<GuiThreadQueue>(*this))
 {
     assert(QApplication::instance() != nullptr && "create the QApplication first");
     assert(g_current == nullptr && "one TApplication at a time");
@@ -109,16 +113,65 @@ QString TApplication::ExeName() const
     return QCoreApplication::applicationFilePath();
 }
 
+// Hands calls of other threads to the GUI thread: the calls wait in a queue under a
+// mutex (so that thread checkers see the hand-over), and a bare event wakes the GUI
+// thread to run them.
+class TApplication::GuiThreadQueue final : public QObject {
+public:
+    struct Call {
+        std::function<void()> fn;
+        std::promise<void>* done; // a Synchronize caller waiting for the call, or nullptr
+    };
+
+    explicit GuiThreadQueue(TApplication& app) : app_(app) {}
+    ~GuiThreadQueue() override
+    {
+        // Nothing runs any more: release whoever waits.
+        std::lock_guard lock(mutex_);
+        for (Call& call : calls_)
+            if (call.done)
+                call.done->set_value();
+        calls_.clear();
+    }
+
+    void Post(Call call)
+    {
+        // Made before the lock is taken, so that the GUI thread's taking it orders the
+        // event's making before its deletion there.
+        auto* wake = new QEvent(QEvent::User);
+        {
+            std::lock_guard lock(mutex_);
+            calls_.push_back(std::move(call));
+        }
+        QCoreApplication::postEvent(this, wake);
+    }
+
+protected:
+    // The wake-up (QEvent::User reaches customEvent): runs what is waiting. The event
+    // itself is not looked at before the lock orders it after its making.
+    void customEvent(QEvent*) override
+    {
+        std::deque<Call> calls;
+        {
+            std::lock_guard lock(mutex_);
+            calls.swap(calls_);
+        }
+        for (Call& call : calls) {
+            app_.Dispatch(call.fn);
+            if (call.done)
+                call.done->set_value();
+        }
+    }
+
+private:
+    TApplication& app_;
+    std::mutex mutex_;
+    std::deque<Call> calls_;
+};
+
 void TApplication::Queue(std::function<void()> fn)
 {
-    // The call may come after this application has gone (a test's next one runs then).
-    QMetaObject::invokeMethod(
-        QCoreApplication::instance(),
-        [fn = std::move(fn)] {
-            if (TApplication* app = Instance())
-                app->Dispatch(fn);
-        },
-        Qt::QueuedConnection);
+    guiQueue_->Post({std::move(fn), nullptr});
 }
 
 void TApplication::Synchronize(std::function<void()> fn)
@@ -127,8 +180,10 @@ void TApplication::Synchronize(std::function<void()> fn)
         Dispatch(fn);
         return;
     }
-    QMetaObject::invokeMethod(
-        QCoreApplication::instance(), [this, &fn] { Dispatch(fn); }, Qt::BlockingQueuedConnection);
+    std::promise<void> done;
+    std::future<void> finished = done.get_future();
+    guiQueue_->Post({std::move(fn), &done});
+    finished.wait();
 }
 
 TForm* TApplication::MainForm() const

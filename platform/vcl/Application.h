@@ -77,11 +77,11 @@ public:
         }
     }
 
-    // From any thread: run fn on the GUI thread later (Queue) or now and wait for it
-    // (Synchronize; runs at once when called on the GUI thread). Everything else of the
-    // layer, message boxes included, is for the GUI thread only. A Synchronize call waits
-    // until the GUI thread handles messages: never make it while the GUI thread waits for
-    // the calling thread.
+    // From any thread: run fn on the GUI thread when it next handles its messages (Queue),
+    // or so and wait for it (Synchronize; runs at once when called on the GUI thread). A
+    // call still waiting when the application goes away is dropped (its Synchronize caller
+    // is released). Everything else of the layer, message boxes included, is for the GUI
+    // thread only. Never Synchronize while the GUI thread waits for the calling thread.
     void Queue(std::function<void()> fn);
     void Synchronize(std::function<void()> fn);
 
@@ -106,8 +106,11 @@ public:
 private:
     void NoteActive(TForm& form);
 
+    class GuiThreadQueue;
+
     std::unique_ptr<TimerService> qtTimers_;
     std::unique_ptr<DialogProvider> qtDialogs_;
+    std::unique_ptr<GuiThreadQueue> guiQueue_;
     TimerService* timers_ = nullptr;
     DialogProvider* dialogs_ = nullptr;
     std::vector<TForm*> forms_;       // in creation order

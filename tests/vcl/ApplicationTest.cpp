@@ -49,6 +49,27 @@ TEST_F(ApplicationObject, SynchronizeWaitsForTheGuiThread)
     EXPECT_TRUE(ran);
 }
 
+TEST_F(ApplicationObject, ASynchronizeCallerIsReleasedWhenTheApplicationGoesAway)
+{
+    std::atomic<bool> asked{false}, ran{false}, released{false};
+    TApplication* application = app.get();
+    std::thread worker([&] {
+        asked = true;
+        application->Synchronize([&] { ran = true; });
+        released = true;
+    });
+    while (!asked.load())
+        std::this_thread::yield();
+    std::this_thread::sleep_for(std::chrono::milliseconds(20)); // the call is queued by now
+    app.reset();
+    worker.join();
+    EXPECT_TRUE(released.load());
+    EXPECT_FALSE(ran.load());
+    app = std::make_unique<TApplication>();
+    app->SetTimerService(&timers);
+    app->SetDialogProvider(&dialogs);
+}
+
 TEST_F(ApplicationObject, AnExceptionInAQueuedCallIsShown)
 {
     app->SetTitle("Tonedesk");
