@@ -1,0 +1,172 @@
+#include "devicelink/DeviceLinkSession.h"
+
+#include "settingmodel/DemoModels.h"
+
+namespace devicelink {
+
+// The link asks the failure question from whichever thread's exchange failed;
+// the connect window asks it on the GUI thread and carries out the Yes there.
+class DeviceLinkSession::LinkUiBridge final : public LinkUi {
+public:
+    explicit LinkUiBridge(DeviceLinkSession& session) : session_(session) {}
+    bool AskCloseApplication(std::string_view text, std::string_view caption) override
+    {
+        return session_.Ui().AskOnGuiThread(text, caption);
+    }
+    void ClearProgressCountdown() override
+    {
+        session_.Ui().RunOnGuiThread([this] { session_.Transfer().ClearProgressCountdown(); });
+    }
+    void StartStopTimer() override
+    {
+        session_.Ui().RunOnGuiThread([this] { session_.Ui().StartStopTimer(); });
+    }
+
+private:
+    DeviceLinkSession& session_;
+};
+
+// The ring is made before the window is attached; it reaches the window through this.
+class DeviceLinkSession::DisplayBridge final : public TransferDisplay {
+public:
+    explicit DisplayBridge(DeviceLinkSession& session) : session_(session) {}
+    void ShowTransferWindow() override { session_.Ui().ShowTransferWindow(); }
+    void SetTransferBarMaximum(int maximum) override { session_.Ui().SetTransferBarMaximum(maximum); }
+    void SetTransferBarPosition(int position) override { session_.Ui().SetTransferBarPosition(position); }
+    void RemoveBorderIcons() override { session_.Ui().RemoveBorderIcons(); }
+    void HideTransferWindow() override { session_.Ui().HideTransferWindow(); }
+    void ShowMessage(std::string_view text, std::string_view caption) override
+    {
+        session_.Ui().ShowMessage(text, caption);
+    }
+    void ShowSystemMessage(std::string_view text, std::string_view caption) override
+    {
+        session_.Ui().ShowSystemMessage(text, caption);
+    }
+    void ProcessPendingMessages() override { session_.Ui().ProcessPendingMessages(); }
+    void PostToGuiThread(std::function<void()> task) override { session_.Ui().PostToGuiThread(std::move(task)); }
+
+private:
+    DeviceLinkSession& session_;
+};
+
+DeviceLinkSession::DeviceLinkSession(SessionOptions options)
+    : options_(std::move(options)),
+      linkClock_(options_.linkClock ? *options_.linkClock : win::DefaultClock()),
+      workerClock_(options_.workerClock ? *options_.workerClock : linkClock_),
+      linkUi_(std::make_unique<LinkUiBridge>(*this)),
+      display_(std::make_unique<DisplayBridge>(*this)),
+      log_(options_.timeOfDay),
+      link_(linkClock_, LinkProfile::DspTool()),
+      requests_(link_, [this](int bank) { return identity_.BankBase(bank); })
+{
+    link_.SetUi(linkUi_.get());
+    link_.SetLog(&log_);
+    transfer_ = std::make_unique<TransferQueue>(requests_, *display_, workerClock_);
+}
+
+DeviceLinkSession::~DeviceLinkSession()
+{
+    // The worker goes first: it uses the link, the logs and the identity.
+    transfer_.reset();
+}
+
+void DeviceLinkSession::OpenDspWriteLog()
+{
+    log_.OpenDspWriteLog(options_.workingDirectory / "alltrans.txt");
+}
+
+ConnectOutcome DeviceLinkSession::Connect()
+{
+    if (connectPressed_ || ended_)
+        return ConnectOutcome::AlreadyPressed;
+    connectPressed_ = true;
+
+    log_.OpenDebugLog(options_.workingDirectory / "Debug.txt");
+    const bool deviceOpen = link_.Port().OpenDevice("DEV0");
+    if (!deviceOpen) {
+        if (Ui().MessageBox(kNoDeviceDemoQuestion, "", BoxButtons::YesNo) != BoxAnswer::Yes) {
+            CloseSession();
+            return ConnectOutcome::ProgramEnded;
+        }
+        link_.SetOffline(true);
+        const std::optional<int> choice = Ui().ChooseDemoModel();
+        if (!choice || ended_)
+            return ConnectOutcome::ProgramEnded;
+        model_.rangeLimit = 499;
+        if (*choice >= 0 && *choice < int(settingmodel::kDemoModels.size())) {
+            const settingmodel::DemoModel& demo = settingmodel::kDemoModels[size_t(*choice)];
+            CheckFirmwareVersion(demo.firmwareId);
+            // Cancel to the update question has ended the program.
+            if (ended_)
+                return ConnectOutcome::ProgramEnded;
+            model_.rangeLimit = demo.rangeLimit;
+            model_.firmwareFileName = std::string(demo.firmwareFileName);
+        }
+    }
+
+    link_.Port().SetActivePort(0);
+    link_.SetConnected(true);
+    if (deviceOpen)
+        link_.SetPortBaudRate(kStartBaudRate);
+    transfer_->StartTransferThread();
+    log_.MarkConnectTime();
+    return ConnectOutcome::Connected;
+}
+
+bool DeviceLinkSession::WantStoredSetting()
+{
+    const bool ticked = hooks_.ReadDspSettingTicked ? hooks_.ReadDspSettingTicked() : true;
+    if (link_.IsOfflineMode())
+        return false;
+    if (ticked)
+        return true;
+    storedSettingUnusable_ = true;
+    return false;
+}
+
+char DeviceLinkSession::GetModelLetter() const
+{
+    return model_.descriptionFileName.empty() ? '\0' : model_.descriptionFileName.front();
+}
+
+void DeviceLinkSession::SetPcModeOffThreeTimes()
+{
+    for (int i = 0; i < 3; ++i)
+        link_.SetPcMode(0);
+}
+
+bool DeviceLinkSession::CloseSession()
+{
+    if (transfer_->IsTransferBusy())
+        return false;
+    if (!sessionClosed_) {
+        if (link_.IsConnected()) {
+            if (saveReminder_) {
+                const BoxAnswer answer = Ui().MessageBox(kSaveQuestion, kSaveQuestionCaption, BoxButtons::YesNoCancel);
+                if (answer == BoxAnswer::Cancel)
+                    return false;
+                // A cancelled or failed save keeps the program running: the setting is not lost.
+                if (answer == BoxAnswer::Yes && hooks_.SaveSettingAs && !hooks_.SaveSettingAs())
+                    return false;
+            }
+            for (int i = 0; i < kDrainPolls && transfer_->FillLevel() != 0; ++i)
+                linkClock_.Sleep(kDrainPollMs);
+            link_.SetFailureQuestionArmed(0);
+            // The worker ends before the last requests: what it has not sent by now is
+            // dropped, and nothing of it can reach the closed device or the closed logs.
+            transfer_->StopTransferThread();
+            SetPcModeOffThreeTimes();
+            if (!link_.IsOfflineMode())
+                link_.SetDeviceBaudrate(link_.CrystalVariantCounter() % 2 == 1 ? kSlowRateCodeOdd : kSlowRateCodeEven);
+            link_.ClosePort();
+        }
+        log_.Close();
+        sessionClosed_ = true;
+    }
+    ended_ = true;
+    Ui().EndProgram();
+    return true;
+}
+
+} // namespace devicelink

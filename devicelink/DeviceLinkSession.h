@@ -1,0 +1,192 @@
+#pragma once
+// The DSP tool's device link as one program-wide object: the link and its port,
+// the protocol logs, the transfer ring with its worker, the processor's identity,
+// the model-dependent values and the device description of the setting model.
+// It runs "Connect", the connect handshake with its identification and firmware
+// check, the hand-over to the panels and the stop sequence. Everything here runs
+// on the GUI thread unless it says otherwise; the user is reached only through
+// ConnectUi (the connect window). Each test makes a fresh one.
+#include "devicelink/ConnectUi.h"
+#include "devicelink/DeviceIdentity.h"
+#include "devicelink/DeviceLink.h"
+#include "devicelink/DeviceModelTable.h"
+#include "devicelink/LinkTransferRequests.h"
+#include "devicelink/ProtocolLog.h"
+#include "devicelink/TransferQueue.h"
+#include "platform/win/Clock.h"
+#include "settingmodel/DeviceDescription.h"
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace devicelink {
+
+inline constexpr std::string_view kNoDeviceDemoQuestion = "Can't find DSP-Interface ! Start Demomode ?";
+inline constexpr std::string_view kSaveQuestion = "Would you like to save your setting ?";
+inline constexpr std::string_view kSaveQuestionCaption = "Reminder";
+inline constexpr std::string_view kZelFormatWrongText = " ZEL file format wrong !";
+inline constexpr std::string_view kUpdateQuestion =
+    "The operating software of the DSP is not up-to-date. It is not compatible with this PC-Tool version.\n\r\n\r"
+    "If you want to start the Update-Process press 'OK'\n\r\n\r"
+    "IMPORTANT: All stored data will be deleted and the factory settings will be restored.";
+inline constexpr std::string_view kInfoCaption = "Info";
+
+// The attempts per exchange after the hand-over, and while a program is downloaded.
+inline constexpr int kRunningAttemptLimit = 20;
+inline constexpr int kDownloadAttemptLimit = 5;
+// The stop sequence waits for the ring to drain at most 400 × 10 ms.
+inline constexpr int kDrainPolls = 400;
+inline constexpr uint32_t kDrainPollMs = 10;
+// SET BAUDRATE codes: the probe (fast rate), and 19200 on the odd / even crystal variant.
+inline constexpr uint8_t kFastRateCode = 3;
+inline constexpr uint8_t kSlowRateCodeOdd = 47;
+inline constexpr uint8_t kSlowRateCodeEven = 51;
+inline constexpr uint32_t kStartBaudRate = 19200;
+
+// The parts of the hand-over and of the stop sequence that other subsystems
+// provide (the panels, the stored setting, the setting file, the program download).
+// An empty hook does nothing; see each one for what its absence means.
+struct SessionHooks {
+    std::function<void()> BuildMainPanel;
+    std::function<void()> BuildAlignPanel;
+    // Reads the stored setting back when WantStoredSetting says so and starts the
+    // level meter. Empty: asks WantStoredSetting and, as nothing can be read back
+    // yet, counts a wanted setting as unusable (the default setting is then sent).
+    std::function<void()> SyncMainPanel;
+    std::function<void()> BuildConfigPanel;
+    std::function<void()> UpdateMainPanel;
+    std::function<void()> ApplyLowPassType;
+    std::function<void()> ApplyHighPassType;
+    std::function<void()> LayoutDeviceConfig;
+    // The main panel shown in front.
+    std::function<void()> ShowMainPanel;
+    // Sends the whole default setting with the long-transfer display.
+    std::function<void()> ResetSetting;
+    // "Yes" to the save question: false when the user cancelled or the save failed,
+    // and the program then keeps running. Empty: nothing to save, the stop goes on.
+    std::function<bool()> SaveSettingAs;
+    // Downloads a program file into the processor (program offset, file name).
+    std::function<void(int, const std::string&)> DownloadProgram;
+    // Whether "Read DSP Setting" is ticked. Empty: ticked.
+    std::function<bool()> ReadDspSettingTicked;
+};
+
+struct SessionOptions {
+    // Where the logs are written and the description files are looked up.
+    std::filesystem::path workingDirectory = ".";
+    // The clock of the link's polls and pauses and of the stop sequence's drain wait.
+    win::Clock* linkClock = nullptr; // nullptr: the system clock
+    // The clock of the transfer worker's own pauses (tests keep it on real time
+    // while the link runs on a virtual clock). nullptr: the link clock.
+    win::Clock* workerClock = nullptr;
+    TimeOfDaySource timeOfDay = SystemMillisecondsSinceMidnightUtc;
+};
+
+// What a press of "Connect" came to.
+enum class ConnectOutcome {
+    Connected,      // the handshake timer is to be armed
+    ProgramEnded,   // No to the demo question, or the program was told to end
+    AlreadyPressed, // "Connect" works once
+};
+
+// What the handshake timer does after a tick.
+struct HandshakeStep {
+    bool again = false;       // switch Timer1 on again
+    unsigned intervalMs = 0;  // with this interval
+};
+
+class DeviceLinkSession {
+public:
+    explicit DeviceLinkSession(SessionOptions options = {});
+    ~DeviceLinkSession();
+    DeviceLinkSession(const DeviceLinkSession&) = delete;
+    DeviceLinkSession& operator=(const DeviceLinkSession&) = delete;
+
+    // The connect window, before anything else is called.
+    void SetUi(ConnectUi* ui) { ui_ = ui; }
+    void SetHooks(SessionHooks hooks) { hooks_ = std::move(hooks); }
+    SessionHooks& Hooks() { return hooks_; }
+
+    // The connect window's creation: "alltrans.txt" is created.
+    void OpenDspWriteLog();
+    // "Connect" after the window has switched the firmware-update gesture off.
+    ConnectOutcome Connect();
+    // One tick of the connect handshake (Timer1).
+    HandshakeStep ConnectHandshake();
+    // 0: failed or refused; 3: the firmware check failed; otherwise the state byte (offline: 1).
+    int IdentifyDevice();
+    // True when the firmware id's description file was found and loaded.
+    bool CheckFirmwareVersion(std::string_view firmwareId);
+    // The stop sequence. True when the program ends; false when it keeps running
+    // (a long transfer is shown, or the user cancelled the save question).
+    bool CloseSession();
+
+    // The stored setting's two decisions at the hand-over.
+    bool WantStoredSetting();
+    bool IsStoredSettingUnusable() const { return storedSettingUnusable_; }
+    void MarkStoredSettingUnusable() { storedSettingUnusable_ = true; }
+
+    // Model-dependent values.
+    int GetDeviceRangeLimit() const { return model_.rangeLimit; }
+    int GetLevelOffset() const { return model_.levelOffset; }
+    uint8_t GetDspBankCount() const { return model_.bankCount; }
+    void SetDspBankCount(uint8_t count) { model_.bankCount = count; }
+    std::string GetFirmwareFileName() const { return model_.firmwareFileName; }
+    // The first character of the description file name; 0 while no description was found.
+    char GetModelLetter() const;
+    std::string GetDeviceName() const { return identity_.DeviceName(); }
+    std::string GetDeviceNameTail() const { return identity_.DeviceNameTail(); }
+
+    // State.
+    bool HandedOver() const { return handedOver_; }
+    bool Ended() const { return ended_; }
+    bool SaveReminder() const { return saveReminder_; }
+    // The flashing command switches the reminder off again.
+    void SetSaveReminder(bool on) { saveReminder_ = on; }
+    unsigned ProbeFailureCounter() const { return probeFailures_; }
+
+    DeviceLink& Link() { return link_; }
+    TransferQueue& Transfer() { return *transfer_; }
+    ProtocolLog& Log() { return log_; }
+    const DeviceIdentity& Identity() const { return identity_; }
+    settingmodel::DeviceDescription& Description() { return description_; }
+    const ModelValues& Model() const { return model_; }
+
+private:
+    class LinkUiBridge;
+    class DisplayBridge;
+
+    void HandOver();
+    void ProbeFailed();
+    void SetPcModeOffThreeTimes();
+    ConnectUi& Ui() { return ui_ ? *ui_ : nullUi_; }
+
+    SessionOptions options_;
+    win::Clock& linkClock_;
+    win::Clock& workerClock_;
+    ConnectUi* ui_ = nullptr;
+    NullConnectUi nullUi_;
+    SessionHooks hooks_;
+    std::unique_ptr<LinkUiBridge> linkUi_;
+    std::unique_ptr<DisplayBridge> display_;
+    ProtocolLog log_;
+    DeviceLink link_;
+    DeviceIdentity identity_;
+    LinkTransferRequests requests_;
+    std::unique_ptr<TransferQueue> transfer_;
+    ModelValues model_;
+    settingmodel::DeviceDescription description_;
+
+    bool connectPressed_ = false;
+    bool handedOver_ = false;
+    bool saveReminder_ = false;
+    bool storedSettingUnusable_ = false;
+    bool sessionClosed_ = false; // the stop sequence has talked to the processor and closed the logs
+    bool ended_ = false;
+    unsigned probeFailures_ = 0;
+};
+
+} // namespace devicelink

@@ -1,0 +1,293 @@
+#include "devicelink/Devicelink.h"
+
+#include "devicelink/MakerPicture.h"
+#include "platform/vcl/Application.h"
+#include "settingmodel/DemoModels.h"
+#include "settingmodel/DeviceDescription.h"
+
+#include <QThread>
+
+namespace devicelink {
+
+namespace {
+
+// The window's design units (120 pixels per inch) on the screen.
+constexpr int Scaled(int designUnits)
+{
+    return (designUnits * 8 + 5) / 10;
+}
+
+void PlaceScaled(vcl::TControl& control, int left, int top, int width, int height)
+{
+    control.SetBounds(Scaled(left), Scaled(top), Scaled(width), Scaled(height));
+}
+
+vcl::TFont WindowFont(vcl::TColor colour)
+{
+    vcl::TFont font;
+    font.Name = QStringLiteral("MS Sans Serif");
+    font.Height = -Scaled(15);
+    font.Color = colour;
+    return font;
+}
+
+QString Text(std::string_view text)
+{
+    return QString::fromLatin1(text.data(), qsizetype(text.size()));
+}
+
+unsigned BoxFlags(BoxButtons buttons)
+{
+    switch (buttons) {
+    case BoxButtons::Ok:
+        return vcl::MB_OK;
+    case BoxButtons::OkCancel:
+        return vcl::MB_OKCANCEL;
+    case BoxButtons::YesNo:
+        return vcl::MB_YESNO;
+    case BoxButtons::YesNoCancel:
+        return vcl::MB_YESNOCANCEL;
+    }
+    return vcl::MB_OK;
+}
+
+BoxAnswer AnswerOf(int id)
+{
+    switch (id) {
+    case vcl::IDOK:
+        return BoxAnswer::Ok;
+    case vcl::IDYES:
+        return BoxAnswer::Yes;
+    case vcl::IDNO:
+        return BoxAnswer::No;
+    default:
+        return BoxAnswer::Cancel;
+    }
+}
+
+constexpr unsigned kHandshakeFirstTickMs = 200;
+constexpr unsigned kStopTimerMs = 200;
+constexpr int kProgressBarMaximum = 14336;
+constexpr unsigned long kDemoWaitPauseMs = 5;
+
+} // namespace
+
+TForm1::TForm1(DeviceLinkSession& session) : vcl::TForm(QStringLiteral("Tunedeck")), session_(session)
+{
+    SetBorderStyle(vcl::bsDialog);
+    SetClientSize(Scaled(206), Scaled(236));
+    SetColor(vcl::clBlack);
+    SetFont(WindowFont(vcl::clWindowText));
+
+    Button1 = new vcl::TButton(this, QStringLiteral("Connect"));
+    PlaceScaled(*Button1, 20, 10, 168, 31);
+    Button1->SetFont(WindowFont(vcl::clBlack));
+    Button1->OnClick = vcl::Bind(this, &TForm1::Button1Click);
+
+    Image1 = new vcl::TImage(this);
+    const QImage maker = DrawMakerPicture(Scaled(123), Scaled(54));
+    Image1->SetBounds(Scaled(30), Scaled(49), maker.width(), maker.height());
+    Image1->SetCenter(true);
+    Image1->SetAutoSize(true);
+    Image1->SetPicture(vcl::TPicture(maker, QStringLiteral("maker")));
+
+    CheckBox1 = new vcl::TCheckBox(this, QStringLiteral("Read DSP Setting"));
+    PlaceScaled(*CheckBox1, 30, 118, 139, 21);
+    CheckBox1->SetFont(WindowFont(vcl::clWhite));
+    CheckBox1->SetCheckedSilently(true);
+
+    ProgressBar1 = new vcl::TProgressBar(this);
+    PlaceScaled(*ProgressBar1, 10, 148, 188, 21);
+    ProgressBar1->SetMin(0);
+    ProgressBar1->SetMax(kProgressBarMaximum);
+    ProgressBar1->Hide();
+
+    ComboBox1 = new vcl::TComboBox(this, vcl::TComboBox::csDropDown);
+    PlaceScaled(*ComboBox1, 10, 148, 188, 24);
+    QStringList demoModels;
+    for (const settingmodel::DemoModel& demo : settingmodel::kDemoModels)
+        demoModels << Text(demo.listText);
+    ComboBox1->SetItems(demoModels);
+    ComboBox1->SetText(QString::fromLatin1(kSelectDemoText));
+    ComboBox1->OnChange = vcl::Bind(this, &TForm1::ComboBox1Change);
+    ComboBox1->Hide();
+
+    Button2 = new vcl::TButton(this, QStringLiteral("Firmware Update"));
+    PlaceScaled(*Button2, 39, 177, 130, 21);
+    Button2->Hide();
+
+    Label1 = new vcl::TLabel(this);
+    Label1->SetLeft(Scaled(10));
+    Label1->SetTop(Scaled(207));
+    Label1->SetFont(WindowFont(vcl::clWhite));
+
+    Timer1.SetEnabled(false);
+    Timer1.SetInterval(kHandshakeFirstTickMs);
+    Timer1.SetOnTimer(vcl::Bind(this, &TForm1::Timer1Timer));
+    Timer4.SetEnabled(false);
+    Timer4.SetInterval(kStopTimerMs);
+    Timer4.SetOnTimer(vcl::Bind(this, &TForm1::Timer4Timer));
+
+    OnClose = vcl::Bind(this, &TForm1::FormClose);
+    OnMouseDown = vcl::Bind(this, &TForm1::FormMouseDown);
+
+    session_.SetUi(this);
+    FormCreate(this);
+}
+
+TForm1::~TForm1()
+{
+    // The worker may still post to this window: it ends first.
+    session_.Transfer().StopTransferThread();
+    session_.SetUi(nullptr);
+}
+
+void TForm1::FormCreate(vcl::TObject*)
+{
+    Label1->SetCaption(QString::fromStdString(settingmodel::GetVersionText()));
+    session_.OpenDspWriteLog();
+}
+
+void TForm1::Button1Click(vcl::TObject*)
+{
+    firmwareGestureEnabled_ = false;
+    Button2->Hide();
+    if (session_.Connect() != ConnectOutcome::Connected)
+        return;
+    CheckBox1->Hide();
+    Timer1.SetInterval(kHandshakeFirstTickMs);
+    Timer1.SetEnabled(true);
+    Button1->SetEnabled(false);
+}
+
+void TForm1::ComboBox1Change(vcl::TObject*)
+{
+    demoModelChosen_ = true;
+}
+
+void TForm1::FormClose(vcl::TObject*, vcl::TCloseAction& Action)
+{
+    if (!session_.CloseSession())
+        Action = vcl::caNone;
+}
+
+void TForm1::Timer1Timer(vcl::TObject*)
+{
+    Timer1.SetEnabled(false);
+    const HandshakeStep step = session_.ConnectHandshake();
+    if (!step.again)
+        return;
+    Timer1.SetInterval(step.intervalMs);
+    Timer1.SetEnabled(true);
+}
+
+void TForm1::Timer4Timer(vcl::TObject*)
+{
+    Timer4.SetEnabled(false);
+    session_.CloseSession();
+}
+
+void TForm1::FormMouseDown(vcl::TObject*, vcl::TMouseButton, vcl::TShiftState, int, int)
+{
+    // The hidden gesture that reveals "Firmware Update" belongs to the flashing
+    // command; "Connect" has ended it for good when firmwareGestureEnabled_ is false.
+}
+
+BoxAnswer TForm1::MessageBox(std::string_view text, std::string_view caption, BoxButtons buttons)
+{
+    return AnswerOf(vcl::Application().MessageBox(Text(text), Text(caption), BoxFlags(buttons)));
+}
+
+std::optional<int> TForm1::ChooseDemoModel()
+{
+    demoModelChosen_ = false;
+    ComboBox1->Show();
+    while (!demoModelChosen_ && !vcl::Application().Terminated() && !session_.Ended()) {
+        vcl::Application().ProcessMessages();
+        if (!demoModelChosen_)
+            QThread::msleep(kDemoWaitPauseMs);
+    }
+    if (!demoModelChosen_)
+        return std::nullopt;
+    return ComboBox1->ItemIndex();
+}
+
+void TForm1::HideConnectWindow()
+{
+    Hide();
+}
+
+void TForm1::EndProgram()
+{
+    Timer1.SetEnabled(false);
+    Timer4.SetEnabled(false);
+    vcl::Application().Terminate();
+}
+
+bool TForm1::AskOnGuiThread(std::string_view text, std::string_view caption)
+{
+    bool yes = false;
+    vcl::Application().Synchronize([&] { yes = MessageBox(text, caption, BoxButtons::YesNo) == BoxAnswer::Yes; });
+    return yes;
+}
+
+void TForm1::RunOnGuiThread(std::function<void()> task)
+{
+    vcl::Application().Synchronize(std::move(task));
+}
+
+void TForm1::StartStopTimer()
+{
+    Timer4.SetEnabled(true);
+}
+
+void TForm1::ShowTransferWindow()
+{
+    // The bar takes the place of the demo list.
+    ComboBox1->Hide();
+    ProgressBar1->Show();
+    BringToFront();
+}
+
+void TForm1::SetTransferBarMaximum(int maximum)
+{
+    ProgressBar1->SetMax(maximum);
+}
+
+void TForm1::SetTransferBarPosition(int position)
+{
+    ProgressBar1->SetPosition(position);
+}
+
+void TForm1::RemoveBorderIcons()
+{
+    SetBorderIcons(0);
+}
+
+void TForm1::HideTransferWindow()
+{
+    ProgressBar1->Hide();
+    Hide();
+}
+
+void TForm1::ShowMessage(std::string_view text, std::string_view caption)
+{
+    MessageBox(text, caption, BoxButtons::Ok);
+}
+
+void TForm1::ShowSystemMessage(std::string_view text, std::string_view caption)
+{
+    MessageBox(text, caption, BoxButtons::Ok);
+}
+
+void TForm1::ProcessPendingMessages()
+{
+    vcl::Application().ProcessMessages();
+}
+
+void TForm1::PostToGuiThread(std::function<void()> task)
+{
+    vcl::Application().Queue(std::move(task));
+}
+
+} // namespace devicelink

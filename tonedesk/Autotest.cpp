@@ -1,0 +1,103 @@
+#include "tonedesk/Autotest.h"
+
+#include "platform/vcl/Application.h"
+
+#include <cstdio>
+
+namespace tonedesk {
+
+namespace {
+constexpr int kPollMs = 50;
+
+std::string Printable(const std::string& text)
+{
+    std::string out;
+    for (unsigned char c : text)
+        out += (c >= 0x20 && c < 0x7F) ? char(c) : '.';
+    return out;
+}
+} // namespace
+
+AutotestConnect::AutotestConnect(devicelink::DeviceLinkSession& session, devicelink::TForm1& connectWindow,
+                                 vcl::TForm& mainPanel)
+    : session_(session), connectWindow_(connectWindow), mainPanel_(mainPanel)
+{
+    poll_.setInterval(kPollMs);
+    QObject::connect(&poll_, &QTimer::timeout, [this] { Check(); });
+}
+
+AutotestConnect::~AutotestConnect()
+{
+    if (vcl::TApplication::Instance())
+        vcl::Application().SetDialogProvider(nullptr);
+}
+
+void AutotestConnect::Start()
+{
+    vcl::Application().SetDialogProvider(this);
+    vcl::Application().Queue([this] {
+        std::printf("autotest: Connect\n");
+        std::fflush(stdout);
+        poll_.start();
+        connectWindow_.Button1->Click();
+    });
+}
+
+void AutotestConnect::Check()
+{
+    if (closing_)
+        return;
+    waitedMs_ += kPollMs;
+    if (session_.HandedOver()) {
+        handedOver_ = true;
+        std::printf("autotest: handed over: device '%s' firmware file '%s' description '%s' range %d\n",
+                    Printable(session_.GetDeviceName()).c_str(), session_.GetFirmwareFileName().c_str(),
+                    session_.Model().descriptionFileName.c_str(), session_.GetDeviceRangeLimit());
+    } else if (waitedMs_ < kHandOverDeadlineMs && !session_.Ended()) {
+        return;
+    } else {
+        std::printf("autotest: no hand-over\n");
+    }
+    std::fflush(stdout);
+    closing_ = true;
+    poll_.stop();
+    mainPanel_.Close();
+    if (!session_.Ended())
+        connectWindow_.Close();
+    std::printf("autotest: %s\n", session_.Ended() ? "stopped" : "still running");
+    std::fflush(stdout);
+}
+
+int AutotestConnect::ExitCode() const
+{
+    return handedOver_ && session_.Ended() && unexpectedBoxes_ == 0 ? 0 : 1;
+}
+
+int AutotestConnect::MessageBox(const QString& text, const QString& caption, unsigned flags)
+{
+    if (text == QString::fromLatin1(devicelink::kSaveQuestion.data(), qsizetype(devicelink::kSaveQuestion.size()))) {
+        std::printf("autotest: save question answered No\n");
+        std::fflush(stdout);
+        return vcl::IDNO;
+    }
+    ++unexpectedBoxes_;
+    std::fprintf(stderr, "autotest: unexpected box [%s] %s\n", caption.toLatin1().constData(),
+                 text.toLatin1().constData());
+    switch (flags & vcl::MB_TYPEMASK) {
+    case vcl::MB_OK:
+        return vcl::IDOK;
+    case vcl::MB_YESNO:
+        return vcl::IDNO;
+    default:
+        return vcl::IDCANCEL;
+    }
+}
+
+bool AutotestConnect::ExecuteFileDialog(vcl::FileDialogRequest&)
+{
+    ++unexpectedBoxes_;
+    std::fprintf(stderr, "autotest: unexpected file dialog\n");
+    return false;
+}
+
+} // namespace tonedesk

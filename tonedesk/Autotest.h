@@ -1,0 +1,48 @@
+#pragma once
+// Test equipment, used only when Tonedesk is started with --autotest-connect (the
+// end-to-end test does that against procsim): presses "Connect", waits for the
+// hand-over, prints what was identified, then closes the main panel and answers the
+// save question No. Any other message box is an error (printed, answered
+// cautiously). Without the option none of this exists and the program behaves as
+// it always does.
+#include "devicelink/DeviceLinkSession.h"
+#include "devicelink/Devicelink.h"
+#include "platform/vcl/DialogProvider.h"
+#include "platform/vcl/Forms.h"
+
+#include <QTimer>
+
+namespace tonedesk {
+
+inline constexpr const char* kAutotestConnectOption = "--autotest-connect";
+
+class AutotestConnect final : public vcl::DialogProvider {
+public:
+    // Gives up (and closes) when no hand-over came within this time.
+    static constexpr int kHandOverDeadlineMs = 90000;
+
+    AutotestConnect(devicelink::DeviceLinkSession& session, devicelink::TForm1& connectWindow,
+                    vcl::TForm& mainPanel);
+    ~AutotestConnect() override;
+    // Queues the press of "Connect"; call before the message loop runs.
+    void Start();
+    // 0 when the program connected, handed over and stopped, with no unexpected box.
+    int ExitCode() const;
+
+    int MessageBox(const QString& text, const QString& caption, unsigned flags) override;
+    bool ExecuteFileDialog(vcl::FileDialogRequest& request) override;
+
+private:
+    void Check();
+
+    devicelink::DeviceLinkSession& session_;
+    devicelink::TForm1& connectWindow_;
+    vcl::TForm& mainPanel_;
+    QTimer poll_;
+    int waitedMs_ = 0;
+    bool handedOver_ = false;
+    bool closing_ = false;
+    int unexpectedBoxes_ = 0;
+};
+
+} // namespace tonedesk
