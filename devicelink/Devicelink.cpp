@@ -31,6 +31,16 @@ vcl::TFont WindowFont(vcl::TColor colour)
     return font;
 }
 
+// DejaVu Sans, which stands in for "MS Sans Serif", is wider: the texts that must fit
+// a place of their own use its condensed cut.
+vcl::TFont NarrowFont(vcl::TColor colour)
+{
+    vcl::TFont font = WindowFont(colour);
+    font.Name = QStringLiteral("DejaVu Sans Condensed");
+    font.Height = -11;
+    return font;
+}
+
 QString Text(std::string_view text)
 {
     return QString::fromLatin1(text.data(), qsizetype(text.size()));
@@ -82,6 +92,7 @@ TForm1::TForm1(DeviceLinkSession& session) : vcl::TForm(QStringLiteral("Tunedeck
     Button1 = new vcl::TButton(this, QStringLiteral("Connect"));
     PlaceScaled(*Button1, 20, 10, 168, 31);
     Button1->SetFont(WindowFont(vcl::clBlack));
+    Button1->SetColor(vcl::clBtnFace);
     Button1->OnClick = vcl::Bind(this, &TForm1::Button1Click);
 
     Image1 = new vcl::TImage(this);
@@ -93,13 +104,14 @@ TForm1::TForm1(DeviceLinkSession& session) : vcl::TForm(QStringLiteral("Tunedeck
 
     CheckBox1 = new vcl::TCheckBox(this, QStringLiteral("Read DSP Setting"));
     PlaceScaled(*CheckBox1, 30, 118, 139, 21);
-    CheckBox1->SetFont(WindowFont(vcl::clWhite));
+    CheckBox1->SetFont(NarrowFont(vcl::clWhite));
     CheckBox1->SetCheckedSilently(true);
 
     ProgressBar1 = new vcl::TProgressBar(this);
     PlaceScaled(*ProgressBar1, 10, 148, 188, 21);
     ProgressBar1->SetMin(0);
     ProgressBar1->SetMax(kProgressBarMaximum);
+    ProgressBar1->SetColor(vcl::clBtnFace);
     ProgressBar1->Hide();
 
     ComboBox1 = new vcl::TComboBox(this, vcl::TComboBox::csDropDown);
@@ -109,17 +121,20 @@ TForm1::TForm1(DeviceLinkSession& session) : vcl::TForm(QStringLiteral("Tunedeck
         demoModels << Text(demo.listText);
     ComboBox1->SetItems(demoModels);
     ComboBox1->SetText(QString::fromLatin1(kSelectDemoText));
+    ComboBox1->SetColor(vcl::clWindow);
+    ComboBox1->SetFont(NarrowFont(vcl::clWindowText));
     ComboBox1->OnChange = vcl::Bind(this, &TForm1::ComboBox1Change);
     ComboBox1->Hide();
 
     Button2 = new vcl::TButton(this, QStringLiteral("Firmware Update"));
     PlaceScaled(*Button2, 39, 177, 130, 21);
+    Button2->SetColor(vcl::clBtnFace);
     Button2->Hide();
 
     Label1 = new vcl::TLabel(this);
     Label1->SetLeft(Scaled(10));
     Label1->SetTop(Scaled(207));
-    Label1->SetFont(WindowFont(vcl::clWhite));
+    Label1->SetFont(NarrowFont(vcl::clWhite));
 
     Timer1.SetEnabled(false);
     Timer1.SetInterval(kHandshakeFirstTickMs);
@@ -266,6 +281,7 @@ void TForm1::RemoveBorderIcons()
 
 void TForm1::HideTransferWindow()
 {
+    ProgressBar1->SetColor(vcl::clBtnFace);
     ProgressBar1->Hide();
     Hide();
 }

@@ -1,0 +1,179 @@
+// The connect handshake on Timer1 against the simulated processor: the baud-rate
+// probing of both crystal variants, the state byte paths and the hand-over.
+#include "ConnectBench.h"
+
+#include <fstream>
+
+using namespace connecttest;
+using devicelink::TForm1;
+
+namespace {
+
+class Handshake : public ConnectBench {};
+
+struct VariantCase {
+    const char* what;
+    sim::CrystalVariant variant;
+    int handOverTick;
+    uint32_t pcRate;
+    unsigned counter;
+};
+
+// Code 3 sends the processor to its fast rate; the PC tries 250000 first (counter
+// even), then, after two failed probes each, 19200 and 230400.
+TEST_F(Handshake, EachCrystalVariantIsIdentifiedOnTheTickTheProbingOrderGives)
+{
+    const VariantCase cases[] = {
+        {"250000 variant at 19200", sim::CrystalVariant::Fast250000, 1, 250000, 0},
+        {"230400 variant at 19200", sim::CrystalVariant::Fast230400, 4, 230400, 1},
+    };
+    for (const VariantCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        Start(ProcessorAt19200(c.variant));
+        PressConnect();
+        EXPECT_EQ(timers.NextTickIn(window->Timer1), 200);
+        EXPECT_EQ(TicksUntilHandOver(), c.handOverTick);
+        EXPECT_EQ(backend->PcRate(), c.pcRate);
+        EXPECT_EQ(Model().Rate(), c.pcRate);
+        EXPECT_EQ(session->Link().CrystalVariantCounter(), c.counter);
+        EXPECT_TRUE(Model().PcMode());
+        EXPECT_EQ(Model().ViolationCount(), 0u);
+        // Hand-over: the processor's identity and model, live writes, 20 attempts, the
+        // failure question armed, the reminder on, the connect window hidden.
+        EXPECT_EQ(session->GetDeviceName(), "KV20     ");
+        EXPECT_EQ(session->GetFirmwareFileName(), "KV20.VQ1");
+        EXPECT_EQ(session->GetModelLetter(), 'A');
+        EXPECT_EQ(session->Identity().BankBase(0), 0x00F0);
+        EXPECT_EQ(session->Identity().BankBase(1), 0x79F0);
+        EXPECT_TRUE(session->Transfer().LiveDspWrites());
+        EXPECT_EQ(session->Link().AttemptLimit(), 20);
+        EXPECT_EQ(session->Link().FailureQuestionArmed(), 1);
+        EXPECT_TRUE(session->SaveReminder());
+        EXPECT_FALSE(window->isVisible());
+        EXPECT_FALSE(window->Timer1.Running());
+        window.reset();
+        session.reset();
+    }
+}
+
+TEST_F(Handshake, ProbesAtTheRatesInTurnWhileNothingAnswers)
+{
+    Start();
+    Model().StopAnswering();
+    PressConnect();
+    std::vector<uint32_t> rates;
+    for (int tick = 0; tick < 9; ++tick) {
+        rates.push_back(backend->PcRate());
+        Advance(uint64_t(timers.NextTickIn(window->Timer1)));
+        EXPECT_EQ(timers.NextTickIn(window->Timer1), 100);
+    }
+    EXPECT_EQ(rates, (std::vector<uint32_t>{19200, 19200, 230400, 19200, 250000, 19200, 230400, 19200, 250000}));
+    EXPECT_FALSE(session->HandedOver());
+    EXPECT_TRUE(dialogs.Boxes().empty());
+}
+
+TEST_F(Handshake, StateByteTwoSendsRequestElevenAndWaitsThreeSecondsEachTime)
+{
+    sim::ProcessorConfig config = ProcessorAt19200();
+    config.stateScript = {2, 2, 2, 1};
+    Start(config);
+    PressConnect();
+    std::vector<uint64_t> requestTimes;
+    for (int tick = 1; tick <= 3; ++tick) {
+        Advance(uint64_t(timers.NextTickIn(window->Timer1)));
+        EXPECT_EQ(timers.NextTickIn(window->Timer1), 3000) << "tick " << tick;
+        EXPECT_FALSE(session->HandedOver());
+        // Each identification runs the table and the firmware check again.
+        EXPECT_EQ(session->GetModelLetter(), 'A');
+    }
+    Advance(3000);
+    EXPECT_TRUE(session->HandedOver());
+    const auto requests = Model().FramesWithOpcode(11);
+    ASSERT_EQ(requests.size(), 3u);
+    for (size_t i = 1; i < requests.size(); ++i) {
+        const double gapMs = double(requests[i].micros - requests[i - 1].micros) / 1000;
+        EXPECT_NEAR(gapMs, 3000, 100) << "requests " << i - 1 << " and " << i;
+    }
+    EXPECT_EQ(FramesOf(8), 4u);
+}
+
+TEST_F(Handshake, OtherStateBytesRepeatTheTickAfter100Ms)
+{
+    sim::ProcessorConfig config = ProcessorAt19200();
+    config.stateScript = {5, 1};
+    Start(config);
+    PressConnect();
+    Advance(200);
+    EXPECT_FALSE(session->HandedOver());
+    EXPECT_EQ(timers.NextTickIn(window->Timer1), 100);
+    EXPECT_EQ(FramesOf(11), 0u);
+    Advance(100);
+    EXPECT_TRUE(session->HandedOver());
+}
+
+TEST_F(Handshake, HandOverRunsThePanelStepsInOrder)
+{
+    Start();
+    std::vector<std::string> steps;
+    devicelink::SessionHooks& hooks = session->Hooks();
+    auto note = [&steps](const char* name) { return [&steps, name] { steps.push_back(name); }; };
+    hooks.BuildMainPanel = note("BuildMainPanel");
+    hooks.BuildAlignPanel = note("BuildAlignPanel");
+    hooks.SyncMainPanel = [&] {
+        steps.push_back(session->WantStoredSetting() ? "SyncMainPanel(read)" : "SyncMainPanel(no read)");
+    };
+    hooks.BuildConfigPanel = note("BuildConfigPanel");
+    hooks.UpdateMainPanel = note("UpdateMainPanel");
+    hooks.ApplyLowPassType = note("ApplyLowPassType");
+    hooks.ApplyHighPassType = [&] {
+        steps.push_back(session->Transfer().LiveDspWrites() ? "ApplyHighPassType(live)" : "ApplyHighPassType");
+    };
+    hooks.LayoutDeviceConfig = [&] {
+        steps.push_back(session->Transfer().LiveDspWrites() ? "LayoutDeviceConfig(live)" : "LayoutDeviceConfig");
+    };
+    hooks.ShowMainPanel = note("ShowMainPanel");
+    hooks.ResetSetting = [&] {
+        steps.push_back(window->isVisible() ? "ResetSetting(connect window shown)" : "ResetSetting");
+    };
+    hooks.ReadDspSettingTicked = [&] { return window->CheckBox1->Checked(); };
+    window->CheckBox1->SetChecked(false); // "Read DSP Setting" not ticked: the defaults are sent
+    PressConnect();
+    ASSERT_EQ(TicksUntilHandOver(), 1);
+    const bool configPanel = session->Description().HasDeviceConfiguration() != 0;
+    std::vector<std::string> expected = {"BuildMainPanel", "BuildAlignPanel", "SyncMainPanel(no read)"};
+    if (configPanel)
+        expected.push_back("BuildConfigPanel");
+    for (const char* step : {"UpdateMainPanel", "ApplyLowPassType", "ApplyHighPassType", "LayoutDeviceConfig(live)",
+                             "ShowMainPanel", "ResetSetting"})
+        expected.push_back(step);
+    EXPECT_EQ(steps, expected);
+    EXPECT_TRUE(session->IsStoredSettingUnusable());
+}
+
+TEST_F(Handshake, NothingIsReadBackYetSoATickedBoxStillSendsTheDefaults)
+{
+    Start();
+    int resets = 0;
+    session->Hooks().ResetSetting = [&] { ++resets; };
+    PressConnect();
+    ASSERT_EQ(TicksUntilHandOver(), 1);
+    EXPECT_TRUE(session->IsStoredSettingUnusable());
+    EXPECT_EQ(resets, 1);
+}
+
+// A failed identification sets both bank bases to 0 and the tick is repeated.
+TEST_F(Handshake, FailedIdentificationClearsTheBankBasesAndRepeats)
+{
+    sim::ProcessorConfig config = ProcessorAt19200(sim::CrystalVariant::Fast230400);
+    config.identity.bankBase[0] = 0x1234;
+    Start(config);
+    PressConnect();
+    Advance(200); // answered at 19200, then the PC goes to 250000: the identification fails
+    EXPECT_FALSE(session->HandedOver());
+    EXPECT_EQ(session->Identity().BankBase(0), 0);
+    EXPECT_EQ(timers.NextTickIn(window->Timer1), 100);
+    EXPECT_EQ(TicksUntilHandOver(), 3);
+    EXPECT_EQ(session->Identity().BankBase(0), 0x1234);
+}
+
+} // namespace
