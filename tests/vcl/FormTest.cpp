@@ -7,6 +7,7 @@
 
 #include <QDialog>
 #include <QMessageBox>
+#include <QTest>
 #include <QTimer>
 
 namespace {
@@ -179,6 +180,23 @@ TEST_F(Forms, KeysArriveAsVirtualKeyCodesAndCharacters)
     KeyRelease(panel, Qt::Key_Left);
     EXPECT_EQ(keys, (std::vector<std::string>{"down 75", "press k", "up 75", "down 187", "press +", "up 187 shift",
                                                "down 37", "down 37", "up 37"}));
+}
+
+TEST_F(Forms, AShownPanelWithoutFocusableControlsGetsTheKeysOfItsWindow)
+{
+    // Keys through the window system, not sent to the widget: the form itself must hold the focus.
+    TForm panel("MainPanel");
+    panel.SetBorderStyle(bsNone);
+    panel.SetClientSize(300, 200);
+    auto* label = new TLabel(&panel, "Real-Time Analyser");
+    label->SetLeft(10);
+    std::vector<WORD> released;
+    panel.OnKeyUp = [&](TObject*, WORD& key, TShiftState) { released.push_back(key); };
+    panel.Show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&panel, 1000));
+    QTest::keyClick(panel.windowHandle(), Qt::Key_Up);
+    QTest::keyClick(panel.windowHandle(), Qt::Key_K);
+    EXPECT_EQ(released, (std::vector<WORD>{VK_UP, 'K'}));
 }
 
 // ---- mouse
