@@ -4,6 +4,9 @@
 
 #include "devicelink/TransferQueue.h"
 
+#include <chrono>
+#include <thread>
+
 using namespace connecttest;
 
 namespace {
@@ -161,6 +164,64 @@ TEST_F(StopSequence, YesToTheFailureQuestionStopsWithoutRequests)
     EXPECT_EQ(FrameCount(), frames);
     EXPECT_EQ(session->Link().Port().ActiveHandle(), nullptr);
     EXPECT_FALSE(window->Timer4.Running());
+}
+
+// Runs window messages until the condition holds (the worker hands its question and
+// its Yes to the GUI thread); false after 20 s.
+template <class Condition>
+bool PumpUntil(vcl::TApplication& app, Condition condition)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        app.ProcessMessages();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+}
+
+// The failure question of a DSP write of the worker is asked on the GUI thread, and
+// its Yes is carried out there.
+TEST_F(StopSequence, YesToTheWorkersFailureQuestionStopsWithoutRequests)
+{
+    ConnectAndHandOver();
+    Model().StopAnswering();
+    dialogs.ExpectBox(Q(devicelink::kCommunicationProblemsText), "Alert", vcl::MB_YESNO, vcl::IDYES);
+    const uint8_t word[4] = {0x00, 0x80, 0x00, 0x00};
+    ASSERT_EQ(session->Transfer().QueueDspWrite(0, 0x0123, word, 4, 0), devicelink::QueueResult::Queued);
+    ASSERT_TRUE(PumpUntil(*app, [&] { return window->Timer4.Running(); }));
+    EXPECT_TRUE(session->Link().IsOfflineMode());
+    EXPECT_EQ(FramesOf(3), 20u);
+    dialogs.ExpectBox(Q(devicelink::kSaveQuestion), "Reminder", vcl::MB_YESNOCANCEL, vcl::IDNO);
+    Advance(200);
+    EXPECT_TRUE(app->Terminated());
+    EXPECT_EQ(FramesOf(9, 0), 0u);
+    // No closing baud code: the last frame is the failed write.
+    EXPECT_EQ(Model().FrameLog().back().opcode(), 3);
+}
+
+// With far more pending than 4 s can send, the stop sequence goes on after its wait;
+// what is still pending is never sent, and the closing requests come last.
+TEST_F(StopSequence, GoesOnAfterFourSecondsAndDropsWhatIsStillPending)
+{
+    ConnectAndHandOver();
+    for (int i = 0; i < 10000; ++i) {
+        const uint8_t word[4] = {0, uint8_t(i >> 8), uint8_t(i), 0};
+        session->Transfer().QueueDspWrite(0, uint16_t(0x0100 + i % 4000), word, 4, devicelink::kTransferNeverSuperseded);
+    }
+    dialogs.ExpectBox(Q(devicelink::kSaveQuestion), "Reminder", vcl::MB_YESNOCANCEL, vcl::IDNO);
+    EXPECT_TRUE(session->CloseSession());
+    const size_t writes = FramesOf(3);
+    EXPECT_LT(writes, 10000u);
+    const auto& log = Model().FrameLog();
+    ASSERT_GE(log.size(), 4u);
+    for (size_t i = log.size() - 4; i < log.size() - 1; ++i)
+        EXPECT_EQ(log[i].bytes, (std::vector<uint8_t>{0x42, 0x03, 0xFC, 0x01, 0x09, 0x00, 0x09}));
+    EXPECT_EQ(log.back().opcode(), 10);
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_EQ(FramesOf(3), writes);
+    EXPECT_EQ(session->Transfer().FillLevel(), 0u);
 }
 
 TEST_F(StopSequence, DemoModeSendsNothing)
