@@ -2,7 +2,9 @@
 // probing of both crystal variants, the state byte paths and the hand-over.
 #include "ConnectBench.h"
 
+#include <chrono>
 #include <fstream>
+#include <thread>
 
 using namespace connecttest;
 using devicelink::TForm1;
@@ -174,6 +176,32 @@ TEST_F(Handshake, FailedIdentificationClearsTheBankBasesAndRepeats)
     EXPECT_EQ(timers.NextTickIn(window->Timer1), 100);
     EXPECT_EQ(TicksUntilHandOver(), 3);
     EXPECT_EQ(session->Identity().BankBase(0), 0x1234);
+}
+
+// The worker turns store-mode parameter writes into EEPROM writes at the bank base
+// that the identification reported.
+TEST_F(Handshake, StoreModeWritesAtTheIdentifiedBankBase)
+{
+    sim::ProcessorConfig config = ProcessorAt19200();
+    config.identity.bankBase[0] = 0x0200;
+    Start(config);
+    PressConnect();
+    ASSERT_EQ(TicksUntilHandOver(), 1);
+    const uint8_t word[4] = {0x12, 0x34, 0x56, 0x78};
+    session->Transfer().BeginStoreMode();
+    session->Transfer().QueueDspWrite(0, 0x0010, word, 4, 0);
+    session->Transfer().EndStoreMode();
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    std::vector<uint8_t> stored;
+    while (std::chrono::steady_clock::now() < deadline) {
+        stored = backend->WithModel(
+            [](sim::ProcessorModel& m) { return m.Memories().ReadEeprom(sim::Eeprom::Program1, 0x0200 + 4 * 0x10, 4); });
+        if (stored == std::vector<uint8_t>(word, word + 4))
+            break;
+        app->ProcessMessages();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_EQ(stored, std::vector<uint8_t>(word, word + 4));
 }
 
 } // namespace
