@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <sys/wait.h>
@@ -36,6 +37,7 @@ size_t Count(const std::string& text, const std::string& what)
 struct VariantCase {
     const char* variant;
     const char* closingBaudFrame; // SET BAUDRATE with the variant's 19200 code
+    friend void PrintTo(const VariantCase& c, std::ostream* out) { *out << c.variant << " variant"; }
 };
 
 class TonedeskOnProcsim : public ::testing::TestWithParam<VariantCase> {};
