@@ -196,3 +196,25 @@ TEST(ProcessorLine, PowerCycleReturnsTo19200AndLeavesPcMode)
     EXPECT_EQ(pc.Model().NextState(), 2);
     EXPECT_EQ(pc.Model().Memories().ReadEeprom(sim::Eeprom::Program1, 0, 1)[0], 0x5A);
 }
+
+TEST(ProcessorLine, LongRubbishNeitherHarmsNorHangsTheReceiver)
+{
+    PcEnd pc;
+    pc.EnterPcMode();
+    std::vector<uint8_t> rubbish(20000);
+    uint32_t state = 12345;
+    for (auto& byte : rubbish) {
+        state = state * 1103515245u + 12345u;
+        byte = uint8_t(state >> 16);
+    }
+    // Plenty of frame starts in it, some with complemented lengths.
+    for (size_t i = 0; i + 3 < rubbish.size(); i += 97) {
+        rubbish[i] = 0x42;
+        rubbish[i + 2] = uint8_t(~rubbish[i + 1]);
+    }
+    pc.Model().InjectNoise(rubbish, pc.clock.NowMicros());
+    pc.clock.Sleep(50); // a partial frame left at the end is given up after 20 ms
+    EXPECT_TRUE(pc.Exchange({0x0B, 1}, 2).ValidFor(0x0B, 2));
+    EXPECT_EQ(pc.Model().ViolationCount(), 0u);
+    EXPECT_GT(pc.Model().DiscardedBytes(), 10000u);
+}

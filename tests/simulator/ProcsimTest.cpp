@@ -174,3 +174,14 @@ TEST(Procsim, LinkAndMemoriesOutliveARun)
     EXPECT_EQ(again.Command("dump eeprom1 0x1234 2"), "1234: BE EF\n");
     EXPECT_EQ(again.Quit(), 0);
 }
+
+TEST(Procsim, LogOptionPrintsEachFrameAsItComes)
+{
+    ProcsimProcess procsim({"--quiet", "--log"});
+    PtyPcEnd pc(procsim.TerminalPath());
+    ASSERT_EQ(pc.Exchange({0x0A, 3}, 7).size(), 7u);
+    // The frame was printed before its answer left, so before this command's output.
+    const std::string output = procsim.Command("clear-log");
+    EXPECT_NE(output.find("set baud rate: 42 03 FC 01 0A 03 0D -> answered"), std::string::npos) << output;
+    EXPECT_EQ(procsim.Quit(), 0);
+}
