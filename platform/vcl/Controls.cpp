@@ -179,10 +179,12 @@ QPoint TControl::ScreenToClient(QPoint screen) const { return self_.mapFromGloba
 
 void TControl::ApplyTextColour(TColor colour)
 {
+    // The caption colour only: check marks, radio dots and edit texts keep theirs, and push
+    // buttons draw their text in the system colour, as the platform's did.
+    if (TextRole() == QPalette::NoRole)
+        return;
     QPalette palette = self_.palette();
-    const QColor q = ToQColor(colour);
-    for (auto role : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text})
-        palette.setColor(role, q);
+    palette.setColor(TextRole(), ToQColor(colour));
     self_.setPalette(palette);
 }
 
@@ -196,9 +198,9 @@ void TControl::SetFont(const TFont& font)
 void TControl::SetColor(TColor colour)
 {
     color_ = colour;
+    // Only the background: buttons on a black form keep the platform's button face.
     QPalette palette = self_.palette();
     palette.setColor(QPalette::Window, ToQColor(colour));
-    palette.setColor(QPalette::Button, ToQColor(colour));
     self_.setPalette(palette);
     self_.setAutoFillBackground(true);
 }

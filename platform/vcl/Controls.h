@@ -13,6 +13,7 @@
 
 #include <QImage>
 #include <QLabel>
+#include <QPalette>
 #include <QWidget>
 
 #include <functional>
@@ -132,6 +133,8 @@ public:
 protected:
     explicit TControl(QWidget& self);
     void ApplyTextColour(TColor colour);
+    // The palette role Font.Color sets: the caption (WindowText) unless a control says otherwise.
+    virtual QPalette::ColorRole TextRole() const { return QPalette::WindowText; }
 
 private:
     QWidget& self_;

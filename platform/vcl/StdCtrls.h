@@ -38,6 +38,10 @@ public:
     void SetCaption(const QString& caption) { setText(caption); }
     // As if the user clicked it.
     void Click();
+
+protected:
+    // Font.Color does not reach a push button's text; an unused role takes it.
+    QPalette::ColorRole TextRole() const override { return QPalette::NoRole; }
 };
 
 class TCheckBox : public QCheckBox, public TControl {
@@ -115,6 +119,9 @@ public:
     void SetText(const QString& text) { setText(text); }
     bool ReadOnly() const { return isReadOnly(); }
     void SetReadOnly(bool readOnly) { setReadOnly(readOnly); }
+
+protected:
+    QPalette::ColorRole TextRole() const override { return QPalette::Text; }
 };
 
 class TComboBox : public QComboBox, public TControl {
@@ -132,6 +139,9 @@ public:
     QString Text() const;
     // In a csDropDownList box a text that is no item shows as a placeholder with no item chosen.
     void SetText(const QString& text);
+
+protected:
+    QPalette::ColorRole TextRole() const override { return QPalette::Text; }
 };
 
 class TProgressBar : public QProgressBar, public TControl {

@@ -1,6 +1,7 @@
 // Drawing: canvas lines as GDI draws them, paint boxes, pictures, and window pictures.
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/Screenshot.h"
+#include "platform/vcl/StdCtrls.h"
 #include "platform/vcl/testing/GuiTest.h"
 
 #include <QTemporaryDir>
@@ -136,6 +137,28 @@ TEST_F(Paint, CentredPictureAndFormPng)
     EXPECT_EQ(saved.pixelColor(104, 54), QColor(255, 255, 0));
     EXPECT_EQ(saved.pixelColor(103, 53), QColor(0, 0, 0));
     EXPECT_EQ(saved.pixelColor(106, 56), QColor(0, 0, 0));
+}
+
+TEST_F(Paint, ButtonsOnABlackFormKeepTheirFaceAndTextColour)
+{
+    // The connect window: black form, "Connect" in black on the platform's button face.
+    auto* button = new TButton(&form, "Connect");
+    button->SetBounds(16, 8, 134, 25);
+    TFont font;
+    font.Height = -12;
+    font.Color = clBlack;
+    button->SetFont(font);
+    auto* check = new TCheckBox(&form, "Read DSP Setting");
+    check->SetBounds(24, 94, 111, 17);
+    TFont white = font;
+    white.Color = clWhite;
+    check->SetFont(white);
+    const QImage shot = GrabWidget(form);
+    EXPECT_GT(shot.pixelColor(16 + 4, 8 + 12).lightness(), 128) << "the button face is light";
+    EXPECT_EQ(button->palette().color(QPalette::ButtonText), QColor(0, 0, 0));
+    EXPECT_EQ(check->palette().color(QPalette::WindowText), QColor(255, 255, 255));
+    EXPECT_NE(check->palette().color(QPalette::Text), QColor(255, 255, 255)) << "the tick keeps its colour";
+    EXPECT_EQ(shot.pixelColor(24 + 100, 94 + 16), QColor(0, 0, 0)) << "the check box shows the form's black";
 }
 
 TEST_F(Paint, ShownWindowsAreSavedUnderTheirTitles)
