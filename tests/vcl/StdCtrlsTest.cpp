@@ -34,7 +34,7 @@ TEST_F(StdCtrls, CheckBoxReportsEveryChangeOfChecked)
     const Step steps[] = {
         {"program checks", [&] { box->SetChecked(true); }, true, 1},
         {"program sets the same value", [&] { box->SetChecked(true); }, true, 1},
-        {"user clicks", [&] { Click(*box, {4, box->height() / 2}); }, false, 2},
+        {"user clicks", [&] { vcl::testing::ClickButton(*box); }, false, 2},
         {"silent change", [&] { box->SetCheckedSilently(true); }, true, 2},
         {"program unchecks", [&] { box->SetChecked(false); }, false, 3},
     };
@@ -62,8 +62,8 @@ TEST_F(StdCtrls, RadioGroupReportsEveryChangeOfItemIndex)
     const Step steps[] = {
         {"program selects item 0", [&] { group->SetItemIndex(0); }, 0, 1},
         {"program selects it again", [&] { group->SetItemIndex(0); }, 0, 1},
-        {"user clicks item 2", [&] { Click(*group->Button(2), {4, group->Button(2)->height() / 2}); }, 2, 2},
-        {"user clicks the chosen item", [&] { Click(*group->Button(2), {4, group->Button(2)->height() / 2}); }, 2, 2},
+        {"user clicks item 2", [&] { vcl::testing::ClickButton(*group->Button(2)); }, 2, 2},
+        {"user clicks the chosen item", [&] { vcl::testing::ClickButton(*group->Button(2)); }, 2, 2},
         {"program goes past the end", [&] { group->SetItemIndex(7); }, 2, 2},
         {"program selects item 1", [&] { group->SetItemIndex(1); }, 1, 3},
         {"program selects none", [&] { group->SetItemIndex(-1); }, -1, 3},
@@ -157,11 +157,11 @@ TEST_F(StdCtrls, ButtonClickAndProgressBarRange)
 {
     auto* button = new TButton(&form, "Connect");
     button->OnClick = Record();
-    Click(*button, button->rect().center());
+    vcl::testing::ClickButton(*button);
     button->Click();
     EXPECT_EQ(events.size(), 2u);
     button->SetEnabled(false);
-    Click(*button, button->rect().center());
+    vcl::testing::ClickButton(*button);
     EXPECT_EQ(events.size(), 2u) << "a disabled button takes no clicks";
 
     auto* bar = new TProgressBar(&form);

@@ -67,6 +67,11 @@ void Click(QWidget& widget, QPoint pos, Qt::MouseButton button)
     Release(widget, pos, button);
 }
 
+void ClickButton(QAbstractButton& button)
+{
+    Click(button, QPoint(4, button.height() / 2));
+}
+
 void DoubleClickPress(QWidget& widget, QPoint pos)
 {
     SendMouse(widget, QEvent::MouseButtonDblClick, pos, Qt::LeftButton, Qt::LeftButton);

@@ -16,6 +16,7 @@
 #include "platform/vcl/testing/ScriptedDialogs.h"
 #include "platform/win/Clock.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 
 #include <gtest/gtest.h>
@@ -50,6 +51,9 @@ void Release(QWidget& widget, QPoint pos, Qt::MouseButton button = Qt::LeftButto
 void Move(QWidget& widget, QPoint pos, Qt::MouseButtons held = Qt::NoButton);
 // Press and release.
 void Click(QWidget& widget, QPoint pos, Qt::MouseButton button = Qt::LeftButton);
+// A user's click on a push button, check box or radio item (on its indicator, where a
+// click always counts).
+void ClickButton(QAbstractButton& button);
 // The second press of a double click (after a Click).
 void DoubleClickPress(QWidget& widget, QPoint pos);
 
