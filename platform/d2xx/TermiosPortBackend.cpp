@@ -85,7 +85,13 @@ public:
 
     FT_STATUS Purge(uint32_t mask) override
     {
-        bool ok = termios_line::Flush(fd_, (mask & FT_PURGE_RX) != 0, (mask & FT_PURGE_TX) != 0);
+        // On a serial port the transmit queue leaves at the line rate, so a purge
+        // drops only what never went out. On a pseudo-terminal a transmit flush
+        // throws away what the other side has not read yet, a whole frame the
+        // processor was about to take (a PC MODE request followed at once by the
+        // next exchange): there only the receive queue is purged.
+        const bool transmit = (mask & FT_PURGE_TX) != 0 && !pseudoTerminal_;
+        bool ok = termios_line::Flush(fd_, (mask & FT_PURGE_RX) != 0, transmit);
         return ok ? FT_OK : FT_IO_ERROR;
     }
 

@@ -6,6 +6,7 @@
 #include "platform/d2xx/TermiosLine.h"
 #include "platform/d2xx/TermiosPortBackend.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -152,6 +153,20 @@ TEST(TermiosPort, RawBytesRatesStatusAndPurgeOnAPseudoTerminal)
     uint32_t rx = 99, tx = 0, events = 0;
     EXPECT_EQ(FT_GetStatus(handle, &rx, &tx, &events), FT_OK);
     EXPECT_EQ(rx, 0u);
+
+    // What the PC side wrote and the processor has not read yet survives a
+    // purge: on a pseudo-terminal nothing has left until the other side reads
+    // it. Enough bytes that the other side's buffer cannot take them all at once.
+    Bytes unread(12000);
+    for (size_t i = 0; i < unread.size(); ++i)
+        unread[i] = uint8_t(i * 7);
+    ASSERT_EQ(FT_SetTimeouts(handle, 20, 20), FT_OK);
+    ASSERT_EQ(FT_Write(handle, unread.data(), uint32_t(unread.size()), &written), FT_OK);
+    ASSERT_GT(written, 4096u);
+    EXPECT_EQ(FT_Purge(handle, FT_PURGE_RX | FT_PURGE_TX), FT_OK);
+    const Bytes received = pty.Receive(written);
+    ASSERT_EQ(received.size(), written) << "the purge threw away bytes the processor had not read";
+    EXPECT_TRUE(std::equal(received.begin(), received.end(), unread.begin()));
 
     // A read with nothing arriving returns after its time-out with what it has.
     const auto start = std::chrono::steady_clock::now();
