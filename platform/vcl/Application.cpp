@@ -100,6 +100,8 @@ void TApplication::Minimize()
 
 int TApplication::MessageBox(const QString& text, const QString& caption, unsigned flags)
 {
+    assert(QThread::currentThread() == QCoreApplication::instance()->thread() &&
+           "boxes belong to the GUI thread: ask through Synchronize");
     return Dialogs().MessageBox(text, caption, flags);
 }
 

@@ -3,6 +3,11 @@
 #include "platform/vcl/Application.h"
 #include "platform/vcl/TimerService.h"
 
+#include <QCoreApplication>
+#include <QThread>
+
+#include <cassert>
+
 namespace vcl {
 
 TTimer::TTimer() = default;
@@ -20,6 +25,7 @@ bool TTimer::Running() const
 
 void TTimer::Update()
 {
+    assert(QThread::currentThread() == QCoreApplication::instance()->thread() && "timers belong to the GUI thread");
     TimerService& service = TApplication::Current().Timers();
     service.Stop(*this);
     if (Running())
