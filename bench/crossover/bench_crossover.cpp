@@ -6,6 +6,7 @@
 #include "../../tests/ring/RingFakes.h"
 #include "devicelink/TransferQueue.h"
 #include "devicelink/TransferQueueDspSink.h"
+#include "settingmodel/CountingDspSink.h"
 #include "settingmodel/CrossoverTables.h"
 #include "settingmodel/SettingModel.h"
 
@@ -16,18 +17,6 @@
 using namespace settingmodel;
 
 namespace {
-
-// Counts what would be queued; no ring, no window messages.
-class CountingSink final : public DspSink {
-public:
-    void QueueDspWrite(uint8_t, uint16_t, const uint8_t*, std::size_t n, uint8_t) override
-    {
-        ++entries;
-        bytes += n;
-    }
-    std::size_t entries = 0;
-    std::size_t bytes = 0;
-};
 
 const DeviceDescription& SampleDescription()
 {
@@ -54,7 +43,7 @@ void SetUpDrag(SettingModel& model, int linkedChannels, int type, int slope)
 
 void BM_CrossoverMove(benchmark::State& state)
 {
-    CountingSink sink;
+    CountingDspSink sink;
     SettingModel model(SampleDescription(), sink);
     SetUpDrag(model, int(state.range(0)), int(state.range(1)), int(state.range(2)));
     sink.entries = sink.bytes = 0;
@@ -80,7 +69,7 @@ BENCHMARK(BM_CrossoverMove)
 // without the curve.
 void BM_CrossoverMoveWithoutCurve(benchmark::State& state)
 {
-    CountingSink sink;
+    CountingDspSink sink;
     SettingModel model(SampleDescription(), sink);
     SetUpDrag(model, 1, kButterworth, -5); // channel 0 selected; channel 3 is designed below
     int index = 60;

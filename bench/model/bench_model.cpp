@@ -1,6 +1,7 @@
 // The whole-setting send (slot load, Reset, Store) on sample descriptions of
 // the three families: the time to design, encode and queue it, with the
 // entries and bytes it queues.
+#include "settingmodel/CountingDspSink.h"
 #include "settingmodel/SettingModel.h"
 
 #include <benchmark/benchmark.h>
@@ -12,17 +13,6 @@
 using namespace settingmodel;
 
 namespace {
-
-class CountingSink final : public DspSink {
-public:
-    void QueueDspWrite(uint8_t, uint16_t, const uint8_t*, std::size_t n, uint8_t) override
-    {
-        ++entries;
-        bytes += n;
-    }
-    std::size_t entries = 0;
-    std::size_t bytes = 0;
-};
 
 struct Sample {
     const char* id;
@@ -38,7 +28,7 @@ void BM_SendAllSettings(benchmark::State& state)
     if (!description.Load(std::filesystem::path(VELTRONA_SOURCE_DIR) / "data" / (std::string(sample.id) + ".ZEL"))
              .Loaded())
         throw std::runtime_error("sample description does not load");
-    CountingSink sink;
+    CountingDspSink sink;
     SettingModel model(description, sink);
     model.SetFirmwareFileName(sample.firmwareFileName);
     model.ResetSettingModel();

@@ -1,6 +1,7 @@
 // Setting files and the device configuration: encoding, loading from memory,
 // saving to a real file (with its flush to the disk) and the configuration's
 // whole send. Counters: bytes per file, writes per send.
+#include "settingmodel/CountingDspSink.h"
 #include "settingmodel/DeviceConfigurationHooks.h"
 #include "settingmodel/RecordingDspSink.h"
 #include "settingmodel/SettingFileLoad.h"
@@ -15,21 +16,9 @@ namespace {
 
 using namespace settingmodel;
 
-// Counts what it is given and keeps nothing.
-class CountingSink final : public DspSink {
-public:
-    void QueueDspWrite(uint8_t, uint16_t, const uint8_t*, std::size_t n, uint8_t) override
-    {
-        ++writes;
-        bytes += n;
-    }
-    std::size_t writes = 0;
-    std::size_t bytes = 0;
-};
-
 struct Setting {
     DeviceDescription description;
-    CountingSink sink;
+    CountingDspSink sink;
     SettingModel model{description, sink};
     DeviceConfiguration configuration;
 
@@ -80,7 +69,7 @@ void BM_SendDeviceConfiguration(benchmark::State& state)
     const DeviceConfigurationContext context = ConfigurationContextOf(s.model);
     for (auto _ : state)
         SendDeviceConfiguration(context, s.configuration);
-    state.counters["writes/send"] = benchmark::Counter(double(s.sink.writes), benchmark::Counter::kAvgIterations);
+    state.counters["writes/send"] = benchmark::Counter(double(s.sink.entries), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_SendDeviceConfiguration)->DenseRange(0, 2);
 
