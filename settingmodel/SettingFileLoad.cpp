@@ -76,6 +76,10 @@ void FinishLoad(const SettingFileTarget& target, int32_t fileCrossoverResolution
     SettingModel& m = target.model;
     SettingFields& f = m.MutableFields();
     const int generation = m.Description().GetDeviceGeneration();
+    // Only 1 to 4 override the description's own N; anything else (a file of
+    // another model) brings the description's back. It comes first: the role
+    // defaults below are indices of the scale in force after the load.
+    target.description.ApplySettingFileCrossoverResolution(fileCrossoverResolution);
     if (f.eqQ[0] == 0) {
         const int32_t roles[8] = {1, 5, 12, 16, 21, 0, 0, 0};
         for (int c = 0; c < 8; ++c)
@@ -91,9 +95,6 @@ void FinishLoad(const SettingFileTarget& target, int32_t fileCrossoverResolution
         f.eqFrequencySteps = 255;
     else if (generation == 2)
         f.eqFrequencySteps = 7;
-    // Only 1 to 4 override the description's own N; anything else (a file of
-    // another model) brings the description's back.
-    target.description.ApplySettingFileCrossoverResolution(fileCrossoverResolution);
     f.linkMask = 1;
 }
 

@@ -264,6 +264,42 @@ TEST(CurrentSettingFile, AFileFromBeforeTheEqualiserQsGetsRolesAndEqualiserDefau
     }
 }
 
+// The role defaults of a file from before the equaliser Qs are frequency
+// indices of the scale the file brings into force, so that each row keeps
+// its frequency (20 × 2^(c/6) Hz) whatever N the description had before.
+TEST(CurrentSettingFile, RoleDefaultsOfAFileWithoutQsUseTheFilesCrossoverResolution)
+{
+    struct Case {
+        const char* what;
+        int32_t descriptionN, earlierFileN, fileN, inForce;
+    };
+    const Case cases[] = {
+        {"the file's N 2 over the description's 8", 8, 0, 2, 2},
+        {"the file's N 8 drops an earlier file's 2", 4, 2, 8, 4},
+        {"the same N before and after", 4, 0, 4, 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        DescriptionFields fields = TestFields();
+        fields.crossoverResolution = c.descriptionN;
+        FileFixture fx(fields);
+        if (c.earlierFileN != 0) {
+            CurrentFile earlier(fields);
+            PutLe32(earlier.bytes, 2392, uint32_t(c.earlierFileN));
+            ASSERT_TRUE(LoadBytes(fx, earlier.bytes).Loaded());
+        }
+        CurrentFile file(fields);
+        file.bytes[kSettingFileEqQOffset] = 0;
+        PutLe32(file.bytes, 2392, uint32_t(c.fileN));
+        ASSERT_TRUE(LoadBytes(fx, file.bytes).Loaded());
+        ASSERT_EQ(fx.description.GetCrossoverResolution(), c.inForce);
+        // Role 1 ("Front L Full"): both crossovers at row value 20, an index of N × 20.
+        EXPECT_EQ(fx.model->GetHighpassFrequency(0), c.inForce * 20);
+        EXPECT_EQ(fx.model->GetLowpassFrequency(0), c.inForce * 20);
+        EXPECT_EQ(fx.model->GetLowpassFrequency(4), 80) << "the subwoofer keeps Hz";
+    }
+}
+
 TEST(CurrentSettingFile, AFileWithItsEqualiserQsKeepsRolesAndEqualiser)
 {
     CurrentFile file(TestFields());
