@@ -100,16 +100,22 @@ std::vector<SenderCase> SenderCases()
          },
          {"phaseAllPass[4]:" + AllPassHex(10), "polarity[4]: " + kOne, "phaseAllPass[4]:" + AllPassHex(10000),
           "polarity[4]: " + kOne}},
-        {"SendAllPhases: ordinary polarity first, subwoofer all-pass first", DistinctAddressFields,
+        {"SendAllPhases: by the subwoofer flag, ordinary polarity first, subwoofer all-pass first",
+         [] {
+             DescriptionFields f = DistinctAddressFields();
+             f.loopChannelCount = 5;
+             return f;
+         },
          [](SettingModel& m) {
+             m.MutableFields().phase[0] = 7; // an ordinary channel: any non-zero phase inverts
              m.MutableFields().phase[3] = 1;
              m.MutableFields().phase[4] = 2;
+             m.MutableFields().phase[5] = 1; // beyond the loop count
          },
-         [](SettingModel& m) {
-             m.SendPolarityPhase(3);
-             m.SendAllPassPhase(m.GetPhase(4), 4);
-         },
-         {"polarity[3]: " + kMinusOne, "phaseAllPass[3]:" + PassThroughHex(), "phaseAllPass[4]:" + AllPassHex(280),
+         [](SettingModel& m) { m.SendAllPhases(); },
+         {"polarity[0]: " + kMinusOne, "phaseAllPass[0]:" + PassThroughHex(), "polarity[1]: " + kOne,
+          "phaseAllPass[1]:" + PassThroughHex(), "polarity[2]: " + kOne, "phaseAllPass[2]:" + PassThroughHex(),
+          "polarity[3]: " + kMinusOne, "phaseAllPass[3]:" + PassThroughHex(), "phaseAllPass[4]:" + AllPassHex(280),
           "polarity[4]: " + kOne}},
         {"mixer factor: sources in slots 0 and 2 give 0.5, none gives 1.0", three,
          [](SettingModel& m) {
