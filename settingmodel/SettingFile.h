@@ -25,10 +25,9 @@ inline constexpr std::size_t kOlderSettingFileSize = 2936;
 // The file dialogs' filter for setting files.
 inline constexpr const char* kSettingFileFilter = "Tunedeck config (*.vqp)|*.vqp";
 
-// Offsets of the fields that the loader and the tests look at.
+// Offsets of two fields that tests and tools change by hand.
 inline constexpr std::size_t kSettingFileInputRolesOffset = 1920;
 inline constexpr std::size_t kSettingFileEqQOffset = 2396;
-inline constexpr std::size_t kSettingFileTailOffset = 2936;
 
 enum class SettingFileForm { Current, Older };
 
