@@ -9,12 +9,15 @@ namespace sonoview {
 
 std::optional<WindowKind> windowKindFromName(const QString& name)
 {
-    const QString n = name.trimmed().toLower();
-    if (n.isEmpty() || n == QLatin1String("hann"))
+    // Compared in place: the name is looked at for every analysed block, inside the
+    // audio delivery, where nothing is allocated.
+    const QStringView n = QStringView(name).trimmed();
+    auto is = [&n](QLatin1String known) { return n.compare(known, Qt::CaseInsensitive) == 0; };
+    if (n.isEmpty() || is(QLatin1String("hann")))
         return WindowKind::Hann;
-    if (n == QLatin1String("hamming"))
+    if (is(QLatin1String("hamming")))
         return WindowKind::Hamming;
-    if (n == QLatin1String("rectangular"))
+    if (is(QLatin1String("rectangular")))
         return WindowKind::Rectangular;
     return std::nullopt;
 }

@@ -11,27 +11,42 @@
 #include <atomic>
 #include <cmath>
 #include <cstdlib>
-#include <new>
 
 using namespace sonoview;
 using namespace sonoview::test;
 
-// Counts heap allocations while a test asks for it.
+// Counts heap allocations while a test asks for it. Qt's containers and strings take
+// their memory from malloc, not from operator new, so malloc itself is counted
+// (operator new of the C++ library ends there too).
 namespace {
 std::atomic<bool> countAllocations{false};
 std::atomic<long> allocations{0};
 }  // namespace
 
-void* operator new(std::size_t size)
+extern "C" {
+void* __libc_malloc(std::size_t);
+void* __libc_calloc(std::size_t, std::size_t);
+void* __libc_realloc(void*, std::size_t);
+
+void* malloc(std::size_t size)
 {
     if (countAllocations)
         ++allocations;
-    if (void* p = std::malloc(size ? size : 1))
-        return p;
-    throw std::bad_alloc();
+    return __libc_malloc(size);
 }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void* calloc(std::size_t count, std::size_t size)
+{
+    if (countAllocations)
+        ++allocations;
+    return __libc_calloc(count, size);
+}
+void* realloc(void* p, std::size_t size)
+{
+    if (countAllocations)
+        ++allocations;
+    return __libc_realloc(p, size);
+}
+}
 
 namespace {
 
