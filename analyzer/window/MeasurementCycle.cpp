@@ -64,7 +64,11 @@ void MainWindow::TimeOut()
 
     const double peakDb = 20.0 * std::log10(audioInfo->peakLevel());
     setLevelMeter(meterValueForPeak(peakDb));
-    ui->label_pegelColor->setStyleSheet(QString::fromLatin1(meterStyleForPeak(peakDb)));
+    // Restyling repaints the overlay and the meter under it (about 0.6 ms); a tick that
+    // keeps the colour leaves the style sheet as it is.
+    const QString style = QString::fromLatin1(meterStyleForPeak(peakDb));
+    if (ui->label_pegelColor->styleSheet() != style)
+        ui->label_pegelColor->setStyleSheet(style);
 }
 
 int MainWindow::meterValueForPeak(double peakDb)

@@ -172,6 +172,34 @@ TEST(LevelMeter, EachTickShowsThePeakOfTheLastChunk)
     }
 }
 
+// The overlay is restyled only when its colour changes: restyling repaints the meter,
+// and a tick that keeps the colour must not pay for that.
+TEST(LevelMeter, ATickThatKeepsTheColourDoesNotRestyleTheOverlay)
+{
+    struct StyleChanges : QObject {
+        int count = 0;
+        bool eventFilter(QObject*, QEvent* e) override
+        {
+            count += e->type() == QEvent::StyleChange;
+            return false;
+        }
+    } changes;
+    TestWindow w;
+    w->show();
+    w->on_ppStartStop_clicked();
+    w->ui->label_pegelColor->installEventFilter(&changes);
+    const float peaks[] = {0.25f, 0.25f, 0.3f, 0.9f, 0.9f, 0.25f};  // green, green, green, red, red, green
+    QList<int> restyledOnTick;
+    for (float peak : peaks) {
+        const int before = changes.count;
+        w->audioInfo->lastPeak = peak;
+        w->TimeOut();
+        restyledOnTick.append(changes.count > before);
+    }
+    EXPECT_EQ(restyledOnTick, QList<int>({1, 0, 0, 1, 0, 1}));
+    EXPECT_EQ(w->ui->label_pegelColor->styleSheet(), QStringLiteral("background-color: rgba(0, 255, 0, 100)"));
+}
+
 TEST(LevelMeter, StaysInsideItsRange)
 {
     TestWindow w;
