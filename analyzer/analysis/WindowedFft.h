@@ -36,7 +36,6 @@ public:
     bool setSize(int size);
     // Selects the window by name; false (and the window unchanged) for an unknown name.
     bool setWindow(const QString& name);
-    WindowKind window() const { return kind_; }
 
     // Multiplies samples[0 ... N-1] by the window in place, then transforms them
     // into spectrum[0 ... N-1] in the layout above.

@@ -19,16 +19,23 @@ int truncatedBarValue(double v)
     return static_cast<int>(v);
 }
 
-void showLevels(MainWindowForm& ui, const double* levels, const MainWindow& window)
+}  // namespace
+
+void MainWindow::showLevels(const double* levels)
 {
     for (int k = 0; k < kBandCount; ++k)
-        ui.liveBars[k]->setValue(truncatedBarValue(window.barValueForLevel(levels[k])));
-    for (int k = 0; k < kBandCount; ++k)
-        ui.diffLabels[k]->setText(
-            QString::number(ui.referenceBars[k]->value() - ui.liveBars[k]->value()));
+        ui->liveBars[k]->setValue(truncatedBarValue(barValueForLevel(levels[k])));
+    writeDifferenceLabels();
 }
 
-}  // namespace
+// Each label compares what the two bars of its band hold now, so it follows a change
+// of either bar.
+void MainWindow::writeDifferenceLabels()
+{
+    for (int k = 0; k < kBandCount; ++k)
+        ui->diffLabels[k]->setText(
+            QString::number(ui->referenceBars[k]->value() - ui->liveBars[k]->value()));
+}
 
 double MainWindow::barValueForLevel(double level) const
 {
@@ -55,12 +62,12 @@ int MainWindow::clampToReferenceBar(int value) const
 
 void MainWindow::refreshDisplay()
 {
-    showLevels(*ui, audioInfo->bandLevel, *this);
+    showLevels(audioInfo->bandLevel);
 }
 
 void MainWindow::showAverage()
 {
-    showLevels(*ui, audioInfo->bandAverage, *this);
+    showLevels(audioInfo->bandAverage);
 }
 
 void MainWindow::toggleDisplay()

@@ -81,7 +81,6 @@ public:
     void on_comboBox_currentIndexChanged(const QString& text);
 
     UserDialogs& dialogs() { return *dialogs_; }
-    sonoview::CaptureDeviceList& captureDevices() { return *devices_; }
 
 public slots:
     void deviceChanged(int index);
@@ -146,6 +145,8 @@ protected:
 
 private:
     void setTargetBand(int band, int value);
+    void showLevels(const double* levels);
+    void writeDifferenceLabels();
     void stopCapture();
 
     std::unique_ptr<sonoview::CaptureDeviceList> devices_;

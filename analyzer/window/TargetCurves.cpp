@@ -66,9 +66,7 @@ void MainWindow::drawReferenceCurve()
 {
     for (int k = 0; k < kBandCount; ++k)
         ui->referenceBars[k]->setValue(clampToReferenceBar(referenceCorrection + TargetCurves[3][k]));
-    for (int k = 0; k < kBandCount; ++k)
-        ui->diffLabels[k]->setText(
-            QString::number(ui->referenceBars[k]->value() - ui->liveBars[k]->value()));
+    writeDifferenceLabels();
 }
 
 void MainWindow::on_pushButton_clicked()
