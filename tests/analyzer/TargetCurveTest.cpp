@@ -99,17 +99,16 @@ TEST(TargetCurve, LoadFlatMovesTheSlidersButTheBarsWaitForBack)
     EXPECT_EQ(row(*w.window, 3), std::vector<int>(kMakerCurve, kMakerCurve + kBandCount));
 }
 
+// The maker curve as a file, byte for byte: 32 lines, each ending in a line feed.
 TEST(ReferenceCurveFile, ByteLayoutOfASavedCurve)
 {
     TargetCurve curve{};
     std::copy(kMakerCurve, kMakerCurve + kBandCount, curve.begin());
-    QByteArray expected = "ZEL Sonoview\nVersion 1.01\n";
-    for (int v : kMakerCurve)
-        expected += QByteArray::number(v) + "\n";
-    EXPECT_EQ(encodeReferenceCurve(curve), expected);
-    EXPECT_TRUE(expected.startsWith("ZEL Sonoview\nVersion 1.01\n10\n10\n10\n10\n9\n"));
-    EXPECT_TRUE(expected.endsWith("\n0\n-1\n-2\n-3\n-4\n-5\n"));
-    EXPECT_EQ(expected.count('\n'), 32);
+    const QByteArray golden("ZEL Sonoview\nVersion 1.01\n"
+                            "10\n10\n10\n10\n9\n9\n8\n7\n7\n6\n5\n4\n3\n3\n2\n"
+                            "1\n1\n1\n0\n0\n0\n0\n0\n0\n0\n-1\n-2\n-3\n-4\n-5\n");
+    ASSERT_EQ(golden.size(), 95);
+    EXPECT_EQ(encodeReferenceCurve(curve), golden);
 }
 
 TEST(ReferenceCurveFile, SaveAndLoadRestoreTheSliders)
