@@ -54,7 +54,10 @@ int TransferProgress::ValueLocked(uint32_t fillLevel)
     }
     if (done_ < peak_)
         ++done_;
-    return int(int64_t(peak_ - done_) * kBarScale / (int64_t(peak_) + 1));
+    // The store display sets the peak to 1 but leaves the done count of the display
+    // before it, which may lie above: nothing is left then, and the bar shows 0.
+    const int64_t left = done_ < peak_ ? int64_t(peak_ - done_) : 0;
+    return int(left * kBarScale / (int64_t(peak_) + 1));
 }
 
 void TransferProgress::Clear()

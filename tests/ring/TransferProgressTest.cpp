@@ -113,6 +113,20 @@ TEST_F(LongTransfer, BeforeQueueingTheDisplayEndsAfterTenEmptyPolls)
     EXPECT_EQ(EmptyPollsAndShow(5), Lines{}) << "nothing more once the countdown is 0";
 }
 
+// The store display starts its peak at 1 but keeps the done count of the display
+// before it: a store that never fills the ring beyond one entry shows an empty bar,
+// not a position far outside the bar's range.
+TEST_F(LongTransfer, AStoreAfterADrainedDisplayKeepsItsBarInRange)
+{
+    queue.Progress().SetPeakForTest(1000, 1000); // a Reset display of 1000 entries, drained
+    queue.BeginStoreProgress();
+    display.TakeLines();
+    QueueWrites(1);
+    display.TakeLines();
+    EXPECT_EQ(SendAndShow(1), (Lines{Bar(0)}));
+    EXPECT_EQ(queue.TransferProgressValue(), 0);
+}
+
 TEST_F(LongTransfer, ALateEndOfAnEarlierDisplayLeavesTheNextOneShown)
 {
     queue.ShowTransferProgress();
