@@ -111,7 +111,11 @@ void DeviceLink::AskFailureQuestion()
     if (IsOfflineMode() || FailureQuestionArmed() <= 0)
         return;
     const bool closeApplication = ui_->AskCloseApplication(kCommunicationProblemsText, kCommunicationProblemsCaption);
-    failureQuestionArmed_.fetch_add(1);
+    // Raised only while still armed: the stop sequence may have disarmed the question
+    // while it was open, and must find it disarmed for its last requests.
+    int armed = failureQuestionArmed_.load();
+    while (armed > 0 && !failureQuestionArmed_.compare_exchange_weak(armed, armed + 1)) {
+    }
     if (!closeApplication)
         return;
     SetOffline(true);

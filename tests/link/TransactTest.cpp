@@ -275,6 +275,25 @@ TEST_F(Transact, YesToTheQuestionTakesTheLinkOfflineForGood)
     EXPECT_EQ(ui.questions.size(), 1u);
 }
 
+// The stop sequence disarms the question while a question of the worker may still
+// be open; answering that one No must not arm it again, or the stop sequence's own
+// requests would ask the user once more.
+TEST_F(Transact, AQuestionOpenWhileTheStopSequenceDisarmsLeavesItDisarmed)
+{
+    processor.SetSilent(true);
+    link.SetAttemptLimit(1);
+    link.SetFailureQuestionArmed(1);
+    ui.duringQuestion = [&] { link.SetFailureQuestionArmed(0); };
+    const Bytes word = {0x00, 0x80, 0x00, 0x00};
+    EXPECT_FALSE(link.WriteDspParameter(0, 0x0123, word.data(), word.size()));
+    EXPECT_EQ(ui.questions.size(), 1u);
+    EXPECT_EQ(link.FailureQuestionArmed(), 0);
+
+    ui.duringQuestion = nullptr;
+    EXPECT_FALSE(link.SetDeviceBaudrate(51));
+    EXPECT_EQ(ui.questions.size(), 1u) << "nothing is asked once the question is disarmed";
+}
+
 TEST_F(Transact, TheQuestionIsAskedWithThePortFree)
 {
     processor.SetFault([](const Bytes& request, const Bytes& answer, int) {
