@@ -182,10 +182,9 @@ TEST_F(Request, BusyPortRefusesOrWaits)
     EXPECT_EQ(Writes(), 1u);
 }
 
-TEST_F(Request, BusyFlagsRefuseAndShowInIsLinkBusy)
+TEST_F(Request, BusyFlagShowsInIsLinkBusyWhileItsExchangeRuns)
 {
     EXPECT_FALSE(link.IsLinkBusy());
-    std::optional<bool> readDuringExchange;
     processor.SetFault([&](const Bytes& request, const Bytes& answer, int) {
         if (request[4] == 0x03) {
             EXPECT_TRUE(link.IsBusy(BusyFlag::DspWriteOrIdentification));
