@@ -21,7 +21,7 @@ QByteArray encodeReferenceCurve(const TargetCurve& curve)
     return bytes;
 }
 
-ReferenceCurveReadResult decodeReferenceCurve(const QByteArray& bytes)
+ReferenceCurveReadResult decodeReferenceCurve(const QByteArray& bytes, bool onlyTheBeginning)
 {
     ReferenceCurveReadResult result;
     if (bytes.contains('\0')) {
@@ -35,9 +35,12 @@ ReferenceCurveReadResult decodeReferenceCurve(const QByteArray& bytes)
     if (!lines.isEmpty() && lines.last().isEmpty())
         --complete;
     if (complete < kCurveLines) {
-        result.problem = QStringLiteral("it holds %1 lines, a reference curve needs %2")
+        result.problem = (onlyTheBeginning
+                              ? QStringLiteral("its first %3 KiB hold %1 whole lines, a reference curve needs %2")
+                              : QStringLiteral("it holds %1 lines, a reference curve needs %2"))
                              .arg(complete)
-                             .arg(kCurveLines);
+                             .arg(kCurveLines)
+                             .arg(kMostBytesRead / 1024);
         return result;
     }
     TargetCurve curve{};
@@ -65,7 +68,13 @@ ReferenceCurveReadResult readReferenceCurveFile(const QString& path)
         result.problem = QStringLiteral("it cannot be read (%1)").arg(file.errorString());
         return result;
     }
-    return decodeReferenceCurve(file.read(kMostBytesRead));
+    QByteArray bytes = file.read(kMostBytesRead);
+    const bool cut = !file.atEnd();
+    // A line cut at the limit is not taken: its number would be cut short as well
+    // ("-15" read as "-1").
+    if (cut)
+        bytes.truncate(bytes.lastIndexOf('\n') + 1);
+    return decodeReferenceCurve(bytes, cut);
 }
 
 bool writeReferenceCurveFile(const QString& path, const TargetCurve& curve)

@@ -54,6 +54,15 @@ QByteArray curveFileWith(const char* first, const char* second, int bands, int e
     return b;
 }
 
+// 16 KiB and more: a long first line, then 29 bands of 0 and band 30 at -15, whose
+// "-1" are the last two bytes of the first 16 KiB.
+QByteArray longHeaderCurveFile()
+{
+    QByteArray b = QByteArray(16310, 'x') + "\nVersion 1.01\n" + QByteArray("0\n").repeated(29) + "-15\n";
+    EXPECT_EQ(b.indexOf("-15"), 16 * 1024 - 2);
+    return b;
+}
+
 void writeFile(const QString& path, const QByteArray& bytes)
 {
     QFile f(path);
@@ -187,7 +196,10 @@ TEST(ReferenceCurveFile, RefusedFilesKeepTheCurrentCurve)
         {"too big a number", curveFileWith("h", "v", 30).replace("\n5\n", "\n99999999999\n"),
          "line 18 is not a whole number"},
         {"binary", QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16) + QByteArray(4000, '\0'), "not a text file"},
-        {"one huge line", QByteArray(5 * 1024 * 1024, '7'), "holds 1 lines"},
+        {"one huge line", QByteArray(5 * 1024 * 1024, '7'), "first 16 KiB hold 0 whole lines"},
+        // Only the first 16 KiB are read; here they end inside line 32 ("-15" cut to
+        // "-1"), which must not be taken as a band value.
+        {"last band line cut by the read limit", longHeaderCurveFile(), "first 16 KiB hold 31 whole lines"},
     };
     for (const Case& c : cases) {
         TestWindow w;
