@@ -197,6 +197,52 @@ TEST(Form, StartsWithTheTextsRangesAndValuesOfAFreshWindow)
     EXPECT_EQ(w->audioInfo->windowName, QStringLiteral("Hann"));
 }
 
+// The fixed captions of both pages with the weight and size the form gives them (0:
+// no size of its own in the form). The band names are checked above.
+TEST(Form, CaptionsAndTheirFonts)
+{
+    TestWindow w;
+    struct Case {
+        const char* name;
+        const char* text;
+        bool bold;
+        int pointSize;
+    } cases[] = {
+        {"lbl_attn_2", "Freq", true, 0},          {"lbl_attn_3", "Offset", true, 0},
+        {"lbl_refcorr", "Ref Corr.", true, 0},    {"lbl_attn", "Atten.", true, 0},
+        {"ppStartStop", "START [s]", true, 11},   {"lbl_timer_2", "TIME:", true, 11},
+        {"lbl_timer", "20", true, 11},            {"ppOnTop", "ALWAYS ON TOP\nOFF [t]", true, 11},
+        {"ppSaveImg", "SAVE RESULT [r]", true, 11}, {"ppSettings", "SETTINGS [c]", true, 11},
+        {"pushButton_5", "", false, 0},           {"label_92", "Audio device", true, 8},
+        {"pB_hiddenMenu", "", false, 0},          {"label_5", "20dB", true, 0},
+        {"label_4", "10dB", true, 0},             {"label_3", "5dB", true, 0},
+        {"label_2", "0dB", true, 0},              {"label_6", "-5dB", true, 0},
+        {"label_7", "-10dB", true, 0},            {"label_8", "-20dB", true, 0},
+        {"pushButton", "Load ZEL Reference", true, 0}, {"pushButton_3", "Load Flat", true, 0},
+        {"pushButton_2", "Load File", true, 0},   {"pushButton_4", "Save File", true, 0},
+        {"checkBox", "moving average", false, 0}, {"label_11", "Smoothing:", false, 0},
+        {"checkBox_2", "arithm. middle   ", false, 0}, {"label_12", "Time:", false, 0},
+        {"ppStartStop_2", "BACK [b]", true, 11},  {"lbl_cright", nullptr, true, 11},
+        {"lbl_vers", "Version 1.01", true, 11},   {"lbl_date", "2013-04-12", true, 11},
+    };
+    for (const Case& c : cases) {
+        QWidget* widget = w->findChild<QWidget*>(QString::fromLatin1(c.name));
+        ASSERT_NE(widget, nullptr) << c.name;
+        const QVariant text = widget->property("text");
+        ASSERT_TRUE(text.isValid()) << c.name;
+        if (c.text) {
+            EXPECT_EQ(text.toString(), QString::fromUtf8(c.text)) << c.name;
+        }
+        EXPECT_EQ(widget->font().bold(), c.bold) << c.name;
+        if (c.pointSize) {
+            EXPECT_EQ(widget->font().pointSize(), c.pointSize) << c.name;
+        }
+    }
+    EXPECT_EQ(w->ui->comboBox->itemText(0), QStringLiteral("Hann"));
+    EXPECT_EQ(w->ui->comboBox->itemText(1), QStringLiteral("Hamming"));
+    EXPECT_EQ(w->ui->pBPegel->font().pointSize(), 7);
+}
+
 // Bottom to top: reference bars, live bars, the band labels, the meter, the sliders,
 // the captions, the grid lines, the button bar, the meter's colour overlay, the top grid line.
 TEST(Form, StackingOrderOfTheAnalyzerPage)
