@@ -40,11 +40,12 @@ bool IsBiquadParameter(const std::string& group)
 }
 
 // Every biquad the model queued (20-byte writes and the sections of block
-// writes) has its poles inside the unit circle.
+// writes) has its poles inside the unit circle; and there were some.
 void ExpectEverySectionStable(const ModelFixture& fx)
 {
     const AddressBook book = fx.Book();
     const RecordingDspSink& sink = fx.sink;
+    std::size_t sections = 0;
     for (const auto& w : sink.writes) {
         if (!IsBiquadParameter(AddressBook::Group(book.Name(w.chip, w.address))))
             continue;
@@ -52,8 +53,10 @@ void ExpectEverySectionStable(const ModelFixture& fx)
             RecordedDspWrite section = w;
             section.bytes.assign(w.bytes.begin() + long(at), w.bytes.begin() + long(at + kBiquadBytes));
             EXPECT_LT(PoleRadius(section), 1.0) << section.ToString();
+            ++sections;
         }
     }
+    EXPECT_GT(sections, 0u) << "no section was sent, so none was checked";
 }
 
 // A model whose stored fields hold what a hostile file could put there.
