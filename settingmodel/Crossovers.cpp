@@ -56,7 +56,10 @@ CrossoverSections DesignCrossoverSections(CrossoverSide side, int type, int slop
         sections.fc[std::size_t(k - 1)] = cornerHz * row[std::size_t(design.factorColumn + k)];
         sections.q[std::size_t(k - 1)] = row[std::size_t(k)];
     }
-    sections.firstOrderFc = row[kFirstOrderColumn] * cornerHz * row[std::size_t(design.factorColumn)];
+    // Column 0 switches the first-order stage: 0 keeps its corner at 0 (off),
+    // even where the corner itself has overflowed to infinity (0 × inf is NaN).
+    if (row[kFirstOrderColumn] != 0)
+        sections.firstOrderFc = row[kFirstOrderColumn] * cornerHz * row[std::size_t(design.factorColumn)];
     return sections;
 }
 

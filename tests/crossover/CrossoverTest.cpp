@@ -8,7 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace modeltest {
 namespace {
@@ -135,16 +137,30 @@ TEST(Crossover, ParametricQZeroIsQ43AndBypassIsZeroDb)
                                                    "parametric[0]:" + BiquadHex(flat)}));
 }
 
+TEST(Crossover, FrequencyGridRuns81Point3PointsPerOctaveFrom24Point6Hz)
+{
+    const CurvePoints& grid = FrequencyGrid();
+    EXPECT_EQ(grid[0], 24.6);
+    EXPECT_NEAR(grid[81], 49.074, 0.001);
+    EXPECT_NEAR(grid[785], 19840.8, 0.1);
+    EXPECT_NEAR(grid[1099], 288541.96, 0.01);
+    for (int i : {1, 500, 1099})
+        EXPECT_NEAR(std::log2(grid[std::size_t(i)] / grid[std::size_t(i - 1)]), 1 / 81.3, 1e-12) << "point " << i;
+}
+
 TEST(Crossover, DisplayCurveIsTheSelectedChannelsAnalogDesign)
 {
     ModelFixture fx(DistinctAddressFields());
     SettingModel& m = *fx.model;
     m.SetSelectedChannel(2);
     m.SendHighpass(2, 2, 300, -5, 6, 10, 1, 0);
-    const CrossoverSections sections = DesignCrossoverSections(CrossoverSide::Highpass, 2, -5, 10, 300);
-    for (int i : {0, 100, 400, 785, 1099})
-        EXPECT_DOUBLE_EQ(m.HighpassCurve()[std::size_t(i)],
-                         5 * CrossoverSectionsDb(CrossoverSide::Highpass, sections, FrequencyGrid()[std::size_t(i)]));
+    // Bessel row 5, high-pass: first order at 0.666 F; biquads at 0.641 F, Q 0.56 and 0.568 F, Q 0.92.
+    for (int i : {0, 100, 200, 400, 785, 1099}) {
+        const double fi = FrequencyGrid()[std::size_t(i)];
+        const double want = 5 * (HighPass1Response(fi, 300 * 0.666) + HighPass2Response(fi, 300 * 0.641, 0.56) +
+                                 HighPass2Response(fi, 300 * 0.568, 0.92));
+        EXPECT_NEAR(m.HighpassCurve()[std::size_t(i)], want, 1e-9 * std::max(1.0, std::abs(want))) << "point " << i;
+    }
     EXPECT_LT(m.HighpassCurve()[0], -100);
 
     // Another channel's design leaves the curve alone.
@@ -164,6 +180,23 @@ TEST(Crossover, DisplayCurveIsTheSelectedChannelsAnalogDesign)
     EXPECT_NE(m.LowpassCurve()[1000], 0.0);
     m.SetCrossoverParamLinked(kLowpassBypassParam, 1);
     EXPECT_EQ(m.LowpassCurve(), CurvePoints{});
+}
+
+// An index far beyond the scale (only a file holds one) puts the corner at
+// infinity. A row without a first-order stage keeps that stage off there
+// too, so the curve stays a number: the low-pass at infinity passes all.
+TEST(Crossover, DisplayCurveOfACornerAtInfinityIsANumber)
+{
+    ModelFixture fx(DistinctAddressFields());
+    SettingModel& m = *fx.model;
+    m.SetSelectedChannel(0);
+    ASSERT_TRUE(std::isinf(m.CrossoverIndexToHz(std::numeric_limits<int32_t>::max())));
+    for (int type : {kButterworth, kBessel, kLinkwitz}) {
+        SCOPED_TRACE("type " + std::to_string(type));
+        m.SendLowpass(0, type, std::numeric_limits<int32_t>::max(), -2, 6, 10, 0, 0);
+        for (int i : {0, 500, 1099})
+            EXPECT_EQ(m.LowpassCurve()[std::size_t(i)], 0.0) << "point " << i;
+    }
 }
 
 // A crossover dragged on the main panel with channels 1 and 3 linked to the
@@ -210,6 +243,64 @@ TEST(Crossover, DragOnLinkedChannelsWritesEachChannelsStages)
                 EXPECT_EQ(m.GetHighpassFrequency(c), index);
             EXPECT_EQ(m.GetHighpassFrequency(2), 20);
         }
+    }
+}
+
+// Every parameter id stores its own field on the linked channels and re-sends
+// the filter it belongs to; the other fields keep their values.
+TEST(Crossover, LinkedParameterIdsStoreTheirFieldAndSendTheirFilter)
+{
+    using Getter = int32_t (SettingModel::*)(int) const;
+    struct Case {
+        int id;
+        int32_t value;
+        Getter field;
+        const char* filter; // "lp", "hp" or "parametric"
+    };
+    const Case cases[] = {
+        {0, -2, &SettingModel::GetLowpassSlope, "lp"},
+        {1, 30, &SettingModel::GetLowpassFrequency, "lp"},
+        {2, 7, &SettingModel::GetLowpassQ, "lp"},
+        {3, -3, &SettingModel::GetHighpassSlope, "hp"},
+        {4, 31, &SettingModel::GetHighpassFrequency, "hp"},
+        {5, 8, &SettingModel::GetHighpassQ, "hp"},
+        {6, 4, &SettingModel::GetParametricGain, "parametric"},
+        {7, 32, &SettingModel::GetParametricFrequency, "parametric"},
+        {8, 9, &SettingModel::GetParametricQ, "parametric"},
+        {9, 12, &SettingModel::GetLowpassExtra, "lp"},
+        {10, 13, &SettingModel::GetHighpassExtra, "hp"},
+        {11, 2, &SettingModel::GetLowpassType, "lp"},
+        {12, 3, &SettingModel::GetHighpassType, "hp"},
+        {13, 1, &SettingModel::GetLowpassBypass, "lp"},
+        {14, 1, &SettingModel::GetHighpassBypass, "hp"},
+        {15, 1, &SettingModel::GetParametricBypass, "parametric"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("id " + std::to_string(c.id));
+        ModelFixture fx(DistinctAddressFields());
+        SettingModel& m = *fx.model;
+        m.SetSelectedChannel(1);
+        m.SetLinkMask(1u << 5);
+        std::vector<int32_t> before;
+        for (const Case& other : cases)
+            before.push_back((m.*other.field)(1));
+        m.SetCrossoverParamLinked(c.id, c.value);
+
+        for (std::size_t k = 0; k < std::size(cases); ++k) {
+            const int32_t want = cases[k].id == c.id ? c.value : before[k];
+            for (int channel : {1, 5})
+                EXPECT_EQ((m.*cases[k].field)(channel), want) << "field of id " << cases[k].id << ", channel " << channel;
+            EXPECT_EQ((m.*cases[k].field)(2), before[k]) << "unlinked channel 2, field of id " << cases[k].id;
+        }
+        std::vector<std::string> want;
+        for (const char* at : {"[1]", "[5]"}) {
+            if (std::string(c.filter) == "parametric")
+                want.push_back(std::string("parametric").append(at));
+            else
+                for (const char* stage : {"Biquad1", "Biquad2", "Biquad3", "1st"})
+                    want.push_back(std::string(c.filter).append(stage).append(at));
+        }
+        EXPECT_EQ(fx.WrittenNames(), want);
     }
 }
 

@@ -36,7 +36,7 @@ TEST(EqualiserBands, FrequencyByGeneration)
     };
     const Case cases[] = {
         {"gen 3, band 10 at its default index 85", 3, 1, 255, 10, 85, 250, 1e-12},
-        {"gen 3, band 10 at index 110", 3, 1, 255, 10, 110, 497.2, 0.05},
+        {"gen 3, band 10 at index 110", 3, 1, 255, 10, 110, 497.2, 1e-4},
         {"gen 2, family 0, band 12 at index 4 (table B)", 2, 0, 7, 12, 4, 424, 1e-9},
         {"gen 2, family 0, band 12 at index 9 read as 7", 2, 0, 7, 12, 9, 460, 1e-9},
         {"gen 2, family 1, band 12 at index 4 (table C)", 2, 1, 7, 12, 4, 448, 1e-9},
