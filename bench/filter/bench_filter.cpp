@@ -1,13 +1,15 @@
 // Cost of what a crossover slider movement does per channel: design the four
 // stages of one crossover and encode them into the words that are sent, and
 // the 1100-point display curve of the selected channel.
+#include "settingmodel/CrossoverDesign.h"
+#include "settingmodel/CrossoverTables.h"
 #include "settingmodel/DspWord.h"
 #include "settingmodel/FilterMaths.h"
+#include "settingmodel/FrequencyGrid.h"
 
 #include <benchmark/benchmark.h>
 
 #include <array>
-#include <cmath>
 #include <cstdint>
 
 using namespace settingmodel;
@@ -41,18 +43,13 @@ BENCHMARK(BM_CrossoverDesignAndEncode);
 
 void BM_CrossoverDisplayCurve(benchmark::State& state)
 {
-    std::array<double, 1100> grid;
-    for (std::size_t i = 0; i < grid.size(); ++i)
-        grid[i] = std::pow(2.0, double(i) * 0.012300123001230012) * 24.6;
-    std::array<double, 1100> curve;
-    const double fc = 80.0;
+    // The same crossover as the model designs it, drawn on the curve's grid.
+    const CrossoverSections sections = DesignCrossoverSections(CrossoverSide::Highpass, kButterworth, -5, 10, 80.0);
+    const CurvePoints& grid = FrequencyGrid();
+    CurvePoints curve;
     for (auto _ : state) {
-        for (std::size_t i = 0; i < grid.size(); ++i) {
-            double dB = HighPass1Response(grid[i], fc);
-            for (double q : kStageQ)
-                dB += HighPass2Response(grid[i], fc, q);
-            curve[i] = 5.0 * dB;
-        }
+        for (std::size_t i = 0; i < grid.size(); ++i)
+            curve[i] = 5.0 * CrossoverSectionsDb(CrossoverSide::Highpass, sections, grid[i]);
         benchmark::DoNotOptimize(curve);
     }
 }
