@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace modeltest {
@@ -121,6 +122,45 @@ TEST(EqualiserBands, SendAllEqPerBandForEvenBandChannelsBlocksOtherwise)
     EXPECT_EQ(fx.WrittenNames(), expected);
     for (const auto& w : fx.sink.writes)
         EXPECT_TRUE(w.bytes.size() == 20 || w.bytes.size() == 200 || w.bytes.size() == 100) << w.ToString();
+}
+
+// The four block writes of a channel carry its 30 sections in band order:
+// bands 0-9, 10-14, 15-24 and 25-29, each as b0 b1 b2 a1 a2.
+TEST(EqualiserBands, SendAllEqBlockWritesHoldEachBandsSectionInOrder)
+{
+    DescriptionFields f = DistinctAddressFields();
+    f.loopChannelCount = 3;
+    ModelFixture fx(f);
+    SettingModel& m = *fx.model;
+    m.SetLinkMask(0);
+    m.SetSelectedChannel(2);
+    const auto gainOf = [](int band) { return band % 7 - 3; };
+    for (int b = 0; b < 30; ++b)
+        m.SetEqBandGainLinked(b, gainOf(b));
+    fx.sink.Clear();
+    m.SendAllEq();
+
+    const std::pair<const char*, int> blocks[] = {
+        {"eqBlock[4].band 0", 0}, {"eqBlock[4].band 10", 10}, {"eqBlock[5].band 0", 15}, {"eqBlock[5].band 10", 25}};
+    const std::vector<std::string> names = fx.WrittenNames();
+    for (const auto& [name, firstBand] : blocks) {
+        SCOPED_TRACE(name);
+        const auto at = std::find(names.begin(), names.end(), name);
+        ASSERT_NE(at, names.end());
+        const std::vector<DspWord> words = Words(fx.sink.writes[std::size_t(at - names.begin())]);
+        const int bands = firstBand % 15 == 0 ? 10 : 5;
+        ASSERT_EQ(words.size(), std::size_t(5 * bands));
+        for (int k = 0; k < bands; ++k) {
+            const int b = firstBand + k;
+            // Generation 3 at the default index: the nominal frequency; Q 43 tenths.
+            BiquadCoefficients want;
+            CalcPeakingEq(kEqNominalHz[std::size_t(b)], gainOf(b), 4.3, want);
+            std::string sent;
+            for (int w = 0; w < 5; ++w)
+                sent.append(" ").append(Hex(words[std::size_t(5 * k + w)]));
+            EXPECT_EQ(sent, BiquadHex(want)) << "band " << b;
+        }
+    }
 }
 
 TEST(EqualiserBands, FamilyZeroChannelWithoutBlock2GetsTwoBlockWrites)
