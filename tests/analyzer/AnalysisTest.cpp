@@ -112,6 +112,10 @@ struct NumpyCase {
     const char* signal;
     const char* window;
     bool binSmoothing;
+    friend void PrintTo(const NumpyCase& c, std::ostream* os)
+    {
+        *os << c.signal << ' ' << c.window << (c.binSmoothing ? " smoothed" : "");
+    }
 };
 
 class AgreesWithNumpy : public ::testing::TestWithParam<NumpyCase> {};

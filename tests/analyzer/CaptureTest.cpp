@@ -102,6 +102,7 @@ struct TriggerCase {
     bool triggers;
     int16_t firstStored;  // captureBuffer[0] when it triggers
     int stored;           // captureCount afterwards
+    friend void PrintTo(const TriggerCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class BlockStart : public ::testing::TestWithParam<TriggerCase> {};

@@ -13,6 +13,14 @@
 #include <set>
 
 using descgen::SampleModel;
+
+namespace descgen {
+// A sample prints as its file name, so the listed test names stay short.
+void PrintTo(const SampleModel& m, std::ostream* os)
+{
+    *os << m.fileName;
+}
+} // namespace descgen
 using settingmodel::DeviceDescription;
 using settingmodel::DspAddress;
 
