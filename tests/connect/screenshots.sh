@@ -13,12 +13,10 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
-# Xvfb chooses a free display itself and writes its number to fd 5.
-Xvfb -displayfd 5 -screen 0 1280x1024x24 -nolisten tcp 5>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
-[ -s "$work/display" ] || { echo "Xvfb did not start:"; cat "$work/xvfb.log"; exit 1; }
-DISPLAY=":$(head -n1 "$work/display")" QT_QPA_PLATFORM=xcb CONNECT_SCREENSHOT_DIR="$out" \
+# shellcheck source=../support/xvfb.sh
+source "$(dirname "$0")/../support/xvfb.sh"
+start_xvfb 1280x1024x24 "$work"
+QT_QPA_PLATFORM=xcb CONNECT_SCREENSHOT_DIR="$out" \
   "$program" --gtest_filter='ConnectWindow.Screenshots'
 for shot in connect-1-start connect-2-demo-list connect-3-demo-chosen connect-4-long-transfer; do
   [ -s "$out/$shot.png" ] || { echo "missing $shot.png"; exit 1; }
