@@ -1,7 +1,7 @@
 # Two set-up commands: `make run` and `make test`. Everything else is a step of them.
 BUILD_DIR ?= build
 JOBS ?= $(shell nproc)
-CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=Release
+CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=Release -DVELTRONA_WARNINGS_AS_ERRORS=ON
 
 .PHONY: deps configure build test run bench tsan clean
 

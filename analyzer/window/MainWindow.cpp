@@ -139,8 +139,8 @@ void MainWindow::deviceChanged(int index)
         delete old;
     }
     running = false;
-    const QVariant data = ui->comboDevice->itemData(index, Qt::UserRole);
-    device = data.canConvert<CaptureDevice>() ? data.value<CaptureDevice>() : CaptureDevice{};
+    const QVariant selected = ui->comboDevice->itemData(index, Qt::UserRole);
+    device = selected.canConvert<CaptureDevice>() ? selected.value<CaptureDevice>() : CaptureDevice{};
     createInput();
 }
 

@@ -185,9 +185,9 @@ INSTANTIATE_TEST_SUITE_P(
                       NumpyCase{"white", "Hann", false}, NumpyCase{"white", "Hamming", true},
                       NumpyCase{"white", "Rectangular", true}, NumpyCase{"pink", "Hann", true},
                       NumpyCase{"pink", "Hamming", false}, NumpyCase{"pink", "Rectangular", false}),
-    [](const auto& info) {
-        return std::string(info.param.signal) + "_" + info.param.window
-               + (info.param.binSmoothing ? "_smoothed" : "");
+    [](const auto& testCase) {
+        return std::string(testCase.param.signal) + "_" + testCase.param.window
+               + (testCase.param.binSmoothing ? "_smoothed" : "");
     });
 
 // The walk on a spectrum with power in one bin: which band, if any, counts it.

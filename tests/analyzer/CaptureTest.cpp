@@ -131,7 +131,7 @@ INSTANTIATE_TEST_SUITE_P(
         TriggerCase{"split_across_writes", {{16384, -16384}, {6554}, {3276, 20000}}, true, 3276, 2},
         TriggerCase{"never_reached", {{16384, -16384, 3277}, {-3277, 32767, -32768}}, false, 0, 0},
         TriggerCase{"lower_bound_included", {{-20000, -3276, 5}}, true, -3276, 2}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST(BlockStart, TheTriggerWindowIncludesItsBounds)
 {

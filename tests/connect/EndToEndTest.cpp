@@ -86,6 +86,6 @@ TEST_P(TonedeskOnProcsim, ConnectsIdentifiesAndStopsCleanly)
 INSTANTIATE_TEST_SUITE_P(BothCrystalVariants, TonedeskOnProcsim,
                          ::testing::Values(VariantCase{"250000", "set baud rate: 42 03 FC 01 0A 33 3D"},
                                            VariantCase{"230400", "set baud rate: 42 03 FC 01 0A 2F 39"}),
-                         [](const auto& info) { return std::string("variant") + info.param.variant; });
+                         [](const auto& testCase) { return std::string("variant") + testCase.param.variant; });
 
 } // namespace

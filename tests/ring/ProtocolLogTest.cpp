@@ -168,7 +168,7 @@ INSTANTIATE_TEST_SUITE_P(
         RecordCase{"second program EEPROM (0x11)", Frame(Bytes({0x11, 0x00, 0x10, 0x01, 0xAB})), {},
                    "00000000 Command: 01, Anz:  10   UNKNOWN      \n"
                    "     42, 06, F9, 01, 11, 00, 10, 01, AB, CD,\n"}),
-    [](const ::testing::TestParamInfo<RecordCase>& info) { return "kind" + std::to_string(info.index); });
+    [](const ::testing::TestParamInfo<RecordCase>& testCase) { return "kind" + std::to_string(testCase.index); });
 
 TEST(OpcodeLogName, EveryNameIsFourteenCharactersAndALineBreak)
 {

@@ -205,7 +205,7 @@ INSTANTIATE_TEST_SUITE_P(
                 "     42, 02, FD, 01, 0D, 0D,\n"
                 "TTTTTTTT Answer: 01, Anz:   6    UNKNOWN      \n"
                 "     43, 02, 02, 01, 0D, 0D,\n"}),
-    [](const ::testing::TestParamInfo<LogCase>& info) { return "request" + std::to_string(info.index); });
+    [](const ::testing::TestParamInfo<LogCase>& testCase) { return "request" + std::to_string(testCase.index); });
 
 TEST_F(RingOverLink, AFailedWriteAfterTheHandOverLeavesTwentyRetriesAndOneErrorLine)
 {

@@ -129,7 +129,7 @@ INSTANTIATE_TEST_SUITE_P(
         SupersedeCase{"reads 8 apart: both are sent", {Op::Read}, 7, {Op::Read}, true},
         SupersedeCase{"a read leaves a pending write", kLive, 20, {Op::Read}, true},
         SupersedeCase{"a write leaves a pending read", {Op::Read}, 20, kLive, true}),
-    [](const ::testing::TestParamInfo<SupersedeCase>& info) { return "case" + std::to_string(info.index); });
+    [](const ::testing::TestParamInfo<SupersedeCase>& testCase) { return "case" + std::to_string(testCase.index); });
 
 // The distance is the plain difference of the two index values: across the
 // wrap an entry only five places before the new one is marked, away from the
