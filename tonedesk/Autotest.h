@@ -6,7 +6,7 @@
 // cautiously). Without the option none of this exists and the program behaves as
 // it always does.
 #include "devicelink/DeviceLinkSession.h"
-#include "devicelink/Devicelink.h"
+#include "devicelink/ConnectWindow.h"
 #include "platform/vcl/DialogProvider.h"
 #include "platform/vcl/Forms.h"
 

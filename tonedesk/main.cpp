@@ -1,7 +1,7 @@
 // Tonedesk, the DSP tool: creates its eight windows, shows the connect window and
 // runs the message loop.
 #include "devicelink/DeviceLinkSession.h"
-#include "devicelink/Devicelink.h"
+#include "devicelink/ConnectWindow.h"
 #include "panels/PanelPlaceholders.h"
 #include "platform/vcl/Application.h"
 #include "tonedesk/Autotest.h"

@@ -1,5 +1,5 @@
 #pragma once
-// The connect window (unit Devicelink): the DSP tool's first window. It shows the
+// The connect window: the DSP tool's first window. It shows the
 // version, "Connect", the maker's picture and "Read DSP Setting"; it offers the demo
 // models when no processor is found, runs the connect handshake from Timer1 and the
 // stop sequence when it is closed or from Timer4, and it is the window in which long

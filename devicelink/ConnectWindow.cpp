@@ -1,4 +1,4 @@
-#include "devicelink/Devicelink.h"
+#include "devicelink/ConnectWindow.h"
 
 #include "devicelink/MakerPicture.h"
 #include "platform/vcl/Application.h"
