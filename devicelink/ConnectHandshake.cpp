@@ -83,6 +83,8 @@ int DeviceLinkSession::IdentifyDevice()
     }
     identity_.Store(answer);
     ApplyDeviceModelTable(identity_.DeviceName(), model_);
+    if (hooks_.ModelIdentified)
+        hooks_.ModelIdentified();
     if (!CheckFirmwareVersion(identity_.FirmwareId()))
         return kFirmwareCheckFailed;
     return identity_.StateByte();

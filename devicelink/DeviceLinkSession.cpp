@@ -103,6 +103,8 @@ ConnectOutcome DeviceLinkSession::Connect()
             model_.rangeLimit = demo.rangeLimit;
             model_.firmwareFileName = std::string(demo.firmwareFileName);
         }
+        if (hooks_.ModelIdentified)
+            hooks_.ModelIdentified();
     }
 
     link_.Port().SetActivePort(0);

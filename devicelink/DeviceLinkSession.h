@@ -50,6 +50,9 @@ inline constexpr uint32_t kStartBaudRate = 19200;
 // provide (the panels, the stored setting, the setting file, the program download).
 // An empty hook does nothing; see each one for what its absence means.
 struct SessionHooks {
+    // The model-dependent values (firmware file name, range limit, ...) are known: set
+    // by the identification's model table, or by the demo choice.
+    std::function<void()> ModelIdentified;
     std::function<void()> BuildMainPanel;
     std::function<void()> BuildAlignPanel;
     // Reads the stored setting back when WantStoredSetting says so and starts the
@@ -128,6 +131,10 @@ public:
     bool WantStoredSetting();
     bool IsStoredSettingUnusable() const { return storedSettingUnusable_; }
     void MarkStoredSettingUnusable() { storedSettingUnusable_ = true; }
+    // Whether the setting model holds the setting read back from the processor; a
+    // reset of the model clears it.
+    bool IsStoredSettingLoaded() const { return storedSettingLoaded_; }
+    void ClearStoredSettingLoaded() { storedSettingLoaded_ = false; }
 
     // Model-dependent values.
     int GetDeviceRangeLimit() const { return model_.rangeLimit; }
@@ -184,6 +191,7 @@ private:
     bool handedOver_ = false;
     bool saveReminder_ = false;
     bool storedSettingUnusable_ = false;
+    bool storedSettingLoaded_ = false;
     bool sessionClosed_ = false; // the stop sequence has talked to the processor and closed the logs
     bool ended_ = false;
     unsigned probeFailures_ = 0;

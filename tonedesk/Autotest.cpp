@@ -18,9 +18,8 @@ std::string Printable(const std::string& text)
 }
 } // namespace
 
-AutotestConnect::AutotestConnect(devicelink::DeviceLinkSession& session, devicelink::TForm1& connectWindow,
-                                 vcl::TForm& mainPanel)
-    : session_(session), connectWindow_(connectWindow), mainPanel_(mainPanel)
+AutotestConnect::AutotestConnect(Program& program)
+    : session_(program.Session()), connectWindow_(program.ConnectWindow()), mainPanel_(program.MainPanel())
 {
     poll_.setInterval(kPollMs);
     QObject::connect(&poll_, &QTimer::timeout, [this] { Check(); });

@@ -5,10 +5,8 @@
 // save question No. Any other message box is an error (printed, answered
 // cautiously). Without the option none of this exists and the program behaves as
 // it always does.
-#include "devicelink/DeviceLinkSession.h"
-#include "devicelink/ConnectWindow.h"
 #include "platform/vcl/DialogProvider.h"
-#include "platform/vcl/Forms.h"
+#include "tonedesk/Program.h"
 
 #include <QTimer>
 
@@ -21,8 +19,7 @@ public:
     // Gives up (and closes) when no hand-over came within this time.
     static constexpr int kHandOverDeadlineMs = 90000;
 
-    AutotestConnect(devicelink::DeviceLinkSession& session, devicelink::TForm1& connectWindow,
-                    vcl::TForm& mainPanel);
+    explicit AutotestConnect(Program& program);
     ~AutotestConnect() override;
     // Queues the press of "Connect"; call before the message loop runs.
     void Start();

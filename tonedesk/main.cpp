@@ -1,10 +1,8 @@
-// Tonedesk, the DSP tool: creates its eight windows, shows the connect window and
-// runs the message loop.
-#include "devicelink/DeviceLinkSession.h"
-#include "devicelink/ConnectWindow.h"
-#include "panels/PanelPlaceholders.h"
+// Tonedesk, the DSP tool: makes the program object (the device link, the setting
+// model and the eight windows) and runs it.
 #include "platform/vcl/Application.h"
 #include "tonedesk/Autotest.h"
+#include "tonedesk/Program.h"
 
 #include <QApplication>
 
@@ -18,38 +16,19 @@ int main(int argc, char** argv)
     vcl::TApplication app;
     app.SetTitle(QStringLiteral("Tonedesk"));
     try {
-        devicelink::DeviceLinkSession session;
-        devicelink::TForm1 form1(session); // the main form
-        panels::TForm2 form2;
-        panels::TForm5 form5;
-        panels::TForm6 form6;
-        panels::TForm7 form7;
-        panels::TForm8 form8;
-        panels::TForm3 form3;
-        panels::TOpto opto;
-
-        devicelink::SessionHooks& hooks = session.Hooks();
-        hooks.ShowMainPanel = [&] { form2.BringToFront(); };
-        hooks.ReadDspSettingTicked = [&] { return form1.CheckBox1->Checked(); };
-        // Closing the main panel ends the program through the stop sequence.
-        form2.OnClose = [&](vcl::TObject*, vcl::TCloseAction& action) {
-            if (!session.CloseSession())
-                action = vcl::caNone;
-        };
-
+        tonedesk::Program program;
         std::unique_ptr<tonedesk::AutotestConnect> autotest;
         for (int i = 1; i < argc; ++i) {
             if (std::strcmp(argv[i], tonedesk::kAutotestConnectOption) == 0)
-                autotest = std::make_unique<tonedesk::AutotestConnect>(session, form1, form2);
+                autotest = std::make_unique<tonedesk::AutotestConnect>(program);
         }
         if (autotest)
             autotest->Start();
-
-        form1.Show();
-        app.Run();
+        program.Run();
         return autotest ? autotest->ExitCode() : 0;
     } catch (const std::exception& error) {
+        // Shown like any exception, and the program ends with a failure status.
         app.ShowException(error);
-        return 0;
+        return 1;
     }
 }

@@ -92,6 +92,8 @@ public:
 
     // Forms. The first form created is the main form: closing it ends the program.
     TForm* MainForm() const;
+    // Every form of the program, in creation order (the VCL's Screen->Forms).
+    const std::vector<TForm*>& Forms() const { return forms_; }
     TForm* ActiveForm() const { return activeForm_; }
     // Makes the form the active one as the user's click would: raises it, gives it the
     // focus and fires its OnActivate when another form (or none) was active.

@@ -1,0 +1,256 @@
+// Tonedesk's program object: the eight windows in start-up order, and the wiring
+// between the device link's session, the setting model, the device configuration and
+// the windows, against the in-process processor simulator.
+#include "tonedesk/Program.h"
+
+#include "platform/d2xx/PortBackend.h"
+#include "platform/vcl/testing/GuiTest.h"
+#include "settingmodel/DemoModels.h"
+#include "settingmodel/DeviceConfigurationSenders.h"
+#include "settingmodel/OutputRoles.h"
+#include "settingmodel/RecordingDspSink.h"
+#include "simulator/InProcessBackend.h"
+#include "simulator/ProcessorIdentity.h"
+
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class ProgramTest : public vcl::testing::GuiTest {
+protected:
+    ProgramTest()
+    {
+        dir = fs::temp_directory_path() / ("tonedesk-program-" + std::to_string(::getpid()) + "-" +
+                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        for (const auto& entry : fs::directory_iterator(fs::path(VELTRONA_BINARY_DIR) / "data"))
+            if (entry.path().extension() == ".ZEL")
+                fs::copy_file(entry.path(), dir / entry.path().filename());
+    }
+    ~ProgramTest() override
+    {
+        program.reset();
+        installed.reset();
+        backend.reset();
+        fs::remove_all(dir);
+    }
+
+    // A processor of the 250000 variant at 19200 after power-on with this identity
+    // (attached or not), and a fresh program whose link and timers run on the
+    // fixture's virtual clock.
+    void Start(const std::string& model = "KV20", bool attached = true)
+    {
+        program.reset();
+        installed.reset();
+        backend.reset();
+        sim::ProcessorConfig config;
+        config.variant = sim::CrystalVariant::Fast250000;
+        config.identity = *sim::IdentityForModel(model);
+        backend = std::make_unique<sim::InProcessBackend>(clock, config);
+        backend->SetAttached(attached);
+        installed = std::make_unique<d2xx::ScopedPortBackend>(*backend);
+        devicelink::SessionOptions options;
+        options.workingDirectory = dir;
+        options.linkClock = &clock;
+        options.workerClock = &realTime;
+        program = std::make_unique<tonedesk::Program>(options);
+        program->ConnectWindow().Show();
+    }
+
+    // "Connect" and the handshake's ticks until the hand-over.
+    void ConnectAndHandOver()
+    {
+        program->ConnectWindow().Button1->Click();
+        devicelink::TForm1& window = program->ConnectWindow();
+        for (int tick = 0; tick < 20 && !program->Session().HandedOver(); ++tick) {
+            const int64_t next = timers.NextTickIn(window.Timer1);
+            ASSERT_GE(next, 0) << "the handshake stopped before the hand-over";
+            Advance(uint64_t(next));
+        }
+        ASSERT_TRUE(program->Session().HandedOver());
+    }
+
+    // Waits (in real time: the worker runs on its own thread) until the ring is empty.
+    void WaitUntilTheRingIsEmpty()
+    {
+        for (int i = 0; i < 20000 && program->Session().Transfer().FillLevel() != 0; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        ASSERT_EQ(program->Session().Transfer().FillLevel(), 0u) << "the worker did not drain the ring";
+    }
+
+    fs::path dir;
+    win::SystemClock realTime;
+    std::unique_ptr<sim::InProcessBackend> backend;
+    std::unique_ptr<d2xx::ScopedPortBackend> installed;
+    std::unique_ptr<tonedesk::Program> program;
+};
+
+TEST_F(ProgramTest, CreatesTheEightWindowsInStartUpOrderWithTheConnectWindowAsMainForm)
+{
+    Start();
+    std::vector<QString> captions;
+    for (vcl::TForm* form : app->Forms())
+        captions.push_back(form->Caption());
+    EXPECT_EQ(captions, (std::vector<QString>{"Tunedeck", "MainPanel", "AlignPanel", "Form6", "ConfigPanel",
+                                              "Device Configuration", "The secret Form", "Device Configuration"}));
+    EXPECT_EQ(app->MainForm(), &program->ConnectWindow());
+    for (vcl::TForm* form : app->Forms())
+        EXPECT_EQ(form->isVisible(), form == &program->ConnectWindow()) << form->Caption().toStdString();
+}
+
+// The setting model reads the description the session loads, and takes the model's
+// firmware file name from the identification or the demo choice.
+TEST_F(ProgramTest, TheSettingModelFollowsTheIdentifiedProcessor)
+{
+    const struct {
+        const char* model;
+        const char* firmwareFileName;
+    } cases[] = {{"KV20", "KV20.VQ1"}, {"CORVA", "CORVA.VQ1"}, {"PELTA", "PELTA.VQ1"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.model);
+        Start(c.model);
+        ConnectAndHandOver();
+        settingmodel::SettingModel& model = program->Model();
+        EXPECT_EQ(&model.Description(), &program->Session().Description());
+        EXPECT_EQ(model.FirmwareFileName(), c.firmwareFileName);
+        EXPECT_EQ(model.FirmwareFileName(), program->Session().GetFirmwareFileName());
+        EXPECT_EQ(model.LoopChannelCount(), std::min(program->Session().Description().GetLoopChannelCount(), 8));
+        EXPECT_GT(model.LoopChannelCount(), 0);
+    }
+}
+
+TEST_F(ProgramTest, TheDemoChoiceGivesTheSettingModelTheDemoModelsFirmware)
+{
+    for (int index : {0, 5, 6, 7}) {
+        const settingmodel::DemoModel& demo = settingmodel::kDemoModels[size_t(index)];
+        SCOPED_TRACE(demo.listText);
+        Start("KV20", false);
+        dialogs.ExpectBox("Can't find DSP-Interface ! Start Demomode ?", "", vcl::MB_YESNO, vcl::IDYES);
+        QTimer::singleShot(0, [this, index] {
+            program->ConnectWindow().ComboBox1->setCurrentIndex(index);
+            emit program->ConnectWindow().ComboBox1->activated(index);
+        });
+        ConnectAndHandOver();
+        EXPECT_EQ(program->Model().FirmwareFileName(), demo.firmwareFileName);
+        EXPECT_EQ(program->Session().GetModelLetter(), demo.firmwareId[0]);
+    }
+}
+
+// Every word of the whole-setting send reaches the processor through the ring, the
+// device configuration's words last among them.
+TEST_F(ProgramTest, TheWholeSettingReachesTheProcessorWithTheDeviceConfiguration)
+{
+    Start("CORVA");
+    ConnectAndHandOver();
+    settingmodel::SettingModel& model = program->Model();
+    model.ResetSettingModel();
+    program->Configuration().SetAuxGain(7);
+    model.SendAllSettings();
+    WaitUntilTheRingIsEmpty();
+
+    settingmodel::RecordingDspSink expected;
+    settingmodel::SendDeviceConfiguration(
+        {model.Description(), expected, model.FirmwareFileName(),
+         [&model](int channel) { return model.IsSubwooferChannel(channel); }},
+        program->Configuration());
+    ASSERT_FALSE(expected.writes.empty());
+    for (const auto& write : expected.writes) {
+        SCOPED_TRACE("configuration word at " + std::to_string(write.address));
+        EXPECT_EQ(backend->Model().Memories().ReadDsp(write.chip, write.address, write.bytes.size()), write.bytes);
+    }
+    EXPECT_EQ(backend->Model().ViolationCount(), 0u);
+}
+
+// A reset of the model resets what the program keeps beside it: the device
+// configuration (with the model's defaults), the routing and roles when the
+// description has the configuration panel, and the stored-setting flag.
+TEST_F(ProgramTest, AResetOfTheModelResetsTheDeviceConfigurationAndTheRouting)
+{
+    Start("ORVEL");
+    ConnectAndHandOver();
+    settingmodel::SettingModel& model = program->Model();
+    ASSERT_NE(model.Description().HasDeviceConfiguration(), 0);
+    program->Configuration().SetAuxGain(9);
+    model.SetRoutingSource(0, 5, false);
+    model.ResetSettingModel();
+
+    settingmodel::RecordingDspSink unused;
+    settingmodel::SettingModel reference(model.Description(), unused);
+    reference.SetFirmwareFileName(model.FirmwareFileName());
+    reference.ResetSettingModel();
+    settingmodel::ResetRoutingAndRoles(reference, false);
+    for (int element = 0; element < 36; ++element)
+        EXPECT_EQ(model.GetRoutingSource(element), reference.GetRoutingSource(element)) << "routing element " << element;
+    for (int channel = 0; channel < 9; ++channel)
+        EXPECT_EQ(model.GetOutputType(channel), reference.GetOutputType(channel)) << "channel " << channel;
+    EXPECT_EQ(program->Configuration().GetAuxGain(), settingmodel::DeviceConfiguration().GetAuxGain());
+    EXPECT_FALSE(program->Session().IsStoredSettingLoaded());
+}
+
+TEST_F(ProgramTest, TheCorvaConfigurationDefaultsComeWithTheReset)
+{
+    Start("CORVA");
+    ConnectAndHandOver();
+    program->Configuration().SetControl1(0);
+    program->Model().ResetSettingModel();
+    EXPECT_EQ(program->Configuration().GetControl1(), 3);
+}
+
+// "Read DSP Setting" decides whether the stored setting is wanted.
+TEST_F(ProgramTest, TheStoredSettingIsWantedOnlyWhenReadDspSettingIsTicked)
+{
+    for (bool ticked : {true, false}) {
+        SCOPED_TRACE(ticked ? "ticked" : "not ticked");
+        Start();
+        program->ConnectWindow().CheckBox1->SetChecked(ticked);
+        ConnectAndHandOver();
+        EXPECT_EQ(program->Session().WantStoredSetting(), ticked);
+        if (!ticked) {
+            EXPECT_TRUE(program->Session().IsStoredSettingUnusable());
+        }
+    }
+}
+
+TEST_F(ProgramTest, ClosingTheMainPanelRunsTheStopSequence)
+{
+    Start();
+    ConnectAndHandOver();
+    EXPECT_TRUE(program->MainPanel().isVisible());
+
+    dialogs.ExpectBox("Would you like to save your setting ?", "Reminder", vcl::MB_YESNOCANCEL, vcl::IDCANCEL);
+    program->MainPanel().Close();
+    EXPECT_FALSE(program->Session().Ended());
+    EXPECT_TRUE(program->MainPanel().isVisible());
+
+    dialogs.ExpectBox("Would you like to save your setting ?", "Reminder", vcl::MB_YESNOCANCEL, vcl::IDNO);
+    program->MainPanel().Close();
+    EXPECT_TRUE(program->Session().Ended());
+    EXPECT_EQ(program->Session().Link().Port().ActiveHandle(), nullptr) << "the device is still open";
+}
+
+// The program may end with writes and a level read still in the ring: the worker
+// stops before the setting model whose level the read's completion stores.
+TEST_F(ProgramTest, EndsCleanlyWithWorkStillInTheRing)
+{
+    Start();
+    ConnectAndHandOver();
+    backend->Model().StopAnswering();
+    for (int i = 0; i < 50; ++i)
+        program->Model().SetChannelGainLinked(-i % 20);
+    program->Model().RequestLevel();
+    program.reset();
+    SUCCEED();
+}
+
+} // namespace

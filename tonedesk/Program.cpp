@@ -1,0 +1,61 @@
+#include "tonedesk/Program.h"
+
+#include "platform/vcl/Application.h"
+#include "settingmodel/DeviceConfigurationHooks.h"
+#include "settingmodel/OutputRoles.h"
+
+namespace tonedesk {
+
+Program::Program(devicelink::SessionOptions options)
+    : session_(std::move(options)),
+      sink_(session_.Transfer()),
+      model_(session_.Description(), sink_),
+      connectWindow_(session_)
+{
+    WireSettingModel();
+    WireSession();
+}
+
+Program::~Program()
+{
+    // The worker goes before the model: a pending level read's completion stores into
+    // the model, and a queued write's sender may still be running.
+    session_.Transfer().StopTransferThread();
+}
+
+void Program::WireSettingModel()
+{
+    settingmodel::SettingModelHooks hooks;
+    hooks.clearStoredSettingLoaded = [this] { session_.ClearStoredSettingLoaded(); };
+    hooks.resetRoutingAndRoles = [this](settingmodel::SettingModel& model) {
+        settingmodel::ResetRoutingAndRoles(model, session_.IsStoredSettingLoaded());
+    };
+    settingmodel::AddDeviceConfigurationHooks(hooks, configuration_);
+    model_.SetHooks(std::move(hooks));
+}
+
+void Program::WireSession()
+{
+    devicelink::SessionHooks& hooks = session_.Hooks();
+    hooks.ModelIdentified = [this] { model_.SetFirmwareFileName(session_.GetFirmwareFileName()); };
+    hooks.ReadDspSettingTicked = [this] { return connectWindow_.CheckBox1->Checked(); };
+    hooks.ShowMainPanel = [this] { mainPanel_.BringToFront(); };
+    // Closing the main panel ends the program through the stop sequence.
+    mainPanel_.OnClose = [this](vcl::TObject*, vcl::TCloseAction& action) {
+        if (!session_.CloseSession())
+            action = vcl::caNone;
+    };
+}
+
+settingmodel::SettingFileTarget Program::SettingTarget()
+{
+    return {model_, session_.Description(), configuration_, [this] { return session_.IsStoredSettingLoaded(); }};
+}
+
+void Program::Run()
+{
+    connectWindow_.Show();
+    vcl::Application().Run();
+}
+
+} // namespace tonedesk

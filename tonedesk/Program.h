@@ -1,0 +1,68 @@
+#pragma once
+// The DSP tool as one object: the device link's session, the setting model over the
+// session's device description (sending through the transfer ring), the device
+// configuration, and the eight windows, created in this order and wired to each
+// other here and nowhere else. main() makes one and runs it; each test makes a fresh
+// one. A vcl::TApplication must exist while it lives.
+#include "devicelink/ConnectWindow.h"
+#include "devicelink/DeviceLinkSession.h"
+#include "devicelink/TransferQueueDspSink.h"
+#include "panels/align/AlignPanel.h"
+#include "panels/config/ConfigPanel.h"
+#include "panels/main/MainPanel.h"
+#include "panels/main/SweepWindow.h"
+#include "panels/windows/DeviceConfigWindow.h"
+#include "panels/windows/ExpertWindow.h"
+#include "panels/windows/OptionsWindow.h"
+#include "settingmodel/DeviceConfiguration.h"
+#include "settingmodel/SettingFileLoad.h"
+#include "settingmodel/SettingModel.h"
+
+namespace tonedesk {
+
+class Program {
+public:
+    explicit Program(devicelink::SessionOptions options = {});
+    ~Program();
+    Program(const Program&) = delete;
+    Program& operator=(const Program&) = delete;
+
+    // Shows the connect window and runs the message loop until the program ends.
+    void Run();
+
+    devicelink::DeviceLinkSession& Session() { return session_; }
+    settingmodel::SettingModel& Model() { return model_; }
+    settingmodel::DeviceConfiguration& Configuration() { return configuration_; }
+    // What setting files, memory slots and the stored setting are read into and written from.
+    settingmodel::SettingFileTarget SettingTarget();
+
+    devicelink::TForm1& ConnectWindow() { return connectWindow_; }
+    panels::TForm2& MainPanel() { return mainPanel_; }
+    panels::TForm5& AlignPanel() { return alignPanel_; }
+    panels::TForm6& SweepWindow() { return sweepWindow_; }
+    panels::TForm7& ConfigPanel() { return configPanel_; }
+    panels::TForm8& OptionsWindow() { return optionsWindow_; }
+    panels::TForm3& ExpertWindow() { return expertWindow_; }
+    panels::TOpto& DeviceConfigWindow() { return deviceConfigWindow_; }
+
+private:
+    void WireSettingModel();
+    void WireSession();
+
+    // Program-wide state, in the order it is made; the windows come last.
+    devicelink::DeviceLinkSession session_;
+    devicelink::TransferQueueDspSink sink_;
+    settingmodel::DeviceConfiguration configuration_;
+    settingmodel::SettingModel model_;
+
+    devicelink::TForm1 connectWindow_; // the application's main form
+    panels::TForm2 mainPanel_;
+    panels::TForm5 alignPanel_;
+    panels::TForm6 sweepWindow_;
+    panels::TForm7 configPanel_;
+    panels::TForm8 optionsWindow_;
+    panels::TForm3 expertWindow_;
+    panels::TOpto deviceConfigWindow_;
+};
+
+} // namespace tonedesk
