@@ -6,7 +6,7 @@
 #include "../../tests/ring/RingFakes.h"
 #include "devicelink/TransferQueue.h"
 #include "devicelink/TransferQueueDspSink.h"
-#include "settingmodel/CountingDspSink.h"
+#include "settingmodel/testing/CountingDspSink.h"
 #include "settingmodel/CrossoverTables.h"
 #include "settingmodel/SettingModel.h"
 

@@ -1,7 +1,7 @@
 // The whole-setting send (slot load, Reset, Store) on sample descriptions of
 // the three families: the time to design, encode and queue it, with the
 // entries and bytes it queues.
-#include "settingmodel/CountingDspSink.h"
+#include "settingmodel/testing/CountingDspSink.h"
 #include "settingmodel/SettingModel.h"
 
 #include <benchmark/benchmark.h>

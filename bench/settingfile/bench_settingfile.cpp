@@ -1,9 +1,9 @@
 // Setting files and the device configuration: encoding, loading from memory,
 // saving to a real file (with its flush to the disk) and the configuration's
 // whole send. Counters: bytes per file, writes per send.
-#include "settingmodel/CountingDspSink.h"
+#include "settingmodel/testing/CountingDspSink.h"
 #include "settingmodel/DeviceConfigurationHooks.h"
-#include "settingmodel/RecordingDspSink.h"
+#include "settingmodel/testing/RecordingDspSink.h"
 #include "settingmodel/SettingFileLoad.h"
 
 #include <benchmark/benchmark.h>

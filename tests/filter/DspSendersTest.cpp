@@ -1,7 +1,7 @@
 // What each sender hands to the transfer ring: chip, address, bytes, flags.
 #include "settingmodel/DspSenders.h"
 #include "settingmodel/FilterMaths.h"
-#include "settingmodel/RecordingDspSink.h"
+#include "settingmodel/testing/RecordingDspSink.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // The FT_* layer: dispatch to the installed back-end, handles, failures.
-#include "platform/d2xx/RecordingPortBackend.h"
+#include "platform/d2xx/testing/RecordingPortBackend.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 // log that keeps the link's events as short lines.
 #include "devicelink/DeviceLink.h"
 #include "devicelink/LinkFrame.h"
-#include "platform/d2xx/RecordingPortBackend.h"
+#include "platform/d2xx/testing/RecordingPortBackend.h"
 #include "platform/win/Clock.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // Opening and configuring the bridge: the D2XX calls, their order and arguments.
 #include "devicelink/UsbPort.h"
-#include "platform/d2xx/RecordingPortBackend.h"
+#include "platform/d2xx/testing/RecordingPortBackend.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 #include "settingmodel/DescriptionFile.h"
 #include "settingmodel/DeviceDescription.h"
 #include "settingmodel/DspWord.h"
-#include "settingmodel/RecordingDspSink.h"
+#include "settingmodel/testing/RecordingDspSink.h"
 #include "settingmodel/SettingModel.h"
 
 #include <cstdio>

@@ -3,7 +3,7 @@
 #include "settingmodel/DescriptionFile.h"
 #include "settingmodel/DeviceConfiguration.h"
 #include "settingmodel/DeviceConfigurationSenders.h"
-#include "settingmodel/RecordingDspSink.h"
+#include "settingmodel/testing/RecordingDspSink.h"
 
 #include <gtest/gtest.h>
 

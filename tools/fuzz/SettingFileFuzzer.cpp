@@ -8,7 +8,7 @@
 #include "settingmodel/DescriptionFile.h"
 #include "settingmodel/DeviceConfigurationHooks.h"
 #include "settingmodel/MemorySlots.h"
-#include "settingmodel/RecordingDspSink.h"
+#include "settingmodel/testing/RecordingDspSink.h"
 #include "settingmodel/SettingFileLoad.h"
 
 #include <unistd.h>

@@ -1,4 +1,4 @@
-#include "platform/d2xx/RecordingPortBackend.h"
+#include "platform/d2xx/testing/RecordingPortBackend.h"
 
 #include <algorithm>
 #include <cassert>
