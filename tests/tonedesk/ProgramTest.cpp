@@ -8,7 +8,7 @@
 #include "settingmodel/DemoModels.h"
 #include "settingmodel/DeviceConfigurationSenders.h"
 #include "settingmodel/OutputRoles.h"
-#include "settingmodel/RecordingDspSink.h"
+#include "settingmodel/testing/RecordingDspSink.h"
 #include "simulator/InProcessBackend.h"
 #include "simulator/ProcessorIdentity.h"
 
