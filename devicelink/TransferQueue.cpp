@@ -143,7 +143,7 @@ int TransferQueue::TransferProgressValue()
 
 bool TransferQueue::IsTransferBusy()
 {
-    if (!progress_.IsShown())
+    if (!TransferPending())
         return false;
     display_.ShowMessage(kTransferBusyText, kTransferBusyCaption);
     return true;
