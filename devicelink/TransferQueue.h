@@ -48,7 +48,7 @@ enum class QueueResult {
     Queued,
     AddressZero, // a DSP write to address 0: the parameter does not exist here
     RingFull,    // refused: the ring is full and no worker drains it
-    TooLong,     // more data than an entry holds
+    TooLong,     // more than kMaxTransferBytes
 };
 
 // What one pass of the worker's loop did.

@@ -135,7 +135,8 @@ void SettingModel::SetEqBandGainLinked(int band, int32_t gainDb)
 
 void SettingModel::SendAllEq()
 {
-    constexpr std::size_t kBlockBands = 10; // one ring entry holds at most 255 bytes
+    constexpr std::size_t kBlockBands = 10;
+    static_assert(kBlockBands * kBiquadBytes <= kMaxDspWriteBytes, "a block write must fit one request");
     for (int c = 0; c < LoopChannelCount(); ++c) {
         std::array<uint8_t, kEqBands * kBiquadBytes> words{};
         // A channel with the even bands only goes band by band, whatever its
