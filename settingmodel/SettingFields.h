@@ -77,7 +77,7 @@ struct SettingFields {
     std::array<uint8_t, kReservedBlockBytes> reservedBlock{};
     uint8_t masterVolumeSource = 0;
     uint8_t subwooferVolumeFlag = 0;
-    int32_t eqFrequencySteps = 3;
+    int32_t eqFrequencySteps = 3;                         // kEqTableASteps; the step counts are in EqualiserTables.h
     std::array<uint8_t, kEqElements> eqQ{};               // tenths, 0 means 4.3
     std::array<uint8_t, kEqElements> eqFrequencyIndex{};
     std::array<uint8_t, kEqElements> eqPreviousIndex{};   // not saved

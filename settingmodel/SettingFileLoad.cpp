@@ -1,5 +1,6 @@
 #include "settingmodel/SettingFileLoad.h"
 
+#include "settingmodel/EqualiserTables.h"
 #include "settingmodel/OutputRoles.h"
 
 #include <algorithm>
@@ -86,15 +87,15 @@ void FinishLoad(const SettingFileTarget& target, int32_t fileCrossoverResolution
             m.SetOutputType(c, roles[c]);
         ApplyOutputRoles(m, target.isStoredSettingLoaded && target.isStoredSettingLoaded());
         f.eqQ.fill(kDefaultEqQ);
-        f.eqFrequencyIndex.fill(generation >= 2 ? 2 : 1);
+        f.eqFrequencyIndex.fill(uint8_t(generation >= 2 ? kEqTablesBCNominalIndex : kEqTableANominalIndex));
     }
     f.eqPreviousIndex = f.eqFrequencyIndex;
     if (f.eqFrequencySteps <= 0)
-        f.eqFrequencySteps = 3;
+        f.eqFrequencySteps = kEqTableASteps;
     if (generation > 2)
-        f.eqFrequencySteps = 255;
+        f.eqFrequencySteps = kEqScaleSteps;
     else if (generation == 2)
-        f.eqFrequencySteps = 7;
+        f.eqFrequencySteps = kEqGeneration2Steps;
     f.linkMask = 1;
 }
 
@@ -110,7 +111,7 @@ void ConvertOlderForm(const SettingFileTarget& target)
 {
     SettingModel& m = target.model;
     SettingFields& f = m.MutableFields();
-    const bool threeSteps = f.eqFrequencySteps == 3;
+    const bool threeSteps = f.eqFrequencySteps == kEqTableASteps;
     if (threeSteps)
         f.eqFrequencyIndex.fill(2);
     if (f.inputRoles[17] != kInputRoleMarkerB && f.inputRoles[16] != kInputRoleMarkerA)

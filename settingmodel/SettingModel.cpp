@@ -77,12 +77,14 @@ void SettingModel::ResetSettingModel()
 
     const int generation = description_.GetDeviceGeneration();
     if (generation > 2)
-        fields_.eqFrequencySteps = 255;
+        fields_.eqFrequencySteps = kEqScaleSteps;
     else if (generation == 2)
-        fields_.eqFrequencySteps = 7;
+        fields_.eqFrequencySteps = kEqGeneration2Steps;
 
     for (int b = 0; b < kEqBands; ++b) {
-        const uint8_t index = generation >= 3 ? uint8_t(EqDefaultIndex(b)) : generation == 2 ? 2 : 1;
+        const uint8_t index = generation >= 3   ? uint8_t(EqDefaultIndex(b))
+                              : generation == 2 ? uint8_t(kEqTablesBCNominalIndex)
+                                                : uint8_t(kEqTableANominalIndex);
         for (int c = 0; c < kModelChannels; ++c) {
             const auto e = std::size_t(EqElement(b, c));
             fields_.eqGain[e] = 0;
