@@ -16,7 +16,7 @@ SettingModel::SettingModel(const DeviceDescription& description, DspSink& sink)
 
 int SettingModel::DeviceFamily() const
 {
-    return description_.GetDeviceFamily(2, firmwareFileName_);
+    return description_.GetDeviceFamily(kDescriptionFamily, firmwareFileName_);
 }
 
 int SettingModel::LoopChannelCount() const
@@ -38,8 +38,8 @@ void SettingModel::ResetSettingModel()
     fields_.delayMode = 1;
     if (hooks_.clearStoredSettingLoaded)
         hooks_.clearStoredSettingLoaded();
-    fields_.inputRoles[17] = kInputRoleMarkerB;
-    fields_.inputRoles[16] = kInputRoleMarkerA;
+    fields_.inputRoles[kInputRoleMarkerBWord] = kInputRoleMarkerB;
+    fields_.inputRoles[kInputRoleMarkerAWord] = kInputRoleMarkerA;
 
     for (int i = 0; i < kModelChannels; ++i) {
         const auto c = std::size_t(i);
@@ -95,7 +95,7 @@ void SettingModel::ResetSettingModel()
 
     for (int c = 0; c < kModelChannels; ++c)
         for (int s = 1; s < kRoutingSlots; ++s)
-            fields_.routing[std::size_t(kRoutingSlots * c + s)] = 0;
+            fields_.routing[std::size_t(kRoutingSlots * c + s)] = kNoRoutingSource;
 
     if (description_.HasDeviceConfiguration() != 0 && hooks_.resetRoutingAndRoles)
         hooks_.resetRoutingAndRoles(*this);
