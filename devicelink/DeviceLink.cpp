@@ -130,9 +130,9 @@ bool DeviceLink::IsLinkBusy() const
     return std::any_of(busy_.begin(), busy_.end(), [](const std::atomic<bool>& flag) { return flag.load(); });
 }
 
-uint32_t DeviceLink::EepromWritePolls(int kind, size_t n) const
+uint32_t DeviceLink::EepromWritePolls(EepromKind kind, size_t n) const
 {
-    const uint32_t wait = kind == 1 ? uint32_t(n + 15) : uint32_t(n / 20 + 15);
+    const uint32_t wait = kind == EepromKind::Controller ? uint32_t(n + 15) : uint32_t(n / 20 + 15);
     return profile_.eepromWriteWaitFactor * wait;
 }
 
@@ -262,7 +262,7 @@ bool DeviceLink::ReadDspParameter(uint8_t chip, uint16_t address, uint8_t* buffe
     return ok;
 }
 
-bool DeviceLink::ReadEeprom(int kind, uint16_t address, uint8_t* buffer, size_t n)
+bool DeviceLink::ReadEeprom(EepromKind kind, uint16_t address, uint8_t* buffer, size_t n)
 {
     if (n > kMaxReadData || (n > 0 && buffer == nullptr) || IsLinkBusy())
         return false;
@@ -272,7 +272,7 @@ bool DeviceLink::ReadEeprom(int kind, uint16_t address, uint8_t* buffer, size_t 
         return false;
     BusyScope busy(busy_[size_t(BusyFlag::EepromRead)]);
     std::span<uint8_t> payload = hold->Staging();
-    payload[0] = uint8_t(kind * 2 + 4);
+    payload[0] = uint8_t(int(kind) * 2 + 4);
     payload[1] = High(address);
     payload[2] = Low(address);
     payload[3] = uint8_t(n);
@@ -283,7 +283,7 @@ bool DeviceLink::ReadEeprom(int kind, uint16_t address, uint8_t* buffer, size_t 
     return ok;
 }
 
-bool DeviceLink::WriteEeprom(int kind, uint16_t address, const uint8_t* data, size_t n, PortAccess access)
+bool DeviceLink::WriteEeprom(EepromKind kind, uint16_t address, const uint8_t* data, size_t n, PortAccess access)
 {
     if (n > kMaxEepromWriteData || (n > 0 && data == nullptr))
         return false;
@@ -293,9 +293,9 @@ bool DeviceLink::WriteEeprom(int kind, uint16_t address, const uint8_t* data, si
     if (!hold)
         return false;
     BusyScope busy(busy_[size_t(BusyFlag::EepromWrite)]);
-    const uint8_t opcode = kind == 1   ? uint8_t(LinkOpcode::WriteControllerEeprom)
-                           : kind == 2 ? uint8_t(LinkOpcode::WriteSecondEeprom)
-                                       : uint8_t(LinkOpcode::WriteEeprom);
+    const uint8_t opcode = kind == EepromKind::Controller      ? uint8_t(LinkOpcode::WriteControllerEeprom)
+                           : kind == EepromKind::SecondProgram ? uint8_t(LinkOpcode::WriteSecondEeprom)
+                                                               : uint8_t(LinkOpcode::WriteEeprom);
     const uint32_t polls = EepromWritePolls(kind, n);
     bool ok = false;
     for (int tryNumber = 0; tryNumber < kWriteEepromTries && !ok; ++tryNumber) {

@@ -9,6 +9,7 @@
 // refused at once, without an exchange and without a log line, when the link is
 // offline, not connected, flagged busy or the port is held; every other request waits
 // for the port.
+#include "devicelink/EepromKind.h"
 #include "devicelink/LinkFrame.h"
 #include "devicelink/LinkLog.h"
 #include "devicelink/LinkUi.h"
@@ -99,13 +100,13 @@ public:
     bool WriteDspParameter(uint8_t chip, uint16_t address, const uint8_t* data, size_t n);
     // Opcode 2; on success n (at most 246) data bytes are copied into buffer. Refusable.
     bool ReadDspParameter(uint8_t chip, uint16_t address, uint8_t* buffer, size_t n);
-    // Kind 1: opcode 7 (controller EEPROM); kind 2: opcode 0x11 (second program EEPROM);
-    // else opcode 5. Up to three exchanges, stopping at the first success; n at most 246.
+    // Controller: opcode 7; SecondProgram: opcode 0x11; Program (and any other value):
+    // opcode 5. Up to three exchanges, stopping at the first success; n at most 246.
     // Refusable unless access is PortAccess::Wait (then refused only offline or not connected).
-    bool WriteEeprom(int kind, uint16_t address, const uint8_t* data, size_t n,
+    bool WriteEeprom(EepromKind kind, uint16_t address, const uint8_t* data, size_t n,
                      PortAccess access = PortAccess::Refusable);
     // Opcode kind × 2 + 4 after a 4 ms pause; n at most 246. Refusable.
-    bool ReadEeprom(int kind, uint16_t address, uint8_t* buffer, size_t n);
+    bool ReadEeprom(EepromKind kind, uint16_t address, uint8_t* buffer, size_t n);
     // Opcode 10; offline: true at once.
     bool SetDeviceBaudrate(uint8_t code);
     // Opcode 9, no answer: pauses 5 ms and never fails. Offline: nothing.
@@ -146,9 +147,9 @@ public:
     unsigned CrystalVariantCounter() const { return crystalVariantCounter_.load(); }
     void RaiseCrystalVariantCounter() { crystalVariantCounter_.fetch_add(1); }
 
-    // Polls of one EEPROM write exchange: kind 1 n + 15, else n / 20 + 15, times the
+    // Polls of one EEPROM write exchange: Controller n + 15, else n / 20 + 15, times the
     // profile's factor (3 × 21 = 63 for 128 bytes, 3 × 17 = 51 for a 2-byte controller write).
-    uint32_t EepromWritePolls(int kind, size_t n) const;
+    uint32_t EepromWritePolls(EepromKind kind, size_t n) const;
 
 private:
     friend class PortHold;

@@ -120,14 +120,22 @@ public:
     // One tick of the connect handshake (Timer1).
     HandshakeStep ConnectHandshake();
     // 0: failed or refused; 3: the firmware check failed; otherwise the state byte (offline: 1).
+    // Stores the identity and the model's values, and runs CheckFirmwareVersion.
     int IdentifyDevice();
-    // True when the firmware id's description file was found and loaded.
+    // True when the firmware id's description file was found and loaded. Not a
+    // plain check: it loads the description into the model, shows " ZEL file
+    // format wrong !" for an unusable file, and for a missing one asks the update
+    // question, whose Cancel runs the stop sequence and whose OK downloads the
+    // program into the processor.
     bool CheckFirmwareVersion(std::string_view firmwareId);
     // The stop sequence. True when the program ends; false when it keeps running
     // (a long transfer is shown, or the user cancelled the save question).
     bool CloseSession();
 
-    // The stored setting's two decisions at the hand-over.
+    // The stored setting's two decisions at the hand-over. WantStoredSetting
+    // reads the "Read DSP Setting" tick box (the hook) and, when it is not
+    // ticked on a live link, marks the stored setting unusable: ask it once per
+    // hand-over. IsStoredSettingUnusable is the plain read.
     bool WantStoredSetting();
     bool IsStoredSettingUnusable() const { return storedSettingUnusable_; }
     void MarkStoredSettingUnusable() { storedSettingUnusable_ = true; }

@@ -22,7 +22,7 @@ bool LinkTransferRequests::ReadDspParameter(uint8_t chip, uint16_t wordAddress, 
     return link_.ReadDspParameter(chip, wordAddress, buffer, size_t(n));
 }
 
-bool LinkTransferRequests::WriteEeprom(int kind, uint16_t address, const uint8_t* data, int n)
+bool LinkTransferRequests::WriteEeprom(EepromKind kind, uint16_t address, const uint8_t* data, int n)
 {
     return link_.WriteEeprom(kind, address, data, size_t(n), PortAccess::Wait);
 }

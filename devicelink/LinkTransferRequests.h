@@ -22,7 +22,7 @@ public:
     bool IsOfflineMode() const override;
     bool WriteDspParameter(uint8_t chip, uint16_t wordAddress, const uint8_t* data, int n) override;
     bool ReadDspParameter(uint8_t chip, uint16_t wordAddress, uint8_t* buffer, int n) override;
-    bool WriteEeprom(int kind, uint16_t address, const uint8_t* data, int n) override;
+    bool WriteEeprom(EepromKind kind, uint16_t address, const uint8_t* data, int n) override;
     uint16_t EepromBankBase(int bank) const override;
 
 private:

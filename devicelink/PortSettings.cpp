@@ -16,9 +16,9 @@ uint32_t BaudRateForIndex(uint32_t baudIndex)
 uint16_t FlowControlMode(uint32_t flowControl)
 {
     switch (flowControl) {
-    case 1: return FT_FLOW_RTS_CTS;
-    case 2: return FT_FLOW_DTR_DSR;
-    case 3: return FT_FLOW_XON_XOFF;
+    case kRtsCtsFlowControl: return FT_FLOW_RTS_CTS;
+    case kDtrDsrFlowControl: return FT_FLOW_DTR_DSR;
+    case kXonXoffFlowControl: return FT_FLOW_XON_XOFF;
     default: return FT_FLOW_NONE;
     }
 }

@@ -58,7 +58,7 @@ QueueResult TransferQueue::QueueDspWrite(uint8_t chip, uint16_t wordAddress, con
 {
     if (wordAddress == 0)
         return QueueResult::AddressZero;
-    if (n < 0 || n > 255)
+    if (n < 0 || n > kMaxTransferBytes)
         return QueueResult::TooLong;
     if (!WaitForFreeSlot())
         return QueueResult::RingFull;
@@ -77,7 +77,7 @@ QueueResult TransferQueue::QueueDspWrite(uint8_t chip, uint16_t wordAddress, con
 
 QueueResult TransferQueue::QueueEepromWrite(uint8_t chip, uint16_t eepromAddress, const uint8_t* data, int n)
 {
-    if (n < 0 || n > 255)
+    if (n < 0 || n > kMaxTransferBytes)
         return QueueResult::TooLong;
     if (!WaitForFreeSlot())
         return QueueResult::RingFull;
@@ -91,7 +91,7 @@ QueueResult TransferQueue::QueueEepromWrite(uint8_t chip, uint16_t eepromAddress
 
 QueueResult TransferQueue::QueueDspRead(uint8_t chip, uint16_t wordAddress, int n, TransferCallback callback)
 {
-    if (n < 0 || n > 255)
+    if (n < 0 || n > kMaxTransferBytes)
         return QueueResult::TooLong;
     if (!WaitForFreeSlot())
         return QueueResult::RingFull;
@@ -143,7 +143,7 @@ int TransferQueue::TransferProgressValue()
 
 bool TransferQueue::IsTransferBusy()
 {
-    if (!progress_.IsShown())
+    if (!TransferPending())
         return false;
     display_.ShowMessage(kTransferBusyText, kTransferBusyCaption);
     return true;

@@ -48,7 +48,7 @@ enum class QueueResult {
     Queued,
     AddressZero, // a DSP write to address 0: the parameter does not exist here
     RingFull,    // refused: the ring is full and no worker drains it
-    TooLong,     // more data than an entry holds
+    TooLong,     // more than kMaxTransferBytes
 };
 
 // What one pass of the worker's loop did.
@@ -104,10 +104,18 @@ public:
     void ShowTransferProgress();
     // The long-transfer display before a whole setting is queued (slot selection, Store).
     void BeginStoreProgress();
-    // The bar position 0 … 14300 (worker or GUI thread).
+    // The bar position 0 … 14300 (worker or GUI thread). Not a plain read: each
+    // call counts one more entry as sent (and raises the peak to the fill
+    // level), so each call moves the bar on.
     int TransferProgressValue();
-    // True, after showing "Wait until transfer is over!", while the long-transfer display is shown.
+    // Shows the message box "Wait until transfer is over!" and returns true
+    // while the long-transfer display is shown; false, and no box, otherwise.
+    // For the commands the user must be told to wait with; TransferPending asks
+    // the same without the box.
     bool IsTransferBusy();
+    // Whether the long-transfer display is shown (a whole setting or a store is
+    // still draining). Shows nothing, changes nothing.
+    bool TransferPending() const { return progress_.IsShown(); }
     // The failure question's Yes: the display no longer counts as shown and stays until the end.
     void ClearProgressCountdown() { progress_.Clear(); }
 

@@ -3,6 +3,8 @@
 // for the ring's entries, the offline flag and the EEPROM bases of the program
 // banks from the last identification. The device link implements it; tests put
 // a recording fake in its place.
+#include "devicelink/EepromKind.h"
+
 #include <cstdint>
 
 namespace devicelink {
@@ -17,8 +19,8 @@ public:
     virtual bool WriteDspParameter(uint8_t chip, uint16_t wordAddress, const uint8_t* data, int n) = 0;
     // READ DSP into `buffer`; refused while the port is busy or the link offline.
     virtual bool ReadDspParameter(uint8_t chip, uint16_t wordAddress, uint8_t* buffer, int n) = 0;
-    // A write to the processor's first program EEPROM (kind 0).
-    virtual bool WriteEeprom(int kind, uint16_t address, const uint8_t* data, int n) = 0;
+    // A write to one of the processor's EEPROMs (the worker writes the first program EEPROM).
+    virtual bool WriteEeprom(EepromKind kind, uint16_t address, const uint8_t* data, int n) = 0;
     // The EEPROM base of program bank 0 or 1 from the last identification; 0 when unknown.
     virtual uint16_t EepromBankBase(int bank) const = 0;
 };

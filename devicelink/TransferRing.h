@@ -17,6 +17,8 @@ namespace devicelink {
 
 constexpr uint32_t kTransferRingSize = 32768;
 constexpr int kTransferDataSize = 257;
+// The most bytes one request may carry: an entry keeps its length in one byte.
+constexpr int kMaxTransferBytes = 255;
 
 // Low seven bits of the type byte.
 constexpr uint8_t kTransferSuperseded = 0;

@@ -80,7 +80,7 @@ void TransferQueue::DispatchParamToEeprom(TransferEntry& entry)
     if (base == 0)
         return;
     const uint16_t eepromAddress = uint16_t((base + kEepromBytesPerWord * entry.address) % 65536u);
-    if (!requests_.WriteEeprom(0, eepromAddress, entry.data.data(), entry.length))
+    if (!requests_.WriteEeprom(EepromKind::Program, eepromAddress, entry.data.data(), entry.length))
         failedEepromWrites_.fetch_add(1);
 }
 
@@ -88,7 +88,7 @@ void TransferQueue::DispatchEepromWrite(TransferEntry& entry)
 {
     if (entry.address == 0)
         return;
-    if (!requests_.WriteEeprom(0, entry.address, entry.data.data(), entry.length))
+    if (!requests_.WriteEeprom(EepromKind::Program, entry.address, entry.data.data(), entry.length))
         failedEepromWrites_.fetch_add(1);
 }
 

@@ -14,7 +14,7 @@ bool ConfigurePort(FT_HANDLE handle, const PortSettings& settings)
     const uint8_t stopBits = settings.stopBits == 1 ? 1 : 0;
     if (FT_SetDataCharacteristics(handle, dataBits, stopBits, uint8_t(settings.parity)) != FT_OK)
         return false;
-    const bool xonXoff = settings.flowControl == 3;
+    const bool xonXoff = settings.flowControl == kXonXoffFlowControl;
     if (FT_SetFlowControl(handle, FlowControlMode(settings.flowControl), xonXoff ? settings.xonChar : 0,
                           xonXoff ? settings.xoffChar : 0) != FT_OK)
         return false;

@@ -226,7 +226,7 @@ int32_t SettingModel::GetRoutingSource(int element) const
     const int32_t inputs = description_.GetInputCount();
     const int32_t lastSource = inputs + 2 * description_.GetOpticalInputCount();
     if (v > lastSource && inputs > 0)
-        return v % inputs + 1;
+        return AnalogRoutingSource(v % inputs);
     return v;
 }
 
@@ -259,7 +259,7 @@ void SettingModel::SendMixerGain(int channel)
         return;
     int sources = 0;
     for (int s = 0; s < kRoutingSlots; ++s)
-        sources += fields_.routing[std::size_t(kRoutingSlots * channel + s)] != 0;
+        sources += fields_.routing[std::size_t(kRoutingSlots * channel + s)] != kNoRoutingSource;
     const DspAddress at = description_.GetMixerGainAddress(channel);
     SendMixFactor(sink_, sources, at.WordAddress(), at.block);
 }

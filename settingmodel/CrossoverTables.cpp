@@ -6,7 +6,7 @@ namespace settingmodel {
 namespace {
 
 // 1st, Q1, Q2, Q3, HP 1st, HP 1, HP 2, HP 3, LP 1st, LP 1, LP 2, LP 3
-constexpr std::array<FilterTableRow, 8> kButterworthRows{{
+constexpr std::array<FilterTableRow, kClassicRowCount> kButterworthRows{{
     {0, 0, 0, 0, 1, 1, 1, 1, 1, 1, 1, 1},
     {1, 0, 0, 0, 1, 1, 1, 1, 1, 1, 1, 1},
     {0, 0.71, 0, 0, 1, 1, 1, 1, 1, 1, 1, 1},
@@ -17,7 +17,7 @@ constexpr std::array<FilterTableRow, 8> kButterworthRows{{
     {1, 0.55, 0.8, 2.25, 1, 1, 1, 1, 1, 1, 1, 1},
 }};
 
-constexpr std::array<FilterTableRow, 8> kBesselRows{{
+constexpr std::array<FilterTableRow, kClassicRowCount> kBesselRows{{
     {0, 0, 0, 0, 1, 1, 1, 1, 1, 1, 1, 1},
     {1, 0, 0, 0, 1, 1, 1, 1, 1, 1, 1, 1},
     {0, 0.58, 0, 0, 1, 0.787, 1, 1, 1, 1.27, 1, 1},
@@ -28,7 +28,7 @@ constexpr std::array<FilterTableRow, 8> kBesselRows{{
     {1, 0.53, 0.66, 1.13, 0.595, 0.581, 0.549, 0.489, 1.68, 1.72, 1.82, 2.045},
 }};
 
-constexpr std::array<FilterTableRow, 8> kTschebyscheffRows{{
+constexpr std::array<FilterTableRow, kClassicRowCount> kTschebyscheffRows{{
     {0, 0, 0, 0, 1, 1, 1, 1, 1, 1, 1, 1},
     {1, 0, 0, 0, 1, 1, 1, 1, 1, 1, 1, 1},
     {0, 0.96, 0, 0, 1, 1.242, 1, 1, 1, 0.805, 1, 1},
@@ -39,7 +39,7 @@ constexpr std::array<FilterTableRow, 8> kTschebyscheffRows{{
     {1, 1.3, 3.16, 10.9, 4.95, 2.123, 1.258, 1.02, 0.202, 0.471, 0.795, 0.98},
 }};
 
-constexpr std::array<FilterTableRow, 4> kLinkwitzRows{{
+constexpr std::array<FilterTableRow, kLinkwitzRowCount> kLinkwitzRows{{
     {0, 0, 0, 0, 1, 1, 1, 1, 1, 1, 1, 1},
     {0, 0.5, 0, 0, 1, 1, 1, 1, 1, 1, 1, 1},
     {0, 0.707, 0.707, 0, 1, 1, 1, 1, 1, 1, 1, 1},

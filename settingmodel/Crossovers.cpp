@@ -52,9 +52,9 @@ CrossoverSections DesignCrossoverSections(CrossoverSide side, int type, int slop
     if (type < kCrossoverOff || type > kSelfDefine)
         type = kCrossoverOff;
     const FilterTableRow& row = FilterTableRowFor(type, slope);
-    for (int k = 1; k <= 3; ++k) {
+    for (int k = 1; k <= kTableBiquads; ++k) {
         sections.fc[std::size_t(k - 1)] = cornerHz * row[std::size_t(design.factorColumn + k)];
-        sections.q[std::size_t(k - 1)] = row[std::size_t(k)];
+        sections.q[std::size_t(k - 1)] = row[std::size_t(kFirstQColumn + k - 1)];
     }
     // Column 0 switches the first-order stage: 0 keeps its corner at 0 (off),
     // even where the corner itself has overflowed to infinity (0 × inf is NaN).

@@ -44,8 +44,7 @@ struct DeviceConfigurationContext {
     // The setting model's subwoofer flag of a channel; empty means none is.
     std::function<bool(int channel)> isSubwooferChannel;
 
-    // GetDeviceFamily(2): the description's own family.
-    int Family() const { return description.GetDeviceFamily(2, firmwareFileName); }
+    int Family() const { return description.GetDeviceFamily(kDescriptionFamily, firmwareFileName); }
     bool IsCorva() const { return firmwareFileName == kCorvaFirmware; }
     bool IsPelta() const { return firmwareFileName == kPeltaFirmware; }
     bool IsSubwoofer(int channel) const { return isSubwooferChannel && isSubwooferChannel(channel); }

@@ -137,7 +137,7 @@ DescriptionLoadOutcome DeviceDescription::LoadFromBytes(const uint8_t* bytes, st
 
 int32_t DeviceDescription::GetDeviceFamily(int kind, std::string_view firmwareFileName) const
 {
-    if (kind == 3 && firmwareFileName == "PELTA.VQ1")
+    if (kind == kRoleLayoutFamily && firmwareFileName == "PELTA.VQ1")
         return 0;
     return fields_.deviceFamily;
 }

@@ -45,6 +45,14 @@ enum FilterStage : int {
     kParametricStage = 8,
 };
 
+// What GetDeviceFamily is asked for: the description's own family (any kind
+// but kRoleLayoutFamily gives it), or the layout of the output-role buttons,
+// where "PELTA.VQ1" counts as family 0.
+enum DeviceFamilyKind : int {
+    kDescriptionFamily = 2,
+    kRoleLayoutFamily = 3,
+};
+
 class DeviceDescription {
 public:
     // Starts with the initial description.
@@ -60,7 +68,7 @@ public:
     // true when the file was loaded.
     bool LoadDeviceDescription(const std::filesystem::path& path) { return Load(path).Loaded(); }
 
-    // Counts, flags and model properties.
+    // Counts, flags and model properties. GetDeviceFamily takes a DeviceFamilyKind.
     int32_t GetDeviceFamily(int kind, std::string_view firmwareFileName) const;
     int32_t GetDeviceGeneration() const { return fields_.deviceGeneration; }
     int32_t GetCrossoverResolution() const;

@@ -11,6 +11,10 @@ namespace settingmodel {
 // lowered gains before a whole setting is sent).
 inline constexpr std::uint8_t kNeverSuperseded = 0x80;
 
+// The most bytes one write or read may carry (the device link keeps a
+// request's length in one byte); a sink refuses longer ones.
+inline constexpr std::size_t kMaxDspWriteBytes = 255;
+
 // Receives the bytes of a completed read. It runs on the device link's worker
 // thread and must do no more than store them.
 using DspReadCallback = std::function<void(const std::uint8_t* data)>;

@@ -8,6 +8,7 @@
 // of a coefficient (a gain of +24.1 dB, a design above Nyquist, a hostile
 // setting file), and NaN gives silence.
 #include "settingmodel/BiquadCoefficients.h"
+#include "settingmodel/DspSink.h"
 
 #include <array>
 #include <cstddef>
@@ -25,8 +26,8 @@ inline constexpr DspWord kFractionOne = 0x00800000;
 
 inline constexpr std::size_t kBiquadBytes = 20;     // b0, b1, b2, a1, a2
 inline constexpr std::size_t kFirstOrderBytes = 12; // b0, b1, a1
-// A write carries at most 255 bytes, so a selector has at most 63 words.
-inline constexpr int kMaxSelectorWords = 63;
+// A write carries at most kMaxDspWriteBytes, so a selector has at most 63 words.
+inline constexpr int kMaxSelectorWords = int(kMaxDspWriteBytes / 4);
 
 // v × 2^23 truncated toward zero, in two's complement; saturated to
 // [kFractionMinWord, kFractionMaxWord]; NaN gives 0.

@@ -9,35 +9,54 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace settingmodel {
 
-double SettingModel::GetEqBandFrequencyHz(int band, int channel)
+namespace {
+// A band of the generation-3 scale is held inside the audio band.
+constexpr double kLowestBandHz = 20;
+constexpr double kHighestBandHz = 20000;
+} // namespace
+
+std::optional<double> SettingModel::ScaleBandHz(int band, int channel) const
+{
+    if (description_.GetDeviceGeneration() < 3)
+        return std::nullopt;
+    const auto e = std::size_t(EqElement(band, channel));
+    const int i = std::min<int>(fields_.eqFrequencyIndex[e], fields_.eqFrequencySteps);
+    return kEqNominalHz[std::size_t(band)] * std::pow(2.0, (i - EqDefaultIndex(band)) * kEqOctavesPerStep);
+}
+
+double SettingModel::EqBandFrequencyHz(int band, int channel) const
 {
     if (!IsEqBand(band) || !IsModelChannel(channel))
         return 0;
+    if (const std::optional<double> f = ScaleBandHz(band, channel))
+        return std::clamp(*f, kLowestBandHz, kHighestBandHz);
+    // The steps may come from a file of a later generation (255): read the
+    // table's last factor rather than past its end. The stored index stays.
     const auto e = std::size_t(EqElement(band, channel));
     const int steps = fields_.eqFrequencySteps;
     const int i = std::min<int>(fields_.eqFrequencyIndex[e], steps);
-    const double nominal = kEqNominalHz[std::size_t(band)];
-
-    if (description_.GetDeviceGeneration() >= 3) {
-        double f = nominal * std::pow(2.0, (i - EqDefaultIndex(band)) * kEqOctavesPerStep);
-        // Outside the audio band the index goes back to the last one inside it.
-        if (f < 20) {
-            f = 20;
-            fields_.eqFrequencyIndex[e] = fields_.eqPreviousIndex[e];
-        } else if (f > 20000) {
-            f = 20000;
-            fields_.eqFrequencyIndex[e] = fields_.eqPreviousIndex[e];
-        }
-        fields_.eqPreviousIndex[e] = fields_.eqFrequencyIndex[e];
-        return f;
-    }
-    // The steps may come from a file of a later generation (255): read the
-    // table's last factor rather than past its end. The stored index stays.
     const std::span<const double> table = EqStepTable(steps, DeviceFamily());
-    return nominal * table[std::size_t(std::clamp(i, 0, int(table.size()) - 1))];
+    return kEqNominalHz[std::size_t(band)] * table[std::size_t(std::clamp(i, 0, int(table.size()) - 1))];
+}
+
+double SettingModel::GetEqBandFrequencyHz(int band, int channel)
+{
+    const double hz = EqBandFrequencyHz(band, channel);
+    if (!IsEqBand(band) || !IsModelChannel(channel))
+        return hz;
+    if (const std::optional<double> f = ScaleBandHz(band, channel)) {
+        // Outside the audio band the index goes back to the last one inside it;
+        // the answer is still the band's edge the stored index reached.
+        const auto e = std::size_t(EqElement(band, channel));
+        if (*f < kLowestBandHz || *f > kHighestBandHz)
+            fields_.eqFrequencyIndex[e] = fields_.eqPreviousIndex[e];
+        fields_.eqPreviousIndex[e] = fields_.eqFrequencyIndex[e];
+    }
+    return hz;
 }
 
 bool SettingModel::CarriesEvenBandsOnly(int channel) const
@@ -116,7 +135,8 @@ void SettingModel::SetEqBandGainLinked(int band, int32_t gainDb)
 
 void SettingModel::SendAllEq()
 {
-    constexpr std::size_t kBlockBands = 10; // one ring entry holds at most 255 bytes
+    constexpr std::size_t kBlockBands = 10;
+    static_assert(kBlockBands * kBiquadBytes <= kMaxDspWriteBytes, "a block write must fit one request");
     for (int c = 0; c < LoopChannelCount(); ++c) {
         std::array<uint8_t, kEqBands * kBiquadBytes> words{};
         // A channel with the even bands only goes band by band, whatever its

@@ -36,12 +36,12 @@ const std::array<OutputRoleDefault, kOutputRoleCount> kOutputRoleDefaults = {{
 
 bool IsSubwooferRole(int32_t role)
 {
-    return role == 21 || role == 22 || role == 24 || role == 26;
+    return role == kSubwoofer1Role || role == kSubwoofer2Role || role == kLineOutSubRole || role == kOutSubRole;
 }
 
 int OutputRoleLayout(const SettingModel& model)
 {
-    return model.Description().GetDeviceFamily(3, model.FirmwareFileName());
+    return model.Description().GetDeviceFamily(kRoleLayoutFamily, model.FirmwareFileName());
 }
 
 namespace {
@@ -49,12 +49,14 @@ namespace {
 // The last output role a layout offers.
 int32_t HighestRole(int layout)
 {
-    return layout == 1 ? 24 : layout == 2 ? 26 : 22;
+    return layout == kLineOutRoleLayout   ? kLineOutSubRole
+           : layout == kFullSubRoleLayout ? kOutSubRole
+                                          : kSubwoofer2Role;
 }
 
 const OutputRoleDefault& RowOf(int32_t role)
 {
-    return kOutputRoleDefaults[role >= 0 && role < kOutputRoleCount ? std::size_t(role) : 0];
+    return kOutputRoleDefaults[role >= 0 && role < kOutputRoleCount ? std::size_t(role) : std::size_t(kNotUsedRole)];
 }
 
 } // namespace
@@ -83,7 +85,7 @@ void ApplyOutputRoles(SettingModel& model, bool storedSettingLoaded)
     for (int channel = 0; channel < channels; ++channel) {
         int32_t role = model.GetOutputType(channel);
         if (role > highest || role < 0)
-            role = 0;
+            role = kNotUsedRole;
         model.SetOutputType(channel, role);
         model.SetSubwooferChannel(channel, uint8_t(RowOf(role).subwoofer));
         if (!storedSettingLoaded)
@@ -100,27 +102,31 @@ void ResetRouting(SettingModel& model)
     SettingFields& f = model.MutableFields();
     f.routing = {};
     for (int output = 0; output < kModelChannels; ++output) {
-        const auto first = std::size_t(4 * output);
-        if (layout == 1 || layout == 2 || (pelta && output > 3)) {
-            for (std::size_t s = 0; s < 4; ++s)
-                f.routing[first + s] = int32_t(s + 1);
+        const auto first = std::size_t(kRoutingSlots * output);
+        if (layout == kLineOutRoleLayout || layout == kFullSubRoleLayout || (pelta && output > 3)) {
+            // Every slot mixes in one more input: slot s takes input s.
+            for (int s = 0; s < kRoutingSlots; ++s)
+                f.routing[first + std::size_t(s)] = AnalogRoutingSource(s);
         } else {
-            f.routing[first] = output + 1;
+            f.routing[first] = AnalogRoutingSource(output);
         }
     }
-    const int32_t inputRoles[8] = {1, 5, 9, 12, 15, 18, 16, 19};
-    for (int input = 0; input < 8; ++input)
-        model.SetInputRole(input, inputRoles[input]);
-    std::array<int32_t, 8> roles;
-    if (layout == 1)
-        roles = {1, 5, 12, 16, 21, 24, 24, 10};
-    else if (layout == 2)
-        roles = {1, 5, 12, 16, 26, 26, 26, 26};
+    for (int input = 0; input < int(kDefaultInputRoles.size()); ++input)
+        model.SetInputRole(input, kDefaultInputRoles[std::size_t(input)]);
+    std::array<OutputRole, 8> roles;
+    if (layout == kLineOutRoleLayout)
+        roles = {kFrontLeftFullRole, kFrontRightFullRole, kRearLeftFullRole, kRearRightFullRole,
+                 kSubwoofer1Role,    kLineOutSubRole,     kLineOutSubRole,   kCenterTweeterRole};
+    else if (layout == kFullSubRoleLayout)
+        roles = {kFrontLeftFullRole, kFrontRightFullRole, kRearLeftFullRole, kRearRightFullRole,
+                 kOutSubRole,        kOutSubRole,         kOutSubRole,       kOutSubRole};
     else if (pelta)
-        roles = {1, 5, 12, 16, 21, 22, 21, 22};
+        roles = {kFrontLeftFullRole, kFrontRightFullRole, kRearLeftFullRole, kRearRightFullRole,
+                 kSubwoofer1Role,    kSubwoofer2Role,     kSubwoofer1Role,   kSubwoofer2Role};
     else
-        roles = {1, 5, 12, 16, 10, 11, 21, 22};
-    for (int channel = 0; channel < 8; ++channel)
+        roles = {kFrontLeftFullRole, kFrontRightFullRole, kRearLeftFullRole, kRearRightFullRole,
+                 kCenterTweeterRole, kCenterWooferRole,   kSubwoofer1Role,   kSubwoofer2Role};
+    for (int channel = 0; channel < int(roles.size()); ++channel)
         model.SetOutputType(channel, roles[std::size_t(channel)]);
 }
 

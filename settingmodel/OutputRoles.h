@@ -9,7 +9,49 @@
 
 namespace settingmodel {
 
-inline constexpr int kOutputRoleCount = 27;
+// The output roles a channel can take; the setting stores the number.
+enum OutputRole : int32_t {
+    kNotUsedRole = 0,
+    kFrontLeftFullRole = 1,
+    kFrontLeftTweeterRole = 2,
+    kFrontLeftMidRole = 3,
+    kFrontLeftWooferRole = 4,
+    kFrontRightFullRole = 5,
+    kFrontRightTweeterRole = 6,
+    kFrontRightMidRole = 7,
+    kFrontRightWooferRole = 8,
+    kCenterFullRole = 9,
+    kCenterTweeterRole = 10,
+    kCenterWooferRole = 11,
+    kRearLeftFullRole = 12,
+    kRearLeftTweeterRole = 13,
+    kRearLeftMidRole = 14,
+    kRearLeftWooferRole = 15,
+    kRearRightFullRole = 16,
+    kRearRightTweeterRole = 17,
+    kRearRightMidRole = 18,
+    kRearRightWooferRole = 19,
+    kRearFillRole = 20,
+    kSubwoofer1Role = 21,
+    kSubwoofer2Role = 22,
+    kLineOutRole = 23,
+    kLineOutSubRole = 24,
+    kOutFullRole = 25,
+    kOutSubRole = 26,
+};
+inline constexpr int kOutputRoleCount = kOutSubRole + 1;
+
+// The layouts of the role buttons (OutputRoleLayout). Layouts 1 and 2 offer
+// the line-out and full/sub roles only; the highest role of the three layouts
+// is kSubwoofer2Role, kLineOutSubRole and kOutSubRole.
+enum OutputRoleLayoutKind : int {
+    kSpeakerRoleLayout = 0,
+    kLineOutRoleLayout = 1,
+    kFullSubRoleLayout = 2,
+};
+
+// The input roles ResetRouting gives inputs 0-7.
+inline constexpr std::array<int32_t, 8> kDefaultInputRoles = {1, 5, 9, 12, 15, 18, 16, 19};
 
 // One row per output role: high-pass frequency, slope (stored negated) and
 // type − 1; low-pass frequency, slope and type − 1; subwoofer flag.
@@ -20,11 +62,12 @@ struct OutputRoleDefault {
 };
 extern const std::array<OutputRoleDefault, kOutputRoleCount> kOutputRoleDefaults;
 
-// Whether an output role is one of the subwoofer roles (21, 22, 24, 26).
+// Whether an output role is one of the subwoofer roles (Subwoofer 1 and 2,
+// LineOut Sub, Out Sub).
 bool IsSubwooferRole(int32_t role);
 
-// The layout of the role buttons: GetDeviceFamily(3), where "PELTA.VQ1" counts
-// as 0. Layouts 1 and 2 offer the line-out and full/sub roles only.
+// The layout of the role buttons (an OutputRoleLayoutKind): GetDeviceFamily(3),
+// where "PELTA.VQ1" counts as kSpeakerRoleLayout.
 int OutputRoleLayout(const SettingModel& model);
 
 // Applies row role of the table to a channel: Hz flags, subwoofer flag, both

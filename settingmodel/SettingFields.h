@@ -14,9 +14,18 @@ inline constexpr int kEqBands = 30;
 inline constexpr int kEqElements = kEqBands * kModelChannels;
 inline constexpr int kRoutingElements = kRoutingSlots * kModelChannels;
 inline constexpr int kInputRoleWords = 18;
-inline constexpr int kInputRoles = 9;             // words 0-8: one per analog input
-inline constexpr uint16_t kInputRoleMarkerA = 0x4567; // word 16
-inline constexpr uint16_t kInputRoleMarkerB = 0xBA99; // word 17
+inline constexpr int kInputRoles = 9;             // words 0-8: one per analog input; 9-15 spare
+inline constexpr int kInputRoleMarkerAWord = 16;
+inline constexpr int kInputRoleMarkerBWord = 17;
+inline constexpr uint16_t kInputRoleMarkerA = 0x4567;
+inline constexpr uint16_t kInputRoleMarkerB = 0xBA99;
+
+// Routing sources as the setting stores them: 0 routes nothing, the analog
+// inputs follow from 1, then the optical inputs' channels.
+inline constexpr int32_t kNoRoutingSource = 0;
+inline constexpr int32_t kFirstAnalogRoutingSource = 1;
+// The source of analog input `input` (0 first).
+constexpr int32_t AnalogRoutingSource(int input) { return kFirstAnalogRoutingSource + input; }
 inline constexpr std::size_t kReservedBlockBytes = 250;
 
 // Index of band b of channel c in the equaliser arrays.
@@ -77,7 +86,7 @@ struct SettingFields {
     std::array<uint8_t, kReservedBlockBytes> reservedBlock{};
     uint8_t masterVolumeSource = 0;
     uint8_t subwooferVolumeFlag = 0;
-    int32_t eqFrequencySteps = 3;
+    int32_t eqFrequencySteps = 3;                         // kEqTableASteps; the step counts are in EqualiserTables.h
     std::array<uint8_t, kEqElements> eqQ{};               // tenths, 0 means 4.3
     std::array<uint8_t, kEqElements> eqFrequencyIndex{};
     std::array<uint8_t, kEqElements> eqPreviousIndex{};   // not saved

@@ -1,5 +1,6 @@
 #include "settingmodel/SettingFileLoad.h"
 
+#include "settingmodel/EqualiserTables.h"
 #include "settingmodel/OutputRoles.h"
 
 #include <algorithm>
@@ -24,15 +25,15 @@ void ConvertInputRoles(SettingFields& f)
     const auto words = f.inputRoles;
     for (int k = 0; k < kInputRoles; ++k)
         f.inputRoles[std::size_t(k)] = words[std::size_t(2 * k)];
-    for (int k = kInputRoles; k < 16; ++k)
+    for (int k = kInputRoles; k < kInputRoleMarkerAWord; ++k)
         f.inputRoles[std::size_t(k)] = 0;
-    f.inputRoles[16] = kInputRoleMarkerA;
-    f.inputRoles[17] = kInputRoleMarkerB;
+    f.inputRoles[kInputRoleMarkerAWord] = kInputRoleMarkerA;
+    f.inputRoles[kInputRoleMarkerBWord] = kInputRoleMarkerB;
 }
 
 // The subwoofer and Hz flags are not stored: they follow the output roles of
 // the channels whose flat routing-selector entry exists. The older form knew
-// only the two subwoofer roles 21 and 22.
+// only the two subwoofer roles Subwoofer 1 and 2.
 void SetSubwooferFlagsFromRoles(SettingModel& m, SettingFileForm form)
 {
     SettingFields& f = m.MutableFields();
@@ -41,7 +42,8 @@ void SetSubwooferFlagsFromRoles(SettingModel& m, SettingFileForm form)
         if (!selectors[std::size_t(i)].Exists())
             continue;
         const int32_t role = f.outputRoles[std::size_t(i)];
-        const bool subwoofer = form == SettingFileForm::Current ? IsSubwooferRole(role) : (role == 21 || role == 22);
+        const bool subwoofer = form == SettingFileForm::Current ? IsSubwooferRole(role)
+                                                                : (role == kSubwoofer1Role || role == kSubwoofer2Role);
         const auto c = std::size_t(i);
         f.subwoofer[c] = subwoofer ? 1 : 0;
         f.highpass.hz[c] = f.lowpass.hz[c] = f.parametric.hz[c] = subwoofer ? 1 : 0;
@@ -81,27 +83,29 @@ void FinishLoad(const SettingFileTarget& target, int32_t fileCrossoverResolution
     // defaults below are indices of the scale in force after the load.
     target.description.ApplySettingFileCrossoverResolution(fileCrossoverResolution);
     if (f.eqQ[0] == 0) {
-        const int32_t roles[8] = {1, 5, 12, 16, 21, 0, 0, 0};
+        const OutputRole roles[8] = {kFrontLeftFullRole, kFrontRightFullRole, kRearLeftFullRole, kRearRightFullRole,
+                                     kSubwoofer1Role,    kNotUsedRole,        kNotUsedRole,      kNotUsedRole};
         for (int c = 0; c < 8; ++c)
             m.SetOutputType(c, roles[c]);
         ApplyOutputRoles(m, target.isStoredSettingLoaded && target.isStoredSettingLoaded());
         f.eqQ.fill(kDefaultEqQ);
-        f.eqFrequencyIndex.fill(generation >= 2 ? 2 : 1);
+        f.eqFrequencyIndex.fill(uint8_t(generation >= 2 ? kEqTablesBCNominalIndex : kEqTableANominalIndex));
     }
     f.eqPreviousIndex = f.eqFrequencyIndex;
     if (f.eqFrequencySteps <= 0)
-        f.eqFrequencySteps = 3;
+        f.eqFrequencySteps = kEqTableASteps;
     if (generation > 2)
-        f.eqFrequencySteps = 255;
+        f.eqFrequencySteps = kEqScaleSteps;
     else if (generation == 2)
-        f.eqFrequencySteps = 7;
+        f.eqFrequencySteps = kEqGeneration2Steps;
     f.linkMask = 1;
 }
 
 void ConvertCurrentForm(const SettingFileTarget& target)
 {
     SettingFields& f = target.model.MutableFields();
-    if (f.inputRoles[17] != kInputRoleMarkerA && f.inputRoles[16] != kInputRoleMarkerA)
+    if (f.inputRoles[kInputRoleMarkerBWord] != kInputRoleMarkerA &&
+        f.inputRoles[kInputRoleMarkerAWord] != kInputRoleMarkerA)
         ConvertInputRoles(f);
     SetSubwooferFlagsFromRoles(target.model, SettingFileForm::Current);
 }
@@ -110,17 +114,19 @@ void ConvertOlderForm(const SettingFileTarget& target)
 {
     SettingModel& m = target.model;
     SettingFields& f = m.MutableFields();
-    const bool threeSteps = f.eqFrequencySteps == 3;
+    const bool threeSteps = f.eqFrequencySteps == kEqTableASteps;
     if (threeSteps)
         f.eqFrequencyIndex.fill(2);
-    if (f.inputRoles[17] != kInputRoleMarkerB && f.inputRoles[16] != kInputRoleMarkerA)
+    if (f.inputRoles[kInputRoleMarkerBWord] != kInputRoleMarkerB &&
+        f.inputRoles[kInputRoleMarkerAWord] != kInputRoleMarkerA)
         ConvertInputRoles(f);
     if (threeSteps)
         CopyChannel4Upward(m);
     const bool noRoles = std::all_of(f.outputRoles.begin(), f.outputRoles.begin() + 8, [](int32_t r) { return r == 0; });
     if (noRoles || CountRoutingSources(m) == 0) {
         ResetRouting(m);
-        const int32_t roles[8] = {1, 5, 12, 16, 21, 21, 21, 21};
+        const OutputRole roles[8] = {kFrontLeftFullRole, kFrontRightFullRole, kRearLeftFullRole, kRearRightFullRole,
+                                     kSubwoofer1Role,    kSubwoofer1Role,     kSubwoofer1Role,   kSubwoofer1Role};
         for (int c = 0; c < 8; ++c)
             m.SetOutputType(c, roles[c]);
     }
@@ -149,7 +155,8 @@ const char* ToString(SettingFileLoadResult result)
 int CountRoutingSources(const SettingModel& model)
 {
     const auto& routing = model.Fields().routing;
-    return int(std::count_if(routing.begin(), routing.end(), [](int32_t source) { return source != 0; }));
+    return int(
+        std::count_if(routing.begin(), routing.end(), [](int32_t source) { return source != kNoRoutingSource; }));
 }
 
 std::vector<uint8_t> EncodeSetting(const SettingFileTarget& target)

@@ -16,7 +16,7 @@ SettingModel::SettingModel(const DeviceDescription& description, DspSink& sink)
 
 int SettingModel::DeviceFamily() const
 {
-    return description_.GetDeviceFamily(2, firmwareFileName_);
+    return description_.GetDeviceFamily(kDescriptionFamily, firmwareFileName_);
 }
 
 int SettingModel::LoopChannelCount() const
@@ -38,8 +38,8 @@ void SettingModel::ResetSettingModel()
     fields_.delayMode = 1;
     if (hooks_.clearStoredSettingLoaded)
         hooks_.clearStoredSettingLoaded();
-    fields_.inputRoles[17] = kInputRoleMarkerB;
-    fields_.inputRoles[16] = kInputRoleMarkerA;
+    fields_.inputRoles[kInputRoleMarkerBWord] = kInputRoleMarkerB;
+    fields_.inputRoles[kInputRoleMarkerAWord] = kInputRoleMarkerA;
 
     for (int i = 0; i < kModelChannels; ++i) {
         const auto c = std::size_t(i);
@@ -77,12 +77,14 @@ void SettingModel::ResetSettingModel()
 
     const int generation = description_.GetDeviceGeneration();
     if (generation > 2)
-        fields_.eqFrequencySteps = 255;
+        fields_.eqFrequencySteps = kEqScaleSteps;
     else if (generation == 2)
-        fields_.eqFrequencySteps = 7;
+        fields_.eqFrequencySteps = kEqGeneration2Steps;
 
     for (int b = 0; b < kEqBands; ++b) {
-        const uint8_t index = generation >= 3 ? uint8_t(EqDefaultIndex(b)) : generation == 2 ? 2 : 1;
+        const uint8_t index = generation >= 3   ? uint8_t(EqDefaultIndex(b))
+                              : generation == 2 ? uint8_t(kEqTablesBCNominalIndex)
+                                                : uint8_t(kEqTableANominalIndex);
         for (int c = 0; c < kModelChannels; ++c) {
             const auto e = std::size_t(EqElement(b, c));
             fields_.eqGain[e] = 0;
@@ -93,7 +95,7 @@ void SettingModel::ResetSettingModel()
 
     for (int c = 0; c < kModelChannels; ++c)
         for (int s = 1; s < kRoutingSlots; ++s)
-            fields_.routing[std::size_t(kRoutingSlots * c + s)] = 0;
+            fields_.routing[std::size_t(kRoutingSlots * c + s)] = kNoRoutingSource;
 
     if (description_.HasDeviceConfiguration() != 0 && hooks_.resetRoutingAndRoles)
         hooks_.resetRoutingAndRoles(*this);

@@ -17,6 +17,7 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
 namespace settingmodel {
@@ -203,7 +204,13 @@ public:
     const CurvePoints& LowpassCurve() const { return lowpassCurve_; }
 
     // ---- Equaliser bands ----
+    // The band's centre frequency, as the designs use it. Not a plain read: on
+    // generation 3 and above it also moves the stored frequency index back to
+    // the previous one when the index lies outside 20 Hz … 20 kHz, and makes
+    // the current index the previous one (the clamped frequency is returned).
     double GetEqBandFrequencyHz(int band, int channel);
+    // The same frequency without touching the stored indices (readouts, probes).
+    double EqBandFrequencyHz(int band, int channel) const;
     DspAddress GetEqBandAddress(int band, int channel) const;
     int32_t GetEqBandGain(int band, int channel) const;
     int32_t GetEqBandQ(int band, int channel) const;
@@ -227,6 +234,9 @@ private:
     void SendStoredLowpass(int channel);
     void SendStoredParametric(int channel);
     BiquadCoefficients DesignEqBand(int band, int channel);
+    // The band's frequency on the generation-3 scale before it is held inside
+    // the audio band; nothing below generation 3.
+    std::optional<double> ScaleBandHz(int band, int channel) const;
     // Family 1 or 2, no second block and no subwoofer: 15 bands on block 1,
     // the even ones only.
     bool CarriesEvenBandsOnly(int channel) const;

@@ -16,7 +16,7 @@ public:
     bool IsOfflineMode() const override { return false; }
     bool WriteDspParameter(uint8_t, uint16_t, const uint8_t*, int) override { return true; }
     bool ReadDspParameter(uint8_t, uint16_t, uint8_t*, int) override { return true; }
-    bool WriteEeprom(int, uint16_t, const uint8_t*, int) override { return true; }
+    bool WriteEeprom(EepromKind, uint16_t, const uint8_t*, int) override { return true; }
     uint16_t EepromBankBase(int) const override { return 0; }
 };
 

@@ -47,7 +47,7 @@ void BM_EepromRead137(benchmark::State& state)
     Bench bench;
     std::array<uint8_t, 137> buffer{};
     for (auto _ : state)
-        benchmark::DoNotOptimize(bench.link.ReadEeprom(0, 0xF100, buffer.data(), buffer.size()));
+        benchmark::DoNotOptimize(bench.link.ReadEeprom(devicelink::EepromKind::Program, 0xF100, buffer.data(), buffer.size()));
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_EepromRead137);

@@ -1,5 +1,7 @@
 #include "platform/d2xx/TermiosLine.h"
 
+#include "platform/d2xx/ftd2xx.h"
+
 // Only the kernel's definitions here: <termios.h> must not be included in this file.
 #include <asm/ioctls.h>
 #include <asm/termbits.h>
@@ -98,9 +100,9 @@ bool SetFlowControl(int fd, uint16_t mode, uint8_t xon, uint8_t xoff)
         return false;
     settings.c_cflag &= ~tcflag_t(CRTSCTS);
     settings.c_iflag &= ~tcflag_t(IXON | IXOFF | IXANY);
-    if (mode == 0x0100) {
+    if (mode == FT_FLOW_RTS_CTS) {
         settings.c_cflag |= CRTSCTS;
-    } else if (mode == 0x0400) {
+    } else if (mode == FT_FLOW_XON_XOFF) {
         settings.c_iflag |= IXON | IXOFF;
         settings.c_cc[VSTART] = xon;
         settings.c_cc[VSTOP] = xoff;

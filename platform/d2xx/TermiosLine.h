@@ -17,7 +17,7 @@ bool SetRate(int fd, uint32_t baud);
 bool GetRate(int fd, uint32_t* baud);
 // wordLength 5 to 8; stopBits 0 one, otherwise two; parity 0 none, 1 odd, 2 even, 3 mark, 4 space.
 bool SetDataFormat(int fd, uint8_t wordLength, uint8_t stopBits, uint8_t parity);
-// D2XX flow-control mode: 0x0100 RTS/CTS, 0x0400 XON/XOFF with the given characters;
+// D2XX flow-control mode: FT_FLOW_RTS_CTS, or FT_FLOW_XON_XOFF with the given characters;
 // anything else (DTR/DSR has no termios form) means none.
 bool SetFlowControl(int fd, uint16_t mode, uint8_t xon, uint8_t xoff);
 // Discards what waits in the receive and/or transmit queue.

@@ -76,6 +76,30 @@ TEST(EqualiserBands, Generation3OutOfBandIndexGoesBackToThePreviousOne)
     EXPECT_EQ(m.GetEqBandFrequencyIndex(29, 1), 0);
 }
 
+TEST(EqualiserBands, PlainFrequencyQueryKeepsTheIndicesAndAgreesWithTheDesignsRead)
+{
+    struct Case {
+        const char* name;
+        int generation, steps, band, index;
+    };
+    const Case cases[] = {
+        {"gen 3, inside the audio band", 3, 255, 10, 110},
+        {"gen 3, above 20 kHz", 3, 255, 0, 255},
+        {"gen 3, below 20 Hz (negative steps from a file)", 3, -100, 29, 7},
+        {"gen 2, table B", 2, 7, 12, 4},
+    };
+    for (const Case& c : cases) {
+        ModelFixture fx = Generation(c.generation, 0, c.steps);
+        SettingModel& m = *fx.model;
+        SetIndex(m, c.band, 0, c.index);
+        const SettingFields before = m.Fields();
+        const double hz = m.EqBandFrequencyHz(c.band, 0);
+        EXPECT_EQ(m.Fields().eqFrequencyIndex, before.eqFrequencyIndex) << c.name << ": the query moved an index";
+        EXPECT_EQ(m.Fields().eqPreviousIndex, before.eqPreviousIndex) << c.name << ": the query moved a previous index";
+        EXPECT_EQ(hz, m.GetEqBandFrequencyHz(c.band, 0)) << c.name << ": query and design read disagree";
+    }
+}
+
 TEST(EqualiserBands, AddressesByFamilyAndBlocks)
 {
     DescriptionFields f = DistinctAddressFields();

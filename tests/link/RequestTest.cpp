@@ -29,17 +29,17 @@ TEST_F(Request, FramesOfEveryRequest)
          "42 08 F7 01 03 02 01 BE EF AB CD 2B"},
         {"READ DSP 4 bytes", [](auto& l) { uint8_t d[4]; l.ReadDspParameter(1, 0x0456, d, 4); },
          "42 09 F6 01 02 01 04 56 FF FF FF FF 59"},
-        {"READ EEPROM 2 bytes", [](auto& l) { uint8_t d[2]; l.ReadEeprom(0, 0xF100, d, 2); },
+        {"READ EEPROM 2 bytes", [](auto& l) { uint8_t d[2]; l.ReadEeprom(devicelink::EepromKind::Program, 0xF100, d, 2); },
          "42 07 F8 01 04 F1 00 02 FF FF F5"},
-        {"READ AVREEP 1 byte", [](auto& l) { uint8_t d[1]; l.ReadEeprom(1, 0x0009, d, 1); },
+        {"READ AVREEP 1 byte", [](auto& l) { uint8_t d[1]; l.ReadEeprom(devicelink::EepromKind::Controller, 0x0009, d, 1); },
          "42 06 F9 01 06 00 09 01 FF 0F"},
-        {"WRITE EEPROM", [](auto& l) { l.WriteEeprom(0, 0x1234, pair.data(), 2); },
+        {"WRITE EEPROM", [](auto& l) { l.WriteEeprom(devicelink::EepromKind::Program, 0x1234, pair.data(), 2); },
          "42 07 F8 01 05 12 34 02 AB CD C5"},
-        {"WRITE EEPROM, unknown kind", [](auto& l) { l.WriteEeprom(7, 0x1234, pair.data(), 2); },
+        {"WRITE EEPROM, unknown kind", [](auto& l) { l.WriteEeprom(devicelink::EepromKind(7), 0x1234, pair.data(), 2); },
          "42 07 F8 01 05 12 34 02 AB CD C5"},
-        {"WRITE AVREEP", [](auto& l) { l.WriteEeprom(1, 0x0004, pair.data(), 2); },
+        {"WRITE AVREEP", [](auto& l) { l.WriteEeprom(devicelink::EepromKind::Controller, 0x0004, pair.data(), 2); },
          "42 07 F8 01 07 00 04 02 AB CD 85"},
-        {"second program EEPROM", [](auto& l) { l.WriteEeprom(2, 0x1234, pair.data(), 2); },
+        {"second program EEPROM", [](auto& l) { l.WriteEeprom(devicelink::EepromKind::SecondProgram, 0x1234, pair.data(), 2); },
          "42 07 F8 01 11 12 34 02 AB CD D1"},
         {"SET BAUDRATE 3", [](auto& l) { l.SetDeviceBaudrate(3); }, "42 03 FC 01 0A 03 0D"},
         {"PC MODE on", [](auto& l) { l.SetPcMode(1); }, "42 03 FC 01 09 01 0A"},
@@ -64,7 +64,7 @@ TEST_F(Request, ReadsHandBackTheDataBytesOfTheAnswer)
 {
     // The scripted processor's data count up from the address's low byte.
     uint8_t data[6] = {};
-    ASSERT_TRUE(link.ReadEeprom(0, 0xF120, data, 6));
+    ASSERT_TRUE(link.ReadEeprom(devicelink::EepromKind::Program, 0xF120, data, 6));
     EXPECT_EQ(Hex(data, 6), "20 21 22 23 24 25");
     uint8_t level[4] = {};
     ASSERT_TRUE(link.ReadDspParameter(0, 0x0040, level, 4));
@@ -81,7 +81,7 @@ TEST_F(Request, EepromReadPausesFourMsBeforeItsExchange)
 {
     uint8_t data[1];
     const uint64_t before = clock.NowMicros();
-    ASSERT_TRUE(link.ReadEeprom(0, 0, data, 1));
+    ASSERT_TRUE(link.ReadEeprom(devicelink::EepromKind::Program, 0, data, 1));
     EXPECT_EQ(backend.CallsOf("FT_Write")[0].atMicros - before, 4000u);
 }
 
@@ -89,14 +89,14 @@ TEST_F(Request, OversizedRequestsAreRefusedWithoutSending)
 {
     Bytes big(247, 0);
     EXPECT_FALSE(link.WriteDspParameter(0, 1, big.data(), 246));
-    EXPECT_FALSE(link.WriteEeprom(0, 1, big.data(), 247));
-    EXPECT_FALSE(link.ReadEeprom(0, 1, big.data(), 247));
+    EXPECT_FALSE(link.WriteEeprom(devicelink::EepromKind::Program, 1, big.data(), 247));
+    EXPECT_FALSE(link.ReadEeprom(devicelink::EepromKind::Program, 1, big.data(), 247));
     EXPECT_FALSE(link.ReadDspParameter(0, 1, big.data(), 247));
     EXPECT_EQ(Writes(), 0u);
     // The largest ones fit a 255-byte frame.
     EXPECT_TRUE(link.WriteDspParameter(0, 1, big.data(), 245));
     EXPECT_EQ(backend.Writes().back().size(), 255u);
-    EXPECT_TRUE(link.WriteEeprom(0, 1, big.data(), 246));
+    EXPECT_TRUE(link.WriteEeprom(devicelink::EepromKind::Program, 1, big.data(), 246));
     EXPECT_EQ(backend.Writes().back().size(), 255u);
 }
 
@@ -115,9 +115,9 @@ TEST_F(Request, OfflineRequestsAreAnsweredLocally)
     uint8_t data[4];
     EXPECT_TRUE(link.SetDeviceBaudrate(3));
     EXPECT_TRUE(link.SyncLink());
-    EXPECT_FALSE(link.ReadEeprom(0, 0, data, 4));
-    EXPECT_FALSE(link.WriteEeprom(0, 0, word.data(), 4));
-    EXPECT_FALSE(link.WriteEeprom(0, 0, word.data(), 4, PortAccess::Wait));
+    EXPECT_FALSE(link.ReadEeprom(devicelink::EepromKind::Program, 0, data, 4));
+    EXPECT_FALSE(link.WriteEeprom(devicelink::EepromKind::Program, 0, word.data(), 4));
+    EXPECT_FALSE(link.WriteEeprom(devicelink::EepromKind::Program, 0, word.data(), 4, PortAccess::Wait));
     EXPECT_FALSE(link.ReadDspParameter(0, 1, data, 4));
     EXPECT_FALSE(link.WriteDspParameter(0, 1, word.data(), 4));
     const Bytes identify = {8};
@@ -134,8 +134,8 @@ TEST_F(Request, RefusableRequestsNeedAConnectedLink)
     link.SetConnected(false);
     const Bytes word = {1, 2, 3, 4};
     uint8_t data[4];
-    EXPECT_FALSE(link.ReadEeprom(0, 0, data, 4));
-    EXPECT_FALSE(link.WriteEeprom(0, 0, word.data(), 4));
+    EXPECT_FALSE(link.ReadEeprom(devicelink::EepromKind::Program, 0, data, 4));
+    EXPECT_FALSE(link.WriteEeprom(devicelink::EepromKind::Program, 0, word.data(), 4));
     EXPECT_FALSE(link.ReadDspParameter(0, 1, data, 4));
     EXPECT_EQ(Writes(), 0u);
     // The requests that are never refused still go out (the handshake before Connect's flag is up).
@@ -159,8 +159,8 @@ TEST_F(Request, BusyPortRefusesOrWaits)
 
     const Bytes word = {1, 2, 3, 4};
     uint8_t data[4];
-    EXPECT_FALSE(link.ReadEeprom(0, 0, data, 4));
-    EXPECT_FALSE(link.WriteEeprom(0, 0, word.data(), 4));
+    EXPECT_FALSE(link.ReadEeprom(devicelink::EepromKind::Program, 0, data, 4));
+    EXPECT_FALSE(link.WriteEeprom(devicelink::EepromKind::Program, 0, word.data(), 4));
     EXPECT_FALSE(link.ReadDspParameter(0, 1, data, 4));
     const Bytes identify = {8};
     EXPECT_FALSE(link.Exchange(identify, 174, 300, PortAccess::Refusable));
@@ -243,7 +243,7 @@ TEST_F(Request, AfterClosingThePortRequestsReachNoDevice)
     const Bytes word = {1, 2, 3, 4};
     uint8_t data[4];
     EXPECT_FALSE(link.WriteDspParameter(0, 1, word.data(), 4));
-    EXPECT_FALSE(link.ReadEeprom(0, 0, data, 4));
+    EXPECT_FALSE(link.ReadEeprom(devicelink::EepromKind::Program, 0, data, 4));
     EXPECT_FALSE(link.SetDeviceBaudrate(47));
     link.SetPcMode(0);
     EXPECT_TRUE(link.SyncLink());
@@ -259,20 +259,20 @@ TEST_F(Request, UpdaterProfileWaitsOnceForEepromWrites)
     updater.Port().SetActivePort(1);
     updater.SetConnected(true);
     updater.SetFastBaudrate();
-    EXPECT_EQ(updater.EepromWritePolls(0, 128), 21u);
-    EXPECT_EQ(updater.EepromWritePolls(1, 2), 17u);
-    EXPECT_EQ(link.EepromWritePolls(0, 128), 63u);
-    EXPECT_EQ(link.EepromWritePolls(1, 2), 51u);
+    EXPECT_EQ(updater.EepromWritePolls(devicelink::EepromKind::Program, 128), 21u);
+    EXPECT_EQ(updater.EepromWritePolls(devicelink::EepromKind::Controller, 2), 17u);
+    EXPECT_EQ(link.EepromWritePolls(devicelink::EepromKind::Program, 128), 63u);
+    EXPECT_EQ(link.EepromWritePolls(devicelink::EepromKind::Controller, 2), 51u);
 
     // A 128-byte write answered after 30 ms: in time for the DSP tool; late for the
     // updater, whose second try then takes the late answer.
     const Bytes block(128, 0);
     processor.SetDelayMs(30);
-    EXPECT_TRUE(link.WriteEeprom(0, 0x0100, block.data(), block.size()));
+    EXPECT_TRUE(link.WriteEeprom(devicelink::EepromKind::Program, 0x0100, block.data(), block.size()));
     EXPECT_EQ(Writes(), 1u);
     clock.Advance(1000000);
     backend.ClearCalls();
-    EXPECT_TRUE(updater.WriteEeprom(0, 0x0100, block.data(), block.size()));
+    EXPECT_TRUE(updater.WriteEeprom(devicelink::EepromKind::Program, 0x0100, block.data(), block.size()));
     EXPECT_EQ(Writes(), 2u);
     EXPECT_EQ(Polls(), 21u + 9u);
 }

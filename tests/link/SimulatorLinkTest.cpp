@@ -62,19 +62,19 @@ TEST_F(SimulatorLink, IdentifiesWritesAndReadsBack)
     Bytes block(128);
     for (size_t i = 0; i < block.size(); ++i)
         block[i] = uint8_t(i * 7 + 3);
-    ASSERT_TRUE(link.WriteEeprom(0, 0xF100, block.data(), block.size()));
+    ASSERT_TRUE(link.WriteEeprom(devicelink::EepromKind::Program, 0xF100, block.data(), block.size()));
     EXPECT_EQ(backend.Model().Memories().ReadEeprom(sim::Eeprom::Program1, 0xF100, 128), block);
     Bytes back(128);
-    ASSERT_TRUE(link.ReadEeprom(0, 0xF100, back.data(), back.size()));
+    ASSERT_TRUE(link.ReadEeprom(devicelink::EepromKind::Program, 0xF100, back.data(), back.size()));
     EXPECT_EQ(back, block);
 
     // The second program EEPROM and the controller EEPROM.
-    ASSERT_TRUE(link.WriteEeprom(2, 0x0100, block.data(), 16));
+    ASSERT_TRUE(link.WriteEeprom(devicelink::EepromKind::SecondProgram, 0x0100, block.data(), 16));
     EXPECT_EQ(backend.Model().Memories().ReadEeprom(sim::Eeprom::Program2, 0x0100, 16), Bytes(block.begin(), block.begin() + 16));
     const Bytes cell = {0x01, 0x07};
-    ASSERT_TRUE(link.WriteEeprom(1, 0x0008, cell.data(), cell.size()));
+    ASSERT_TRUE(link.WriteEeprom(devicelink::EepromKind::Controller, 0x0008, cell.data(), cell.size()));
     uint8_t cellBack[2] = {};
-    ASSERT_TRUE(link.ReadEeprom(1, 0x0008, cellBack, 2));
+    ASSERT_TRUE(link.ReadEeprom(devicelink::EepromKind::Controller, 0x0008, cellBack, 2));
     EXPECT_EQ(Bytes(cellBack, cellBack + 2), cell);
 
     // A DSP word and its read-back.
@@ -111,7 +111,7 @@ TEST_F(SimulatorLink, ProcessorThatStopsAnsweringEndsInTheQuestion)
     link.SetUi(&ui);
     backend.Model().StopAnswering();
     uint8_t data[4];
-    EXPECT_FALSE(link.ReadEeprom(0, 0x0000, data, 4));
+    EXPECT_FALSE(link.ReadEeprom(devicelink::EepromKind::Program, 0x0000, data, 4));
     EXPECT_EQ(ui.asked, 1);
     EXPECT_TRUE(link.IsOfflineMode());
 }

@@ -217,11 +217,11 @@ TEST(TermiosPort, EepromReadRoundTripAt250000)
         }
     });
     uint8_t data[128] = {};
-    EXPECT_TRUE(link.ReadEeprom(0, 0xF100, data, sizeof data));
+    EXPECT_TRUE(link.ReadEeprom(devicelink::EepromKind::Program, 0xF100, data, sizeof data));
     EXPECT_EQ(data[0], 0x00);
     EXPECT_EQ(data[127], 0x7F);
     const Bytes block(100, 0x3C);
-    EXPECT_TRUE(link.WriteEeprom(0, 0x0200, block.data(), block.size()));
+    EXPECT_TRUE(link.WriteEeprom(devicelink::EepromKind::Program, 0x0200, block.data(), block.size()));
     processor.join();
     if (HasFailure())
         for (const std::string& line : log.Lines())

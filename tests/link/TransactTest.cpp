@@ -27,10 +27,10 @@ std::vector<BudgetCase> BudgetCases()
     return {
         {"WRITE DSP", 30, [](auto& link) { return link.WriteDspParameter(0, 0x0123, word.data(), word.size()); }},
         {"READ DSP", 30, [](auto& link) { uint8_t data[4]; return link.ReadDspParameter(0, 0x0010, data, 4); }},
-        {"READ EEPROM", 300, [](auto& link) { uint8_t data[16]; return link.ReadEeprom(0, 0xF100, data, 16); }},
-        {"WRITE EEPROM 128 bytes", 63, [](auto& link) { return link.WriteEeprom(0, 0x0100, block.data(), block.size()); }},
-        {"WRITE AVREEP 2 bytes", 51, [](auto& link) { return link.WriteEeprom(1, 0x0004, cell.data(), cell.size()); }},
-        {"second EEPROM 128 bytes", 63, [](auto& link) { return link.WriteEeprom(2, 0x0100, block.data(), block.size()); }},
+        {"READ EEPROM", 300, [](auto& link) { uint8_t data[16]; return link.ReadEeprom(devicelink::EepromKind::Program, 0xF100, data, 16); }},
+        {"WRITE EEPROM 128 bytes", 63, [](auto& link) { return link.WriteEeprom(devicelink::EepromKind::Program, 0x0100, block.data(), block.size()); }},
+        {"WRITE AVREEP 2 bytes", 51, [](auto& link) { return link.WriteEeprom(devicelink::EepromKind::Controller, 0x0004, cell.data(), cell.size()); }},
+        {"second EEPROM 128 bytes", 63, [](auto& link) { return link.WriteEeprom(devicelink::EepromKind::SecondProgram, 0x0100, block.data(), block.size()); }},
         {"SET BAUDRATE", 5, [](auto& link) { return link.SetDeviceBaudrate(3); }},
         {"request 12", 150,
          [](auto& link) {
@@ -133,7 +133,7 @@ TEST_F(Transact, OneExchangeSetsTimeoutsPurgesWritesPollsAndReads)
     EXPECT_EQ(backend.CallsOf("FT_Read")[0].args, (std::vector<int64_t>{10}));
     // A 146-byte frame gets 146 / 14 + 2 = 12 ms to leave.
     uint8_t data[137];
-    ASSERT_TRUE(link.ReadEeprom(0, 0xF100, data, 137));
+    ASSERT_TRUE(link.ReadEeprom(devicelink::EepromKind::Program, 0xF100, data, 137));
     EXPECT_EQ(backend.CallsOf("FT_SetTimeouts").back().args, (std::vector<int64_t>{2, 12}));
 }
 
@@ -269,7 +269,7 @@ TEST_F(Transact, YesToTheQuestionTakesTheLinkOfflineForGood)
     processor.SetSilent(false);
     EXPECT_FALSE(link.WriteDspParameter(0, 0x0123, word.data(), word.size()));
     uint8_t data[4];
-    EXPECT_FALSE(link.ReadEeprom(0, 0, data, 4));
+    EXPECT_FALSE(link.ReadEeprom(devicelink::EepromKind::Program, 0, data, 4));
     EXPECT_TRUE(link.SetDeviceBaudrate(51));
     EXPECT_EQ(Writes(), 0u);
     EXPECT_EQ(ui.questions.size(), 1u);
@@ -304,7 +304,7 @@ TEST_F(Transact, TheQuestionIsAskedWithThePortFree)
     bool readDuringQuestion = false;
     ui.duringQuestion = [&] {
         uint8_t data[4];
-        readDuringQuestion = link.ReadEeprom(0, 0x0010, data, 4);
+        readDuringQuestion = link.ReadEeprom(devicelink::EepromKind::Program, 0x0010, data, 4);
     };
     const Bytes word = {0x00, 0x80, 0x00, 0x00};
     EXPECT_FALSE(link.WriteDspParameter(0, 0x0123, word.data(), word.size()));
@@ -335,7 +335,7 @@ TEST_F(Transact, WriteEepromTriesThreeTimesAndAsksOncePerFailedTry)
     link.SetAttemptLimit(1);
     link.SetFailureQuestionArmed(1);
     const Bytes block(128, 0x11);
-    EXPECT_FALSE(link.WriteEeprom(0, 0x0100, block.data(), block.size()));
+    EXPECT_FALSE(link.WriteEeprom(devicelink::EepromKind::Program, 0x0100, block.data(), block.size()));
     EXPECT_EQ(Writes(), 3u);
     EXPECT_EQ(Polls(), 3u * 63u);
     EXPECT_EQ(ui.questions.size(), 3u);
@@ -346,7 +346,7 @@ TEST_F(Transact, WriteEepromTriesThreeTimesAndAsksOncePerFailedTry)
     int tries = 0;
     processor.SetFault([&](const Bytes&, const Bytes& answer, int) { return ++tries == 2 ? answer : Bytes{}; });
     backend.ClearCalls();
-    EXPECT_TRUE(link.WriteEeprom(1, 0x0004, block.data(), 2));
+    EXPECT_TRUE(link.WriteEeprom(devicelink::EepromKind::Controller, 0x0004, block.data(), 2));
     EXPECT_EQ(Writes(), 2u);
     EXPECT_EQ(Polls(), 51u + 1u);
 }
@@ -357,7 +357,7 @@ TEST_F(Transact, WriteEepromStopsTryingOnceTheUserChoseToClose)
     link.SetFailureQuestionArmed(1);
     ui.answerYes = true;
     const Bytes block(8, 0x11);
-    EXPECT_FALSE(link.WriteEeprom(0, 0x0100, block.data(), block.size()));
+    EXPECT_FALSE(link.WriteEeprom(devicelink::EepromKind::Program, 0x0100, block.data(), block.size()));
     EXPECT_EQ(Writes(), 1u);
     EXPECT_EQ(ui.questions.size(), 1u);
 }

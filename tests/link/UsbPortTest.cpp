@@ -7,6 +7,9 @@
 #include <string>
 #include <vector>
 
+using devicelink::kDtrDsrFlowControl;
+using devicelink::kRtsCtsFlowControl;
+using devicelink::kXonXoffFlowControl;
 using devicelink::PortSettings;
 using devicelink::UsbPort;
 using d2xx::PortCall;
@@ -138,11 +141,11 @@ TEST_F(UsbPortTest, ConfigurePortPassesTheSettings)
          "FT_SetBaudRate(230400) FT_SetDataCharacteristics(8,0,0) FT_SetFlowControl(0,0,0)"},
         {"baud index 0", With([](PortSettings& s) { s.baudIndex = 0; }),
          "FT_SetBaudRate(300) FT_SetDataCharacteristics(8,0,0) FT_SetFlowControl(0,0,0)"},
-        {"flow control 3 passes XON and XOFF", With([](PortSettings& s) { s.flowControl = 3; }),
+        {"XON/XOFF passes its characters", With([](PortSettings& s) { s.flowControl = kXonXoffFlowControl; }),
          "FT_SetBaudRate(19200) FT_SetDataCharacteristics(8,0,0) FT_SetFlowControl(1024,17,19)"},
-        {"flow control 1 passes both characters as 0", With([](PortSettings& s) { s.flowControl = 1; }),
+        {"RTS/CTS passes both characters as 0", With([](PortSettings& s) { s.flowControl = kRtsCtsFlowControl; }),
          "FT_SetBaudRate(19200) FT_SetDataCharacteristics(8,0,0) FT_SetFlowControl(256,0,0)"},
-        {"flow control 2", With([](PortSettings& s) { s.flowControl = 2; }),
+        {"DTR/DSR", With([](PortSettings& s) { s.flowControl = kDtrDsrFlowControl; }),
          "FT_SetBaudRate(19200) FT_SetDataCharacteristics(8,0,0) FT_SetFlowControl(512,0,0)"},
         {"flow control 9 is none", With([](PortSettings& s) { s.flowControl = 9; }),
          "FT_SetBaudRate(19200) FT_SetDataCharacteristics(8,0,0) FT_SetFlowControl(0,0,0)"},

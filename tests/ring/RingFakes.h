@@ -85,9 +85,9 @@ public:
             buffer[i] = i < int(readAnswer.size()) ? readAnswer[size_t(i)] : 0;
         return true;
     }
-    bool WriteEeprom(int kind, uint16_t address, const uint8_t* data, int n) override
+    bool WriteEeprom(devicelink::EepromKind kind, uint16_t address, const uint8_t* data, int n) override
     {
-        Record({SentRequest::EepromWrite, kind, address, std::vector<uint8_t>(data, data + n)});
+        Record({SentRequest::EepromWrite, int(kind), address, std::vector<uint8_t>(data, data + n)});
         return eepromWritesSucceed.load();
     }
     uint16_t EepromBankBase(int bank) const override { return bankBase[bank]; }

@@ -165,7 +165,7 @@ INSTANTIATE_TEST_SUITE_P(
         LogCase{"WRITE EEPROM",
                 [](DeviceLink& link, sim::ProcessorModel&) {
                     uint8_t data[2] = {0x12, 0x34};
-                    EXPECT_TRUE(link.WriteEeprom(0, 0x4000, data, 2));
+                    EXPECT_TRUE(link.WriteEeprom(devicelink::EepromKind::Program, 0x4000, data, 2));
                 },
                 "TTTTTTTT Command: 01, Anz:  11  WRITE EEPROM  \n"
                 "     42, 07, F8, 01, 05, 40, 00, 02, 12, 34, 8D,\n"
@@ -176,7 +176,7 @@ INSTANTIATE_TEST_SUITE_P(
                     uint8_t data[2] = {0x68, 0x02};
                     model.Memories().WriteEeprom(sim::Eeprom::Program1, 0xF100, data);
                     uint8_t buffer[2];
-                    EXPECT_TRUE(link.ReadEeprom(0, 0xF100, buffer, 2));
+                    EXPECT_TRUE(link.ReadEeprom(devicelink::EepromKind::Program, 0xF100, buffer, 2));
                 },
                 "TTTTTTTT Command: 01, Anz:  11  READ EEPROM   \n"
                 "     42, 07, F8, 01, 04, F1, 00, 02, FF, FF, F5,\n"

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using namespace devicelink;
 using namespace ringtest;
 
@@ -149,6 +151,29 @@ TEST_F(LongTransfer, IsTransferBusyShowsItsMessageOncePerCall)
     EXPECT_TRUE(queue.IsTransferBusy());
     EXPECT_EQ(display.TakeLines(),
               (Lines{"message Info: Wait until transfer is over!", "message Info: Wait until transfer is over!"}));
+}
+
+TEST_F(LongTransfer, TransferPendingAnswersWithoutAMessage)
+{
+    struct Case {
+        const char* name;
+        std::function<void(TransferQueue&)> open;
+        bool pending;
+    };
+    const Case cases[] = {
+        {"no display", [](TransferQueue&) {}, false},
+        {"store display", [](TransferQueue& q) { q.BeginStoreProgress(); }, true},
+        {"Reset display", [](TransferQueue& q) { q.ShowTransferProgress(); }, true},
+        {"cleared by the failure question's Yes",
+         [](TransferQueue& q) { q.BeginStoreProgress(); q.ClearProgressCountdown(); }, false},
+    };
+    for (const Case& c : cases) {
+        queue.ClearProgressCountdown();
+        c.open(queue);
+        display.TakeLines();
+        EXPECT_EQ(queue.TransferPending(), c.pending) << c.name;
+        EXPECT_EQ(display.TakeLines(), Lines{}) << c.name << ": a query must not show the busy message";
+    }
 }
 
 TEST_F(LongTransfer, TheFailureQuestionsYesClearsTheCountdownAndTheWindowStays)

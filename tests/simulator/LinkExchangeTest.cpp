@@ -50,21 +50,22 @@ TEST(LinkAgainstSimulator, EveryRequestIsAnswered)
 
     const std::array<uint8_t, 3> bytes{0x68, 0x02, 0x24};
     struct Memory {
-        int kind;
+        devicelink::EepromKind kind;
         sim::Eeprom eeprom;
         uint16_t address;
         bool readable;
     };
-    for (const Memory& m : {Memory{0, sim::Eeprom::Program1, 0xF100, true}, Memory{1, sim::Eeprom::Controller, 4, true},
-                            Memory{2, sim::Eeprom::Program2, 0x00F0, false}}) {
-        EXPECT_TRUE(link.WriteEeprom(m.kind, m.address, bytes.data(), bytes.size())) << m.kind;
+    for (const Memory& m : {Memory{devicelink::EepromKind::Program, sim::Eeprom::Program1, 0xF100, true},
+                            Memory{devicelink::EepromKind::Controller, sim::Eeprom::Controller, 4, true},
+                            Memory{devicelink::EepromKind::SecondProgram, sim::Eeprom::Program2, 0x00F0, false}}) {
+        EXPECT_TRUE(link.WriteEeprom(m.kind, m.address, bytes.data(), bytes.size())) << int(m.kind);
         EXPECT_EQ(bench.Model().Memories().ReadEeprom(m.eeprom, m.address, 3),
                   std::vector<uint8_t>(bytes.begin(), bytes.end()))
-            << m.kind;
+            << int(m.kind);
         if (m.readable) {
             std::array<uint8_t, 3> back{};
-            EXPECT_TRUE(link.ReadEeprom(m.kind, m.address, back.data(), back.size())) << m.kind;
-            EXPECT_EQ(back, bytes) << m.kind;
+            EXPECT_TRUE(link.ReadEeprom(m.kind, m.address, back.data(), back.size())) << int(m.kind);
+            EXPECT_EQ(back, bytes) << int(m.kind);
         }
     }
 
@@ -209,7 +210,7 @@ TEST(LinkAgainstSimulator, YesToTheQuestionTakesTheLinkOffline)
     // Offline: refused or answered locally, nothing reaches the processor.
     const size_t frames = bench.Model().FrameLog().size();
     std::array<uint8_t, 4> buffer{};
-    EXPECT_FALSE(bench.link.ReadEeprom(0, 0xF100, buffer.data(), buffer.size()));
+    EXPECT_FALSE(bench.link.ReadEeprom(devicelink::EepromKind::Program, 0xF100, buffer.data(), buffer.size()));
     EXPECT_TRUE(bench.link.SetDeviceBaudrate(47));
     EXPECT_EQ(bench.Model().FrameLog().size(), frames);
 }
@@ -221,7 +222,7 @@ TEST(LinkAgainstSimulator, EepromWriteTriesThreeExchangesAndMayAskThreeTimes)
     bench.HandOver();
     bench.Model().Faults().Add(Rule("lose-answer:op=5:count=all"));
     const std::array<uint8_t, 2> bytes{1, 2};
-    EXPECT_FALSE(bench.link.WriteEeprom(0, 0x1000, bytes.data(), bytes.size()));
+    EXPECT_FALSE(bench.link.WriteEeprom(devicelink::EepromKind::Program, 0x1000, bytes.data(), bytes.size()));
     EXPECT_EQ(bench.FramesOf(5), 60u);
     EXPECT_EQ(bench.ui.questions, 3);
 }
@@ -244,11 +245,11 @@ TEST(LinkAgainstSimulator, PollBudgetDecidesAtTheLastPoll)
         {"DSP write", devicelink::LinkProfile::DspTool(), 30, 14 * 40 + 10 * 40,
          [](devicelink::DeviceLink& link) { return WriteWord(link); }},
         {"128-byte EEPROM write", devicelink::LinkProfile::DspTool(), 63, 137 * 40 + 10 * 40 + 5000,
-         [](devicelink::DeviceLink& link) { return link.WriteEeprom(0, 0xF100, block.data(), block.size()); }},
+         [](devicelink::DeviceLink& link) { return link.WriteEeprom(devicelink::EepromKind::Program, 0xF100, block.data(), block.size()); }},
         {"128-byte EEPROM write, updater", devicelink::LinkProfile::Updater(), 21, 137 * 40 + 10 * 40 + 5000,
-         [](devicelink::DeviceLink& link) { return link.WriteEeprom(0, 0xF100, block.data(), block.size()); }},
+         [](devicelink::DeviceLink& link) { return link.WriteEeprom(devicelink::EepromKind::Program, 0xF100, block.data(), block.size()); }},
         {"2-byte controller write", devicelink::LinkProfile::DspTool(), 51, 11 * 40 + 10 * 40 + 2 * 3400,
-         [](devicelink::DeviceLink& link) { return link.WriteEeprom(1, 8, cells.data(), cells.size()); }},
+         [](devicelink::DeviceLink& link) { return link.WriteEeprom(devicelink::EepromKind::Controller, 8, cells.data(), cells.size()); }},
     };
     for (const Case& c : cases) {
         for (uint32_t late : {0u, 1u}) {
@@ -285,7 +286,7 @@ TEST(LinkAgainstSimulator, TwoThreadsShareThePortWithoutViolations)
     int reads = 0;
     for (int i = 0; i < 100; ++i) {
         std::array<uint8_t, 8> buffer{};
-        reads += bench.link.ReadEeprom(0, 0xF100, buffer.data(), buffer.size()) ? 1 : 0;
+        reads += bench.link.ReadEeprom(devicelink::EepromKind::Program, 0xF100, buffer.data(), buffer.size()) ? 1 : 0;
     }
     worker.join();
     bench.backend.WithModel([&](sim::ProcessorModel& model) {

@@ -36,12 +36,13 @@ TEST(LinkAgainstProcsim, EveryRequestIsAnsweredOnThePseudoTerminal)
     EXPECT_EQ(read[1], 100);
 
     const std::array<uint8_t, 3> bytes{0x68, 0x02, 0x24};
-    for (int kind : {0, 1, 2})
-        EXPECT_TRUE(link.WriteEeprom(kind, 0x00F0, bytes.data(), bytes.size())) << kind;
-    for (int kind : {0, 1}) {
+    using devicelink::EepromKind;
+    for (EepromKind kind : {EepromKind::Program, EepromKind::Controller, EepromKind::SecondProgram})
+        EXPECT_TRUE(link.WriteEeprom(kind, 0x00F0, bytes.data(), bytes.size())) << int(kind);
+    for (EepromKind kind : {EepromKind::Program, EepromKind::Controller}) {
         std::array<uint8_t, 3> back{};
-        EXPECT_TRUE(link.ReadEeprom(kind, 0x00F0, back.data(), back.size())) << kind;
-        EXPECT_EQ(back, bytes) << kind;
+        EXPECT_TRUE(link.ReadEeprom(kind, 0x00F0, back.data(), back.size())) << int(kind);
+        EXPECT_EQ(back, bytes) << int(kind);
     }
     EXPECT_EQ(procsim.Command("dump eeprom2 0xF0 3"), "00F0: 68 02 24\n");
 

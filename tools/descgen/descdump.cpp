@@ -74,7 +74,7 @@ int main(int argc, char** argv)
     for (int n = 0; n < 3; ++n)
         Addr("detectorEnvelope", n, d.GetDetectorEnvelopeAddress(n));
     Int("mixerChannelCount", 0, d.GetMixerChannelCount());
-    Int("deviceFamily", 0, d.GetDeviceFamily(2, ""));
+    Int("deviceFamily", 0, d.GetDeviceFamily(settingmodel::kDescriptionFamily, ""));
     for (int e = 0; e < 18; ++e)
         Addr("deviceConfiguration", e, d.GetDeviceConfigurationAddress(e));
     return 0;

@@ -137,11 +137,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             // loaded; from then on the roles carry both markers.
             std::vector<uint8_t> saved = EncodeSetting(s.Target());
             const bool convertedLater = outcome.form == SettingFileForm::Older &&
-                                        f.inputRoles[17] != kInputRoleMarkerA && f.inputRoles[16] != kInputRoleMarkerA;
+                                        f.inputRoles[kInputRoleMarkerBWord] != kInputRoleMarkerA &&
+                                        f.inputRoles[kInputRoleMarkerAWord] != kInputRoleMarkerA;
             Setting again(variant);
             Require(LoadSettingFileBytes(again.Target(), saved.data(), saved.size()).Loaded(), "reload");
             if (convertedLater) {
-                Require(again.model.Fields().inputRoles[16] == kInputRoleMarkerA, "roles converted on the reload");
+                Require(again.model.Fields().inputRoles[kInputRoleMarkerAWord] == kInputRoleMarkerA,
+                        "roles converted on the reload");
                 saved = EncodeSetting(again.Target());
                 Setting third(variant);
                 Require(LoadSettingFileBytes(third.Target(), saved.data(), saved.size()).Loaded(), "second reload");
