@@ -1,9 +1,9 @@
 #pragma once
-// The PC's end of the in-process back-end for the simulator's own tests: a
-// request frame builder and one exchange (purge, write, poll the receive count
-// 1 ms apart, read). The device link's tests use the real exchange code.
-#include "RequestFrame.h"
+// The PC's end of the in-process back-end for the simulator's own tests: one
+// exchange (purge, write, poll the receive count 1 ms apart, read). The device
+// link's tests use the real exchange code.
 #include "simulator/InProcessBackend.h"
+#include "support/RequestFrame.h"
 
 #include <gtest/gtest.h>
 
@@ -68,7 +68,7 @@ public:
     Reply Exchange(const std::vector<uint8_t>& payload, size_t answerLength, int polls = 300)
     {
         device->Purge(FT_PURGE_RX | FT_PURGE_TX);
-        Send(RequestFrame(payload));
+        Send(testsupport::RequestFrame(payload));
         Reply reply;
         while (reply.polls < polls && Waiting() < answerLength + 5) {
             clock.Sleep(1);
@@ -81,7 +81,7 @@ public:
     void EnterPcMode()
     {
         device->Purge(FT_PURGE_RX | FT_PURGE_TX);
-        Send(RequestFrame({9, 1}));
+        Send(testsupport::RequestFrame({9, 1}));
         clock.Sleep(5);
     }
 
@@ -91,16 +91,5 @@ public:
     sim::InProcessBackend backend;
     std::unique_ptr<d2xx::PortDevice> device;
 };
-
-inline std::string Hex(const std::vector<uint8_t>& bytes)
-{
-    std::string text;
-    char cell[4];
-    for (uint8_t b : bytes) {
-        std::snprintf(cell, sizeof cell, "%02X ", b);
-        text += cell;
-    }
-    return text;
-}
 
 } // namespace simtest

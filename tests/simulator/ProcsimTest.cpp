@@ -2,6 +2,7 @@
 // with termios, and the console commands inspect and steer it.
 #include "ProcsimProcess.h"
 #include "PtyPcEnd.h"
+#include "support/TemporaryFolder.h"
 
 #include <filesystem>
 #include <unistd.h>
@@ -154,9 +155,7 @@ TEST(Procsim, CommandsSteerTheProcessor)
 
 TEST(Procsim, LinkAndMemoriesOutliveARun)
 {
-    const auto folder = std::filesystem::path(VELTRONA_BINARY_DIR) / "procsim-test";
-    std::filesystem::remove_all(folder);
-    std::filesystem::create_directories(folder);
+    const testsupport::TemporaryFolder folder("procsim-test");
     const auto link = folder / "port";
     const auto memories = folder / "memories";
     {
