@@ -3,28 +3,21 @@
 // stops cleanly, leaving the processor out of PC mode at 19200 baud. The waits are
 // generous: a loaded machine makes the probe miss now and then, and the handshake
 // then simply probes again.
+#include "support/FileContents.h"
+#include "support/TemporaryFolder.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <ostream>
-#include <sstream>
 #include <string>
 #include <sys/wait.h>
-#include <unistd.h>
 
 namespace fs = std::filesystem;
+using testsupport::ReadFileText;
 
 namespace {
-
-std::string ReadFile(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 size_t Count(const std::string& text, const std::string& what)
 {
@@ -45,16 +38,15 @@ class TonedeskOnProcsim : public ::testing::TestWithParam<VariantCase> {};
 TEST_P(TonedeskOnProcsim, ConnectsIdentifiesAndStopsCleanly)
 {
     const VariantCase& c = GetParam();
-    const fs::path run = fs::temp_directory_path() / ("tonedesk-e2e-" + std::to_string(::getpid()) + "-" + c.variant);
-    fs::remove_all(run);
-    fs::create_directories(run);
+    const testsupport::TemporaryFolder folder(std::string("tonedesk-e2e-") + c.variant);
+    const fs::path& run = folder.Path();
     const std::string command = std::string("TONEDESK_RUN_DIR='") + run.string() +
                                 "' QT_QPA_PLATFORM=offscreen timeout 150 '" VELTRONA_SOURCE_DIR
                                 "/scripts/start-tonedesk-with-procsim' '" VELTRONA_BINARY_DIR "' --log --variant " +
                                 c.variant + " -- --autotest-connect >'" + (run / "tonedesk.out").string() + "' 2>&1";
     const int status = std::system(command.c_str());
-    const std::string output = ReadFile(run / "tonedesk.out");
-    const std::string processor = ReadFile(run / "procsim.out");
+    const std::string output = ReadFileText(run / "tonedesk.out");
+    const std::string processor = ReadFileText(run / "procsim.out");
     ASSERT_TRUE(WIFEXITED(status)) << output;
     EXPECT_EQ(WEXITSTATUS(status), 0) << output << processor;
     EXPECT_NE(output.find("autotest: handed over: device 'KV20     ' firmware file 'KV20.VQ1' description 'A6.ZEL' "
@@ -76,11 +68,10 @@ TEST_P(TonedeskOnProcsim, ConnectsIdentifiesAndStopsCleanly)
     EXPECT_NE(processor.find("-> answered", closingBaud), std::string::npos) << processor;
     EXPECT_EQ(Count(processor, "violation"), 0u) << processor;
     // The logs were written in the working folder.
-    EXPECT_NE(ReadFile(run / "Debug.txt").find("EEPROMOFFSET"), std::string::npos);
+    EXPECT_NE(ReadFileText(run / "Debug.txt").find("EEPROMOFFSET"), std::string::npos);
     EXPECT_TRUE(fs::exists(run / "alltrans.txt"));
     // procsim was stopped with Tonedesk: its link is gone.
     EXPECT_FALSE(fs::exists(fs::symlink_status(run / "procsim-dev0")));
-    fs::remove_all(run);
 }
 
 INSTANTIATE_TEST_SUITE_P(BothCrystalVariants, TonedeskOnProcsim,
