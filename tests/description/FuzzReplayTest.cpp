@@ -35,13 +35,13 @@ TEST(DescriptionFuzzReplay, SampleFilesAndKeptInputs)
     ASSERT_GE(files.size(), 8u);
     for (const auto& file : files) {
         SCOPED_TRACE(file.string());
-        Replay(desctest::ReadBytes(file));
+        Replay(testsupport::ReadFileBytes(file));
     }
 }
 
 TEST(DescriptionFuzzReplay, EveryCutOfASampleFile)
 {
-    const auto whole = desctest::ReadBytes(desctest::SourceDataDir() / "I6.ZEL");
+    const auto whole = testsupport::ReadFileBytes(desctest::SourceDataDir() / "I6.ZEL");
     ASSERT_EQ(whole.size(), 2864u);
     // Steps of 7 bytes meet every byte position of a 4-byte field.
     for (std::size_t n = 0; n <= whole.size() + 8; n += 7) {

@@ -35,14 +35,14 @@ TEST(SettingFileFuzzReplay, FixturesAndKeptInputs)
     ASSERT_GE(files.size(), 3u);
     for (const auto& file : files) {
         SCOPED_TRACE(file.string());
-        Replay(ReadBytes(file));
+        Replay(ReadFileBytes(file));
     }
 }
 
 TEST(SettingFileFuzzReplay, CutsOfBothForms)
 {
     for (const char* name : {"pattern-current.vqp", "older-three-steps.vqp"}) {
-        const auto whole = ReadBytes(FixturePath(name));
+        const auto whole = ReadFileBytes(FixturePath(name));
         for (std::size_t n : {std::size_t(0), std::size_t(1), std::size_t(4), std::size_t(2935), std::size_t(2936),
                               std::size_t(2937), std::size_t(2953), std::size_t(2954), std::size_t(2955)}) {
             auto bytes = whole;
@@ -55,7 +55,7 @@ TEST(SettingFileFuzzReplay, CutsOfBothForms)
 // Hostile values in the fields that index tables or count loops.
 TEST(SettingFileFuzzReplay, HostileFields)
 {
-    const auto whole = ReadBytes(FixturePath("pattern-current.vqp"));
+    const auto whole = ReadFileBytes(FixturePath("pattern-current.vqp"));
     struct Change {
         std::size_t offset;
         uint32_t value;

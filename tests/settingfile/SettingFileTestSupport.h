@@ -16,9 +16,9 @@
 namespace filetest {
 
 using namespace settingmodel;
-using desctest::ReadBytes;
-using desctest::ScratchDir;
-using desctest::WriteBytes;
+using testsupport::ReadFileBytes;
+using testsupport::TemporaryFolder;
+using testsupport::WriteFileBytes;
 
 // A reset model on a description, with its device configuration.
 struct FileFixture : modeltest::ModelFixture {
