@@ -1,11 +1,12 @@
-// Runs the reader's fuzz target over the sample files, every cut of one of
+// Runs the reader's fuzz checks over the sample files, every cut of one of
 // them, and the inputs kept in tools/fuzz/corpus/description/ (the inputs that
-// once broke the reader), so what the fuzzer checks is checked on every build.
+// once broke the reader), so what the fuzzer checks is checked on every build;
+// a failure names the input and every rule it broke.
 #include "tests/description/DescriptionTestSupport.h"
+#include "tools/fuzz/DescriptionFuzzer.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
-
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
 
 namespace {
 
@@ -20,9 +21,9 @@ std::vector<std::filesystem::path> FilesIn(const std::filesystem::path& dir)
     return files;
 }
 
-void Replay(const std::vector<uint8_t>& bytes)
+void ExpectEveryRuleKept(const std::vector<uint8_t>& bytes, const std::string& input)
 {
-    LLVMFuzzerTestOneInput(bytes.data(), bytes.size());
+    EXPECT_THAT(descriptionfuzz::BrokenRules(bytes.data(), bytes.size()), ::testing::IsEmpty()) << input;
 }
 
 } // namespace
@@ -33,10 +34,8 @@ TEST(DescriptionFuzzReplay, SampleFilesAndKeptInputs)
     const auto kept = FilesIn(std::filesystem::path(VELTRONA_SOURCE_DIR) / "tools/fuzz/corpus/description");
     files.insert(files.end(), kept.begin(), kept.end());
     ASSERT_GE(files.size(), 8u);
-    for (const auto& file : files) {
-        SCOPED_TRACE(file.string());
-        Replay(testsupport::ReadFileBytes(file));
-    }
+    for (const auto& file : files)
+        ExpectEveryRuleKept(testsupport::ReadFileBytes(file), file.string());
 }
 
 TEST(DescriptionFuzzReplay, EveryCutOfASampleFile)
@@ -46,7 +45,7 @@ TEST(DescriptionFuzzReplay, EveryCutOfASampleFile)
     // Steps of 7 bytes meet every byte position of a 4-byte field.
     for (std::size_t n = 0; n <= whole.size() + 8; n += 7) {
         auto bytes = whole;
-        bytes.resize(n, 0xFF);
-        Replay(bytes);
+        bytes.resize(n, 0xFF); // longer than the file: 0xFF after its end
+        ExpectEveryRuleKept(bytes, "I6.ZEL cut to " + std::to_string(n) + " bytes");
     }
 }
