@@ -87,6 +87,17 @@ protected:
         return 0;
     }
 
+    // No processor attached: Yes to the demo question, this demo model chosen from
+    // the list, "Connect" pressed. The Timer1 ticks until the hand-over (0: none).
+    int ConnectInDemoMode(int demoModel)
+    {
+        Start(ProcessorAt19200(), false);
+        dialogs.ExpectBox(Q(devicelink::kNoDeviceDemoQuestion), "", vcl::MB_YESNO, vcl::IDYES);
+        ChooseDemoModelSoon(demoModel);
+        PressConnect();
+        return TicksUntilHandOver();
+    }
+
     // The list choice the user makes while "Connect" waits for it.
     void ChooseDemoModelSoon(int index)
     {

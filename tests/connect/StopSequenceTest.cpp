@@ -211,11 +211,7 @@ TEST_F(StopSequence, GoesOnAfterFourSecondsAndDropsWhatIsStillPending)
 
 TEST_F(StopSequence, DemoModeSendsNothing)
 {
-    Start(ProcessorAt19200(), false);
-    dialogs.ExpectBox(Q(devicelink::kNoDeviceDemoQuestion), "", vcl::MB_YESNO, vcl::IDYES);
-    ChooseDemoModelSoon(0);
-    PressConnect();
-    ASSERT_EQ(TicksUntilHandOver(), 1);
+    ASSERT_EQ(ConnectInDemoMode(0), 1);
     dialogs.ExpectBox(Q(devicelink::kSaveQuestion), "Reminder", vcl::MB_YESNOCANCEL, vcl::IDNO);
     EXPECT_TRUE(session->CloseSession());
     EXPECT_TRUE(app->Terminated());

@@ -20,7 +20,9 @@
 namespace linktest {
 
 using Bytes = std::vector<uint8_t>;
+using devicelink::BusyFlag;
 using devicelink::LinkFrame;
+using devicelink::PortAccess;
 
 using testsupport::HexBytes;
 

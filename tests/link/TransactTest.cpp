@@ -5,8 +5,6 @@
 #include <functional>
 
 using namespace linktest;
-using devicelink::BusyFlag;
-using devicelink::PortAccess;
 
 namespace {
 
