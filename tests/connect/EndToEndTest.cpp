@@ -4,6 +4,7 @@
 // generous: a loaded machine makes the probe miss now and then, and the handshake
 // then simply probes again.
 #include "support/FileContents.h"
+#include "support/Occurrences.h"
 #include "support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
@@ -15,17 +16,10 @@
 #include <sys/wait.h>
 
 namespace fs = std::filesystem;
+using testsupport::Occurrences;
 using testsupport::ReadFileText;
 
 namespace {
-
-size_t Count(const std::string& text, const std::string& what)
-{
-    size_t count = 0;
-    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
-        ++count;
-    return count;
-}
 
 struct VariantCase {
     const char* variant;
@@ -59,14 +53,14 @@ TEST_P(TonedeskOnProcsim, ConnectsIdentifiesAndStopsCleanly)
 
     // The processor saw the identification and, at the end, PC mode off three times and
     // the code that takes it back to 19200; nothing it should never get.
-    EXPECT_GE(Count(processor, "identify: 42 02 FD 01 08 08 -> answered"), 1u) << processor;
+    EXPECT_GE(Occurrences(processor, "identify: 42 02 FD 01 08 08 -> answered"), 1u) << processor;
     const size_t pcModeOff = processor.rfind("PC mode: 42 03 FC 01 09 00 09");
     const size_t closingBaud = processor.rfind(c.closingBaudFrame);
-    EXPECT_EQ(Count(processor, "PC mode: 42 03 FC 01 09 00 09"), 3u) << processor;
+    EXPECT_EQ(Occurrences(processor, "PC mode: 42 03 FC 01 09 00 09"), 3u) << processor;
     ASSERT_NE(closingBaud, std::string::npos) << processor;
     EXPECT_LT(pcModeOff, closingBaud);
     EXPECT_NE(processor.find("-> answered", closingBaud), std::string::npos) << processor;
-    EXPECT_EQ(Count(processor, "violation"), 0u) << processor;
+    EXPECT_EQ(Occurrences(processor, "violation"), 0u) << processor;
     // The logs were written in the working folder.
     EXPECT_NE(ReadFileText(run / "Debug.txt").find("EEPROMOFFSET"), std::string::npos);
     EXPECT_TRUE(fs::exists(run / "alltrans.txt"));

@@ -1,8 +1,10 @@
 #pragma once
 // Shared by the description tests: description bytes to write, and where the
-// sample files are. Scratch folders and whole files come from the test support.
+// sample files are. Scratch folders, whole files and little-endian fields come
+// from the test support.
 #include "settingmodel/DescriptionFile.h"
 #include "support/FileContents.h"
+#include "support/LittleEndian.h"
 #include "support/TemporaryFolder.h"
 
 #include <cstdint>
@@ -12,11 +14,7 @@
 
 namespace desctest {
 
-inline void PutLe32(std::vector<uint8_t>& bytes, std::size_t offset, uint32_t value)
-{
-    for (int i = 0; i < 4; ++i)
-        bytes.at(offset + std::size_t(i)) = uint8_t(value >> (8 * i));
-}
+using testsupport::PutLe32;
 
 inline std::vector<uint8_t> ImageBytes(const settingmodel::DescriptionFields& fields)
 {

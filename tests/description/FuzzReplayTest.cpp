@@ -3,23 +3,13 @@
 // once broke the reader), so what the fuzzer checks is checked on every build;
 // a failure names the input and every rule it broke.
 #include "tests/description/DescriptionTestSupport.h"
+#include "support/FolderListing.h"
 #include "tools/fuzz/DescriptionFuzzer.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 namespace {
-
-std::vector<std::filesystem::path> FilesIn(const std::filesystem::path& dir)
-{
-    std::vector<std::filesystem::path> files;
-    std::error_code ec;
-    for (const auto& entry : std::filesystem::directory_iterator(dir, ec))
-        if (entry.is_regular_file())
-            files.push_back(entry.path());
-    std::sort(files.begin(), files.end());
-    return files;
-}
 
 void ExpectEveryRuleKept(const std::vector<uint8_t>& bytes, const std::string& input)
 {
@@ -30,8 +20,9 @@ void ExpectEveryRuleKept(const std::vector<uint8_t>& bytes, const std::string& i
 
 TEST(DescriptionFuzzReplay, SampleFilesAndKeptInputs)
 {
-    auto files = FilesIn(desctest::SourceDataDir());
-    const auto kept = FilesIn(std::filesystem::path(VELTRONA_SOURCE_DIR) / "tools/fuzz/corpus/description");
+    auto files = testsupport::RegularFilesIn(desctest::SourceDataDir());
+    const auto kept =
+        testsupport::RegularFilesIn(std::filesystem::path(VELTRONA_SOURCE_DIR) / "tools/fuzz/corpus/description");
     files.insert(files.end(), kept.begin(), kept.end());
     ASSERT_GE(files.size(), 8u);
     for (const auto& file : files)

@@ -8,6 +8,7 @@
 #include "platform/d2xx/PortBackend.h"
 #include "simulator/InProcessBackend.h"
 #include "support/FileContents.h"
+#include "support/Occurrences.h"
 #include "support/TemporaryFolder.h"
 #include "support/WaitUntil.h"
 #include "support/link/OpenLink.h"
@@ -197,10 +198,7 @@ TEST_F(RingOverLink, AFailedWriteAfterTheHandOverLeavesTwentyRetriesAndOneErrorL
     queue.QueueDspWrite(0, 0x0123, word, 4, 0);
     Drain();
     std::string debug = Debug();
-    size_t commands = 0;
-    for (size_t at = debug.find(" Command: "); at != std::string::npos; at = debug.find(" Command: ", at + 1))
-        ++commands;
-    EXPECT_EQ(commands, 20u);
+    EXPECT_EQ(testsupport::Occurrences(debug, " Command: "), 20u);
     EXPECT_NE(debug.find("!!! TX Repeat !!! 00 00 \n\n"), std::string::npos);
     EXPECT_NE(debug.find("!!! TX Repeat !!! 13 00 \n\n!!! Error !!! 14 00 \n\n"), std::string::npos);
     EXPECT_EQ(DspWrites(), "\n-> DSP0 Address= 291 \n 0, 0, 0, 1,\n") << "one record per write, not per attempt";

@@ -3,6 +3,7 @@
 // tools/fuzz/corpus/settingfile/, so what the fuzzer checks is checked on
 // every build; a failure names the input and every rule it broke.
 #include "SettingFileTestSupport.h"
+#include "support/FolderListing.h"
 #include "tools/fuzz/SettingFileFuzzer.h"
 
 #include <gmock/gmock.h>
@@ -13,17 +14,6 @@ namespace {
 
 using ::testing::IsEmpty;
 
-std::vector<std::filesystem::path> FilesIn(const std::filesystem::path& dir)
-{
-    std::vector<std::filesystem::path> files;
-    std::error_code ec;
-    for (const auto& entry : std::filesystem::directory_iterator(dir, ec))
-        if (entry.is_regular_file() && entry.path().extension() != ".py")
-            files.push_back(entry.path());
-    std::sort(files.begin(), files.end());
-    return files;
-}
-
 void ExpectEveryRuleKept(const std::vector<uint8_t>& bytes, const std::string& input)
 {
     EXPECT_THAT(settingfilefuzz::BrokenRules(bytes.data(), bytes.size()), IsEmpty()) << input;
@@ -31,9 +21,12 @@ void ExpectEveryRuleKept(const std::vector<uint8_t>& bytes, const std::string& i
 
 TEST(SettingFileFuzzReplay, FixturesAndKeptInputs)
 {
-    auto files = FilesIn(FixturePath(""));
-    const auto kept = FilesIn(std::filesystem::path(VELTRONA_SOURCE_DIR) / "tools/fuzz/corpus/settingfile");
+    auto files = testsupport::RegularFilesIn(FixturePath(""));
+    const auto kept =
+        testsupport::RegularFilesIn(std::filesystem::path(VELTRONA_SOURCE_DIR) / "tools/fuzz/corpus/settingfile");
     files.insert(files.end(), kept.begin(), kept.end());
+    // The script that makes the fixtures lives among them; it is no input.
+    std::erase_if(files, [](const std::filesystem::path& file) { return file.extension() == ".py"; });
     ASSERT_GE(files.size(), 3u);
     for (const auto& file : files)
         ExpectEveryRuleKept(ReadFileBytes(file), file.string());
