@@ -3,6 +3,7 @@
 // exchange (purge, write, poll the receive count 1 ms apart, read). The device
 // link's tests use the real exchange code.
 #include "simulator/InProcessBackend.h"
+#include "support/AcceptedAnswer.h"
 #include "support/RequestFrame.h"
 
 #include <gtest/gtest.h>
@@ -15,11 +16,9 @@ namespace simtest {
 struct Reply {
     std::vector<uint8_t> bytes;
     int polls = 0; // 1 ms pauses made before the answer was complete
-    // What the PC accepts: exactly A + 5 bytes, 0x43, a complemented length, 0x01, the echo.
     bool ValidFor(uint8_t opcode, size_t answerLength) const
     {
-        return bytes.size() == answerLength + 5 && bytes[0] == 0x43 && bytes[2] == uint8_t(~bytes[1]) &&
-               bytes[3] == 0x01 && bytes[4] == opcode;
+        return testsupport::IsAcceptedAnswer(bytes, opcode, answerLength);
     }
     std::vector<uint8_t> Payload() const
     {
