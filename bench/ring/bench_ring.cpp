@@ -1,9 +1,12 @@
 // The cost of queueing, and the time a burst of writes takes through the link.
+#include "devicelink/ConnectUi.h"
 #include "devicelink/DeviceLink.h"
 #include "devicelink/LinkTransferRequests.h"
 #include "devicelink/TransferQueue.h"
 #include "platform/d2xx/PortBackend.h"
 #include "simulator/InProcessBackend.h"
+#include "support/link/OpenLink.h"
+#include "support/simulator/ProcessorConfigs.h"
 
 #include <benchmark/benchmark.h>
 
@@ -20,19 +23,6 @@ public:
     uint16_t EepromBankBase(int) const override { return 0; }
 };
 
-class NoDisplay final : public TransferDisplay {
-public:
-    void ShowTransferWindow() override {}
-    void SetTransferBarMaximum(int) override {}
-    void SetTransferBarPosition(int) override {}
-    void RemoveBorderIcons() override {}
-    void HideTransferWindow() override {}
-    void ShowMessage(std::string_view, std::string_view) override {}
-    void ShowSystemMessage(std::string_view, std::string_view) override {}
-    void ProcessPendingMessages() override {}
-    void PostToGuiThread(std::function<void()>) override {}
-};
-
 // One QueueDspWrite of a 4-byte word with `pending` entries already in the
 // ring (range(0)); 32766 pending makes it the write that fills the ring to
 // its 32767 entries. Each iteration then frees one slot (not timed) so that
@@ -40,7 +30,7 @@ public:
 void BM_QueueDspWrite(benchmark::State& state)
 {
     NoRequests requests;
-    NoDisplay display;
+    NullConnectUi display; // a transfer display that shows nothing
     win::VirtualClock clock;
     TransferQueue queue(requests, display, clock);
     const uint32_t pending = uint32_t(state.range(0));
@@ -76,20 +66,18 @@ void BM_BurstThroughSimulator(benchmark::State& state)
     constexpr int kBytes = 20;
     constexpr uint32_t kBaud = 230400;
     win::VirtualClock clock;
-    sim::ProcessorConfig config;
-    config.variant = sim::CrystalVariant::Fast230400;
-    config.startRate = kBaud;
-    sim::InProcessBackend backend(clock, config);
+    sim::InProcessBackend backend(clock, testsupport::ProcessorAtFastRate(sim::CrystalVariant::Fast230400));
     d2xx::ScopedPortBackend installed(backend);
     DeviceLink link(clock);
-    link.Port().OpenDevice("DEV0");
-    link.Port().SetActivePort(0);
-    link.SetConnected(true);
+    if (!testsupport::OpenLinkOnDeviceZero(link)) {
+        state.SkipWithError("device 0 did not open");
+        return;
+    }
     link.RaiseCrystalVariantCounter(); // odd: the PC side goes to 230400
     link.SetFastBaudrate();
     link.SetPcMode(1);
     LinkTransferRequests requests(link);
-    NoDisplay display;
+    NullConnectUi display; // a transfer display that shows nothing
     TransferQueue queue(requests, display, clock);
     queue.SetLiveDspWrites(true);
 

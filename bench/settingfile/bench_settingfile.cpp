@@ -5,12 +5,12 @@
 #include "settingmodel/DeviceConfigurationHooks.h"
 #include "settingmodel/testing/RecordingDspSink.h"
 #include "settingmodel/SettingFileLoad.h"
+#include "support/TemporaryFolder.h"
 
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
 #include <stdexcept>
-#include <unistd.h>
 
 namespace {
 
@@ -53,12 +53,12 @@ BENCHMARK(BM_LoadSettingFileBytes);
 void BM_SaveAndLoadSettingFile(benchmark::State& state)
 {
     Setting s("B6");
-    const auto path = std::filesystem::temp_directory_path() / ("bench-" + std::to_string(getpid()) + ".vqp");
+    const testsupport::TemporaryFolder folder("settingbench");
+    const auto path = folder / "bench.vqp";
     for (auto _ : state) {
         benchmark::DoNotOptimize(SaveSettingFile(s.Target(), path));
         benchmark::DoNotOptimize(LoadSettingFile(s.Target(), path));
     }
-    std::filesystem::remove(path);
 }
 BENCHMARK(BM_SaveAndLoadSettingFile)->Unit(benchmark::kMicrosecond);
 

@@ -3,6 +3,8 @@
 #include "devicelink/DeviceLink.h"
 #include "platform/d2xx/PortBackend.h"
 #include "simulator/InProcessBackend.h"
+#include "support/link/OpenLink.h"
+#include "support/simulator/ProcessorConfigs.h"
 
 #include <benchmark/benchmark.h>
 
@@ -11,29 +13,26 @@
 namespace {
 
 struct Bench {
-    Bench() : backend(clock, FastProcessor()), installed(backend), link(clock)
+    Bench() : backend(clock, testsupport::ProcessorAtFastRate()), installed(backend), link(clock)
     {
-        link.Port().OpenDevice("DEV0");
-        link.Port().SetActivePort(0);
-        link.SetConnected(true);
+        opened = testsupport::OpenLinkOnDeviceZero(link);
         link.SetFastBaudrate();
         link.SetPcMode(1);
-    }
-    static sim::ProcessorConfig FastProcessor()
-    {
-        sim::ProcessorConfig config;
-        config.startRate = sim::FastRate(config.variant);
-        return config;
     }
     win::VirtualClock clock;
     sim::InProcessBackend backend;
     d2xx::ScopedPortBackend installed;
     devicelink::DeviceLink link;
+    bool opened = false;
 };
 
 void BM_DspWrite(benchmark::State& state)
 {
     Bench bench;
+    if (!bench.opened) {
+        state.SkipWithError("device 0 did not open");
+        return;
+    }
     const std::array<uint8_t, 4> word{0x00, 0x80, 0x00, 0x00};
     uint16_t address = 1;
     for (auto _ : state)
@@ -45,6 +44,10 @@ BENCHMARK(BM_DspWrite);
 void BM_EepromRead137(benchmark::State& state)
 {
     Bench bench;
+    if (!bench.opened) {
+        state.SkipWithError("device 0 did not open");
+        return;
+    }
     std::array<uint8_t, 137> buffer{};
     for (auto _ : state)
         benchmark::DoNotOptimize(bench.link.ReadEeprom(devicelink::EepromKind::Program, 0xF100, buffer.data(), buffer.size()));

@@ -9,15 +9,19 @@
 #include "platform/d2xx/PortBackend.h"
 #include "platform/vcl/testing/GuiTest.h"
 #include "simulator/InProcessBackend.h"
+#include "support/TemporaryFolder.h"
+#include "support/WaitUntil.h"
+#include "support/simulator/ProcessorConfigs.h"
 
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
-#include <unistd.h>
 
 namespace connecttest {
 
@@ -28,23 +32,12 @@ inline QString Q(std::string_view text)
     return QString::fromLatin1(text.data(), qsizetype(text.size()));
 }
 
-// A processor listening at 19200 after power-on (the 250000 variant unless told).
-inline sim::ProcessorConfig ProcessorAt19200(sim::CrystalVariant variant = sim::CrystalVariant::Fast250000)
-{
-    sim::ProcessorConfig config;
-    config.variant = variant;
-    return config;
-}
+using testsupport::ProcessorAt19200;
 
 class ConnectBench : public vcl::testing::GuiTest {
 protected:
     ConnectBench()
     {
-        dir = fs::temp_directory_path() /
-              ("connect-" + std::to_string(::getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
         for (const auto& entry : fs::directory_iterator(fs::path(VELTRONA_BINARY_DIR) / "data"))
             if (entry.path().extension() == ".ZEL")
                 fs::copy_file(entry.path(), dir / entry.path().filename());
@@ -55,7 +48,6 @@ protected:
         session.reset();
         installed.reset();
         backend.reset();
-        fs::remove_all(dir);
     }
 
     // The processor (attached or not) and a fresh session with its connect window.
@@ -69,7 +61,7 @@ protected:
         backend->SetAttached(attached);
         installed = std::make_unique<d2xx::ScopedPortBackend>(*backend);
         devicelink::SessionOptions options;
-        options.workingDirectory = dir;
+        options.workingDirectory = dir.Path();
         options.linkClock = &clock;
         options.workerClock = &realTime;
         options.timeOfDay = [this] { return int32_t(clock.NowMicros() / 1000); };
@@ -95,6 +87,17 @@ protected:
         return 0;
     }
 
+    // No processor attached: Yes to the demo question, this demo model chosen from
+    // the list, "Connect" pressed. The Timer1 ticks until the hand-over (0: none).
+    int ConnectInDemoMode(int demoModel)
+    {
+        Start(ProcessorAt19200(), false);
+        dialogs.ExpectBox(Q(devicelink::kNoDeviceDemoQuestion), "", vcl::MB_YESNO, vcl::IDYES);
+        ChooseDemoModelSoon(demoModel);
+        PressConnect();
+        return TicksUntilHandOver();
+    }
+
     // The list choice the user makes while "Connect" waits for it.
     void ChooseDemoModelSoon(int index)
     {
@@ -116,7 +119,14 @@ protected:
     }
     size_t FrameCount() { return Model().FrameLog().size(); }
 
-    fs::path dir;
+    // Runs window messages until the condition holds (the worker hands its question
+    // and its Yes to the GUI thread); false after 20 s.
+    bool PumpUntil(const std::function<bool()>& condition)
+    {
+        return testsupport::WaitUntil(condition, [this] { app->ProcessMessages(); }, std::chrono::seconds(20));
+    }
+
+    testsupport::TemporaryFolder dir{"connect"};
     win::SystemClock realTime;
     std::unique_ptr<sim::InProcessBackend> backend;
     std::unique_ptr<d2xx::ScopedPortBackend> installed;

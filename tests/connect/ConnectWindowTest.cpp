@@ -93,11 +93,7 @@ TEST_F(ConnectWindow, ConnectClickedByTheUserChangesTheWindowAndArmsTheHandshake
 
 TEST_F(ConnectWindow, LongTransferShowsTheBarWhereTheDemoListWas)
 {
-    Start(ProcessorAt19200(), false);
-    dialogs.ExpectBox(Q(devicelink::kNoDeviceDemoQuestion), "", vcl::MB_YESNO, vcl::IDYES);
-    ChooseDemoModelSoon(3);
-    PressConnect();
-    ASSERT_EQ(TicksUntilHandOver(), 1);
+    ASSERT_EQ(ConnectInDemoMode(3), 1);
     EXPECT_FALSE(window->isVisible());
     window->ShowTransferWindow();
     window->SetTransferBarPosition(7000);

@@ -3,36 +3,23 @@
 // stops cleanly, leaving the processor out of PC mode at 19200 baud. The waits are
 // generous: a loaded machine makes the probe miss now and then, and the handshake
 // then simply probes again.
+#include "support/FileContents.h"
+#include "support/Occurrences.h"
+#include "support/TemporaryFolder.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <ostream>
-#include <sstream>
 #include <string>
 #include <sys/wait.h>
-#include <unistd.h>
 
 namespace fs = std::filesystem;
+using testsupport::Occurrences;
+using testsupport::ReadFileText;
 
 namespace {
-
-std::string ReadFile(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-size_t Count(const std::string& text, const std::string& what)
-{
-    size_t count = 0;
-    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
-        ++count;
-    return count;
-}
 
 struct VariantCase {
     const char* variant;
@@ -45,16 +32,15 @@ class TonedeskOnProcsim : public ::testing::TestWithParam<VariantCase> {};
 TEST_P(TonedeskOnProcsim, ConnectsIdentifiesAndStopsCleanly)
 {
     const VariantCase& c = GetParam();
-    const fs::path run = fs::temp_directory_path() / ("tonedesk-e2e-" + std::to_string(::getpid()) + "-" + c.variant);
-    fs::remove_all(run);
-    fs::create_directories(run);
+    const testsupport::TemporaryFolder folder(std::string("tonedesk-e2e-") + c.variant);
+    const fs::path& run = folder.Path();
     const std::string command = std::string("TONEDESK_RUN_DIR='") + run.string() +
                                 "' QT_QPA_PLATFORM=offscreen timeout 150 '" VELTRONA_SOURCE_DIR
                                 "/scripts/start-tonedesk-with-procsim' '" VELTRONA_BINARY_DIR "' --log --variant " +
                                 c.variant + " -- --autotest-connect >'" + (run / "tonedesk.out").string() + "' 2>&1";
     const int status = std::system(command.c_str());
-    const std::string output = ReadFile(run / "tonedesk.out");
-    const std::string processor = ReadFile(run / "procsim.out");
+    const std::string output = ReadFileText(run / "tonedesk.out");
+    const std::string processor = ReadFileText(run / "procsim.out");
     ASSERT_TRUE(WIFEXITED(status)) << output;
     EXPECT_EQ(WEXITSTATUS(status), 0) << output << processor;
     EXPECT_NE(output.find("autotest: handed over: device 'KV20     ' firmware file 'KV20.VQ1' description 'A6.ZEL' "
@@ -67,20 +53,19 @@ TEST_P(TonedeskOnProcsim, ConnectsIdentifiesAndStopsCleanly)
 
     // The processor saw the identification and, at the end, PC mode off three times and
     // the code that takes it back to 19200; nothing it should never get.
-    EXPECT_GE(Count(processor, "identify: 42 02 FD 01 08 08 -> answered"), 1u) << processor;
+    EXPECT_GE(Occurrences(processor, "identify: 42 02 FD 01 08 08 -> answered"), 1u) << processor;
     const size_t pcModeOff = processor.rfind("PC mode: 42 03 FC 01 09 00 09");
     const size_t closingBaud = processor.rfind(c.closingBaudFrame);
-    EXPECT_EQ(Count(processor, "PC mode: 42 03 FC 01 09 00 09"), 3u) << processor;
+    EXPECT_EQ(Occurrences(processor, "PC mode: 42 03 FC 01 09 00 09"), 3u) << processor;
     ASSERT_NE(closingBaud, std::string::npos) << processor;
     EXPECT_LT(pcModeOff, closingBaud);
     EXPECT_NE(processor.find("-> answered", closingBaud), std::string::npos) << processor;
-    EXPECT_EQ(Count(processor, "violation"), 0u) << processor;
+    EXPECT_EQ(Occurrences(processor, "violation"), 0u) << processor;
     // The logs were written in the working folder.
-    EXPECT_NE(ReadFile(run / "Debug.txt").find("EEPROMOFFSET"), std::string::npos);
+    EXPECT_NE(ReadFileText(run / "Debug.txt").find("EEPROMOFFSET"), std::string::npos);
     EXPECT_TRUE(fs::exists(run / "alltrans.txt"));
     // procsim was stopped with Tonedesk: its link is gone.
     EXPECT_FALSE(fs::exists(fs::symlink_status(run / "procsim-dev0")));
-    fs::remove_all(run);
 }
 
 INSTANTIATE_TEST_SUITE_P(BothCrystalVariants, TonedeskOnProcsim,

@@ -191,16 +191,12 @@ TEST_F(Handshake, StoreModeWritesAtTheIdentifiedBankBase)
     session->Transfer().BeginStoreMode();
     session->Transfer().QueueDspWrite(0, 0x0010, word, 4, 0);
     session->Transfer().EndStoreMode();
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     std::vector<uint8_t> stored;
-    while (std::chrono::steady_clock::now() < deadline) {
+    PumpUntil([&] {
         stored = backend->WithModel(
             [](sim::ProcessorModel& m) { return m.Memories().ReadEeprom(sim::Eeprom::Program1, 0x0200 + 4 * 0x10, 4); });
-        if (stored == std::vector<uint8_t>(word, word + 4))
-            break;
-        app->ProcessMessages();
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
+        return stored == std::vector<uint8_t>(word, word + 4);
+    });
     EXPECT_EQ(stored, std::vector<uint8_t>(word, word + 4));
 }
 

@@ -166,21 +166,6 @@ TEST_F(StopSequence, YesToTheFailureQuestionStopsWithoutRequests)
     EXPECT_FALSE(window->Timer4.Running());
 }
 
-// Runs window messages until the condition holds (the worker hands its question and
-// its Yes to the GUI thread); false after 20 s.
-template <class Condition>
-bool PumpUntil(vcl::TApplication& app, Condition condition)
-{
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > deadline)
-            return false;
-        app.ProcessMessages();
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return true;
-}
-
 // The failure question of a DSP write of the worker is asked on the GUI thread, and
 // its Yes is carried out there.
 TEST_F(StopSequence, YesToTheWorkersFailureQuestionStopsWithoutRequests)
@@ -190,7 +175,7 @@ TEST_F(StopSequence, YesToTheWorkersFailureQuestionStopsWithoutRequests)
     dialogs.ExpectBox(Q(devicelink::kCommunicationProblemsText), "Alert", vcl::MB_YESNO, vcl::IDYES);
     const uint8_t word[4] = {0x00, 0x80, 0x00, 0x00};
     ASSERT_EQ(session->Transfer().QueueDspWrite(0, 0x0123, word, 4, 0), devicelink::QueueResult::Queued);
-    ASSERT_TRUE(PumpUntil(*app, [&] { return window->Timer4.Running(); }));
+    ASSERT_TRUE(PumpUntil([&] { return window->Timer4.Running(); }));
     EXPECT_TRUE(session->Link().IsOfflineMode());
     EXPECT_EQ(FramesOf(3), 20u);
     dialogs.ExpectBox(Q(devicelink::kSaveQuestion), "Reminder", vcl::MB_YESNOCANCEL, vcl::IDNO);
@@ -226,11 +211,7 @@ TEST_F(StopSequence, GoesOnAfterFourSecondsAndDropsWhatIsStillPending)
 
 TEST_F(StopSequence, DemoModeSendsNothing)
 {
-    Start(ProcessorAt19200(), false);
-    dialogs.ExpectBox(Q(devicelink::kNoDeviceDemoQuestion), "", vcl::MB_YESNO, vcl::IDYES);
-    ChooseDemoModelSoon(0);
-    PressConnect();
-    ASSERT_EQ(TicksUntilHandOver(), 1);
+    ASSERT_EQ(ConnectInDemoMode(0), 1);
     dialogs.ExpectBox(Q(devicelink::kSaveQuestion), "Reminder", vcl::MB_YESNOCANCEL, vcl::IDNO);
     EXPECT_TRUE(session->CloseSession());
     EXPECT_TRUE(app->Terminated());

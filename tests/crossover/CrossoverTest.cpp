@@ -235,7 +235,7 @@ TEST(Crossover, DragOnLinkedChannelsWritesEachChannelsStages)
                 EXPECT_EQ(sent.address, at.WordAddress());
                 std::string text;
                 for (DspWord word : Words(sent))
-                    text.append(" ").append(Hex(word));
+                    text.append(" ").append(HexWord(word));
                 EXPECT_EQ(text, words) << "write " << w;
             }
             EXPECT_EQ(w, fx.sink.writes.size());

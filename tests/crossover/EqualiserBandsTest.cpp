@@ -181,7 +181,7 @@ TEST(EqualiserBands, SendAllEqBlockWritesHoldEachBandsSectionInOrder)
             CalcPeakingEq(kEqNominalHz[std::size_t(b)], gainOf(b), 4.3, want);
             std::string sent;
             for (int w = 0; w < 5; ++w)
-                sent.append(" ").append(Hex(words[std::size_t(5 * k + w)]));
+                sent.append(" ").append(HexWord(words[std::size_t(5 * k + w)]));
             EXPECT_EQ(sent, BiquadHex(want)) << "band " << b;
         }
     }

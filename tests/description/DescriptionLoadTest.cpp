@@ -345,8 +345,8 @@ TEST(CrossoverResolution, ASettingFileOverridesItOnlyWithOneToFour)
 
 TEST(DescriptionFile, LoadsFromDiskAndRefusesWhatIsNoRegularFile)
 {
-    desctest::ScratchDir dir;
-    desctest::WriteBytes(dir / "X1.ZEL", desctest::ImageBytes(OtherModel()));
+    testsupport::TemporaryFolder dir;
+    testsupport::WriteFileBytes(dir / "X1.ZEL", desctest::ImageBytes(OtherModel()));
     DeviceDescription d;
     EXPECT_TRUE(d.LoadDeviceDescription(dir / "X1.ZEL"));
     EXPECT_EQ(d.GetChannelName(3), "Other channel number 3");

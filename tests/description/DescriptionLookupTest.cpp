@@ -49,17 +49,17 @@ TEST(DescriptionFileName, IsTheFirstTwoCharactersOfTheFirmwareIdPlusZel)
 
 TEST(FindDescriptionFile, TakesTheExactNameFirstElseAMatchIgnoringCase)
 {
-    desctest::ScratchDir dir;
+    testsupport::TemporaryFolder dir;
     EXPECT_FALSE(settingmodel::FindDescriptionFile(dir.Path(), "A6.ZEL"));
 
-    desctest::WriteBytes(dir / "a6.zel", {1});
+    testsupport::WriteFileBytes(dir / "a6.zel", {1});
     EXPECT_EQ(settingmodel::FindDescriptionFile(dir.Path(), "A6.ZEL"), dir / "a6.zel");
 
-    desctest::WriteBytes(dir / "A6.ZEL", {2});
+    testsupport::WriteFileBytes(dir / "A6.ZEL", {2});
     EXPECT_EQ(settingmodel::FindDescriptionFile(dir.Path(), "A6.ZEL"), dir / "A6.ZEL");
 
-    desctest::WriteBytes(dir / "b6.Zel", {3});
-    desctest::WriteBytes(dir / "B6.zel", {4});
+    testsupport::WriteFileBytes(dir / "b6.Zel", {3});
+    testsupport::WriteFileBytes(dir / "B6.zel", {4});
     EXPECT_EQ(settingmodel::FindDescriptionFile(dir.Path(), "B6.ZEL"), dir / "B6.zel") << "first in name order";
 
     std::filesystem::create_directory(dir / "c6.zel");
@@ -72,12 +72,12 @@ TEST(FindDescriptionFile, TakesTheExactNameFirstElseAMatchIgnoringCase)
 
 TEST(LoadDescriptionForFirmware, GivesTheResultTheFirmwareCheckActsOn)
 {
-    desctest::ScratchDir dir;
-    desctest::WriteBytes(dir / "K1.ZEL", DescriptionWithChannelCount(4));
+    testsupport::TemporaryFolder dir;
+    testsupport::WriteFileBytes(dir / "K1.ZEL", DescriptionWithChannelCount(4));
     auto wrong = DescriptionWithChannelCount(5);
     wrong[0] = 0x66;
-    desctest::WriteBytes(dir / "K2.ZEL", wrong);
-    desctest::WriteBytes(dir / "k3.zel", DescriptionWithChannelCount(3));
+    testsupport::WriteFileBytes(dir / "K2.ZEL", wrong);
+    testsupport::WriteFileBytes(dir / "k3.zel", DescriptionWithChannelCount(3));
 
     struct Case {
         std::string firmwareId;
@@ -104,8 +104,8 @@ TEST(LoadDescriptionForFirmware, GivesTheResultTheFirmwareCheckActsOn)
 
 TEST(LoadDescriptionForFirmware, LooksInTheWorkingDirectory)
 {
-    desctest::ScratchDir dir;
-    desctest::WriteBytes(dir / "W9.ZEL", DescriptionWithChannelCount(2));
+    testsupport::TemporaryFolder dir;
+    testsupport::WriteFileBytes(dir / "W9.ZEL", DescriptionWithChannelCount(2));
     const auto previous = std::filesystem::current_path();
     std::filesystem::current_path(dir.Path());
     DeviceDescription d;
@@ -142,7 +142,7 @@ TEST(DemoModels, AnIndexOutsideTheListLoadsNothing)
 
 TEST(DemoModels, AModelWithoutAFileKeepsTheDescriptionInForce)
 {
-    desctest::ScratchDir empty;
+    testsupport::TemporaryFolder empty;
     DeviceDescription d;
     const auto outcome = settingmodel::LoadDemoModelDescription(d, 5, empty.Path());
     ASSERT_TRUE(outcome);

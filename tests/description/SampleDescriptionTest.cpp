@@ -101,9 +101,9 @@ TEST_P(SampleDescription, TheCommittedFileIsWhatTheGeneratorMakes)
 {
     const SampleModel& m = GetParam();
     const auto expected = desctest::ImageBytes(descgen::BuildDescription(m).fields);
-    EXPECT_EQ(desctest::ReadBytes(desctest::BuildDataDir() / std::string(m.fileName)), expected)
+    EXPECT_EQ(testsupport::ReadFileBytes(desctest::BuildDataDir() / std::string(m.fileName)), expected)
         << "build/data/" << m.fileName << " is stale";
-    EXPECT_EQ(desctest::ReadBytes(desctest::SourceDataDir() / std::string(m.fileName)), expected)
+    EXPECT_EQ(testsupport::ReadFileBytes(desctest::SourceDataDir() / std::string(m.fileName)), expected)
         << "data/" << m.fileName << " differs from the table; run: build/tools/descgen/descgen data";
 }
 

@@ -2,36 +2,19 @@
 // make of values the processor cannot hold.
 #include "settingmodel/DspWord.h"
 #include "settingmodel/FilterMaths.h"
+#include "support/Hex.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdio>
 #include <limits>
 #include <string>
 
 using namespace settingmodel;
+using testsupport::HexBytes;
+using testsupport::HexWordBytes;
 
 namespace {
-
-std::string Hex(DspWord w)
-{
-    char text[16];
-    std::snprintf(text, sizeof text, "%02X %02X %02X %02X", unsigned(w >> 24), unsigned(w >> 16 & 0xFF),
-                  unsigned(w >> 8 & 0xFF), unsigned(w & 0xFF));
-    return text;
-}
-
-std::string Hex(const std::uint8_t* bytes, std::size_t n)
-{
-    std::string text;
-    for (std::size_t i = 0; i < n; ++i) {
-        char hex[4];
-        std::snprintf(hex, sizeof hex, i ? " %02X" : "%02X", unsigned(bytes[i]));
-        text += hex;
-    }
-    return text;
-}
 
 constexpr double kInf = std::numeric_limits<double>::infinity();
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
@@ -54,7 +37,7 @@ TEST(EncodeFraction, WorkedExamples)
         {0.33333333333333, "00 2A AA AA"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(Hex(EncodeFraction(c.value)), c.word) << "value " << c.value;
+        EXPECT_EQ(HexWordBytes(EncodeFraction(c.value)), c.word) << "value " << c.value;
 }
 
 TEST(EncodeFraction, FirstOrderCoefficientsAt1000Hz)
@@ -62,8 +45,8 @@ TEST(EncodeFraction, FirstOrderCoefficientsAt1000Hz)
     BiquadCoefficients lp, hp;
     CalcLowPass1(1000.0, 0.0, lp);
     CalcHighPass1(1000.0, 0.0, hp);
-    EXPECT_EQ(Hex(EncodeFraction(lp.a1)), "00 70 64 F5");
-    EXPECT_EQ(Hex(EncodeFraction(hp.b1)), "FF 8F 9B 0B");
+    EXPECT_EQ(HexWordBytes(EncodeFraction(lp.a1)), "00 70 64 F5");
+    EXPECT_EQ(HexWordBytes(EncodeFraction(hp.b1)), "FF 8F 9B 0B");
 }
 
 TEST(EncodeFraction, SaturatesOutsideTheProcessorsRange)
@@ -86,7 +69,7 @@ TEST(EncodeFraction, SaturatesOutsideTheProcessorsRange)
         {std::numeric_limits<double>::denorm_min(), 0x00000000, "tiny"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(Hex(EncodeFraction(c.value)), Hex(c.word)) << c.why;
+        EXPECT_EQ(HexWordBytes(EncodeFraction(c.value)), HexWordBytes(c.word)) << c.why;
 }
 
 TEST(EncodeFraction, TruncatesTowardZeroOnEitherSideOfAStep)
@@ -117,15 +100,15 @@ TEST(GainWord, WorkedExamples)
         {kNaN, "00 00 00 00"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(Hex(GainWord(c.gainDb)), c.word) << c.gainDb << " dB";
+        EXPECT_EQ(HexWordBytes(GainWord(c.gainDb)), c.word) << c.gainDb << " dB";
 }
 
 TEST(SwitchWords, MutePolarityAndMixFactors)
 {
-    EXPECT_EQ(Hex(MuteWord(true)), "00 00 00 00");
-    EXPECT_EQ(Hex(MuteWord(false)), "00 80 00 00");
-    EXPECT_EQ(Hex(PolarityWord(true)), "FF 80 00 00");
-    EXPECT_EQ(Hex(PolarityWord(false)), "00 80 00 00");
+    EXPECT_EQ(HexWordBytes(MuteWord(true)), "00 00 00 00");
+    EXPECT_EQ(HexWordBytes(MuteWord(false)), "00 80 00 00");
+    EXPECT_EQ(HexWordBytes(PolarityWord(true)), "FF 80 00 00");
+    EXPECT_EQ(HexWordBytes(PolarityWord(false)), "00 80 00 00");
 
     struct Case { int count; const char* word; };
     const Case cases[] = {
@@ -133,7 +116,7 @@ TEST(SwitchWords, MutePolarityAndMixFactors)
         {0, "00 80 00 00"}, {5, "00 80 00 00"}, {-1, "00 80 00 00"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(Hex(MixFactorWord(c.count)), c.word) << "count " << c.count;
+        EXPECT_EQ(HexWordBytes(MixFactorWord(c.count)), c.word) << "count " << c.count;
 }
 
 TEST(EnvelopeWords, ExpertWindowDefaultsAndOverflow)
@@ -166,7 +149,7 @@ TEST(PutWordBE, MostSignificantByteFirst)
 {
     std::uint8_t bytes[4];
     PutWordBE(0x01234567u, bytes);
-    EXPECT_EQ(Hex(bytes, 4), "01 23 45 67");
+    EXPECT_EQ(HexBytes(bytes, 4), "01 23 45 67");
 }
 
 TEST(PackBiquad, WordsInTheOrderB0B1B2A1A2AndA0NeverSent)
@@ -183,8 +166,8 @@ TEST(PackBiquad, WordsInTheOrderB0B1B2A1A2AndA0NeverSent)
     EXPECT_EQ(end, buffer + kBiquadBytes);
     end = PackBiquad(BiquadCoefficients{}, end);
     EXPECT_EQ(end, buffer + 2 * kBiquadBytes);
-    EXPECT_EQ(Hex(buffer, kBiquadBytes), "00 80 00 00 FF 80 00 00 00 40 00 00 FF C0 00 00 00 20 00 00");
-    EXPECT_EQ(Hex(buffer + kBiquadBytes, kBiquadBytes),
+    EXPECT_EQ(HexBytes(buffer, kBiquadBytes), "00 80 00 00 FF 80 00 00 00 40 00 00 FF C0 00 00 00 20 00 00");
+    EXPECT_EQ(HexBytes(buffer + kBiquadBytes, kBiquadBytes),
               "00 80 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00")
         << "the pass-through record, its -0.0 sent as 0";
 }
@@ -195,8 +178,8 @@ TEST(PackFirstOrder, WordsInTheOrderB0B1A1)
     CalcHighPass1(1000.0, 0.0, c);
     std::uint8_t buffer[kFirstOrderBytes];
     EXPECT_EQ(PackFirstOrder(c, buffer), buffer + kFirstOrderBytes);
-    EXPECT_EQ(Hex(buffer + 4, 4), "FF 8F 9B 0B");
-    EXPECT_EQ(Hex(buffer + 8, 4), "00 70 64 F5");
+    EXPECT_EQ(HexBytes(buffer + 4, 4), "FF 8F 9B 0B");
+    EXPECT_EQ(HexBytes(buffer + 8, 4), "00 70 64 F5");
 }
 
 TEST(PackBiquad, DesignsOfHostileValuesGiveSaturatedOrSilentWords)
@@ -225,7 +208,7 @@ TEST(PackBiquad, DesignsOfHostileValuesGiveSaturatedOrSilentWords)
             const DspWord w = DspWord(bytes[4 * i]) << 24 | DspWord(bytes[4 * i + 1]) << 16 |
                               DspWord(bytes[4 * i + 2]) << 8 | bytes[4 * i + 3];
             const std::string at = std::string(k.what) + ", word " + std::to_string(i) + " (" +
-                                   std::to_string(values[i]) + "): " + Hex(w);
+                                   std::to_string(values[i]) + "): " + HexWordBytes(w);
             // Sign-extended 28-bit values only: bits 27..31 agree.
             EXPECT_TRUE((w & 0xF8000000u) == 0 || (w & 0xF8000000u) == 0xF8000000u) << at;
             if (std::isnan(values[i])) {
@@ -242,7 +225,7 @@ TEST(PackBiquad, DesignsOfHostileValuesGiveSaturatedOrSilentWords)
 TEST(SelectorBytes, OneHotAndOutOfRangeIndices)
 {
     const auto five = SelectorBytes(2, 5);
-    EXPECT_EQ(Hex(five.data(), five.size()),
+    EXPECT_EQ(HexBytes(five.data(), five.size()),
               "00 00 00 00 00 00 00 00 00 80 00 00 00 00 00 00 00 00 00 00");
 
     struct Case { int index; int count; std::size_t bytes; bool anyOne; const char* why; };

@@ -1,5 +1,6 @@
 // Request frames byte for byte and the receiver's validity rule for answers.
 #include "devicelink/LinkFrame.h"
+#include "support/Hex.h"
 
 #include <gtest/gtest.h>
 
@@ -7,21 +8,11 @@
 #include <vector>
 
 using devicelink::LinkFrame;
+using testsupport::HexBytes;
 
 namespace {
 
 using Bytes = std::vector<uint8_t>;
-
-std::string Hex(const Bytes& bytes)
-{
-    std::string text;
-    char part[4];
-    for (uint8_t byte : bytes) {
-        snprintf(part, sizeof part, "%02X ", byte);
-        text += part;
-    }
-    return text;
-}
 
 struct FrameCase {
     const char* what;
@@ -46,7 +37,7 @@ TEST(LinkFrame, RequestFramesByteForByte)
         {"sum wraps modulo 256", {0xFF, 0xFF, 0x03}, {0x42, 0x04, 0xFB, 0x01, 0xFF, 0xFF, 0x03, 0x01}},
     };
     for (const FrameCase& c : cases)
-        EXPECT_EQ(Hex(LinkFrame::Request(c.payload)), Hex(c.frame)) << c.what;
+        EXPECT_EQ(HexBytes(LinkFrame::Request(c.payload)), HexBytes(c.frame)) << c.what;
 }
 
 TEST(LinkFrame, EepromReadOf137BytesIsA146ByteFrame)
@@ -55,7 +46,7 @@ TEST(LinkFrame, EepromReadOf137BytesIsA146ByteFrame)
     payload.insert(payload.end(), 137, 0xFF);
     Bytes frame = LinkFrame::Request(payload);
     ASSERT_EQ(frame.size(), 146u);
-    EXPECT_EQ(Hex(Bytes(frame.begin(), frame.begin() + 8)), "42 8E 71 01 04 F1 00 89 ");
+    EXPECT_EQ(HexBytes(Bytes(frame.begin(), frame.begin() + 8)), "42 8E 71 01 04 F1 00 89");
     EXPECT_EQ(frame.back(), 0xF5);
 }
 
@@ -68,8 +59,8 @@ TEST(LinkFrame, PayloadBeyond250BytesOrEmptyGivesNoFrame)
 
 TEST(LinkFrame, AnswerAsTheProcessorSendsIt)
 {
-    EXPECT_EQ(Hex(LinkFrame::Answer({0x0A, 0x03})), "43 03 FC 01 0A 03 0D ");
-    EXPECT_EQ(Hex(LinkFrame::Answer({0x0D})), "43 02 FD 01 0D 0D ");
+    EXPECT_EQ(HexBytes(LinkFrame::Answer({0x0A, 0x03})), "43 03 FC 01 0A 03 0D");
+    EXPECT_EQ(HexBytes(LinkFrame::Answer({0x0D})), "43 02 FD 01 0D 0D");
 }
 
 struct ValidityCase {

@@ -1,41 +1,30 @@
 #pragma once
 // Test equipment for the link: a scripted processor on the recording back-end and a
-// virtual clock, a user interface that answers the failure question as told, and a
-// log that keeps the link's events as short lines.
+// virtual clock, with the shared scripted user interface and recording log.
 #include "devicelink/DeviceLink.h"
 #include "devicelink/LinkFrame.h"
 #include "platform/d2xx/testing/RecordingPortBackend.h"
 #include "platform/win/Clock.h"
+#include "support/Hex.h"
+#include "support/link/OpenLink.h"
+#include "support/link/RecordingLinkLog.h"
+#include "support/link/ScriptedLinkUi.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <cstdio>
 #include <functional>
-#include <mutex>
 #include <string>
 #include <vector>
 
 namespace linktest {
 
 using Bytes = std::vector<uint8_t>;
+using devicelink::BusyFlag;
 using devicelink::LinkFrame;
+using devicelink::PortAccess;
 
-inline std::string Hex(const uint8_t* bytes, size_t count)
-{
-    std::string text;
-    char part[4];
-    for (size_t i = 0; i < count; ++i) {
-        snprintf(part, sizeof part, i + 1 < count ? "%02X " : "%02X", bytes[i]);
-        text += part;
-    }
-    return text;
-}
-
-inline std::string Hex(const Bytes& bytes)
-{
-    return Hex(bytes.data(), bytes.size());
-}
+using testsupport::HexBytes;
 
 // The answer a well-behaved processor gives to a request frame: the payload length
 // the PC expects, the opcode echoed, read data counting up from the address's low byte.
@@ -108,82 +97,12 @@ private:
     std::atomic<int> requests_{0};
 };
 
-class RecordingUi final : public devicelink::LinkUi {
-public:
-    bool AskCloseApplication(std::string_view text, std::string_view caption) override
-    {
-        std::lock_guard lock(mutex);
-        questions.push_back(std::string(caption) + ": " + std::string(text));
-        if (duringQuestion)
-            duringQuestion();
-        return answerYes;
-    }
-    void ClearProgressCountdown() override { ++countdownCleared; }
-    void StartStopTimer() override { ++stopTimerStarted; }
-
-    std::mutex mutex;
-    std::vector<std::string> questions;
-    bool answerYes = false;
-    std::function<void()> duringQuestion;
-    std::atomic<int> countdownCleared{0};
-    std::atomic<int> stopTimerStarted{0};
-};
-
-class RecordingLog final : public devicelink::LinkLog {
-public:
-    void LogCommand(uint8_t header, const uint8_t* frame, size_t count) override
-    {
-        Add("command " + std::to_string(header) + " " + Hex(frame, count));
-    }
-    void LogAnswer(uint8_t header, const uint8_t* frame, size_t count) override
-    {
-        Add("answer " + std::to_string(header) + " [" + Hex(frame, count) + "] byte4=" + Hex(frame + 4, 1));
-    }
-    void LogRetry(int attempt, size_t bytesRead) override { Add(Line("retry", attempt, bytesRead)); }
-    void LogError(int attempts, size_t bytesRead) override { Add(Line("error", attempts, bytesRead)); }
-    void LogDspWrite(uint8_t chip, uint16_t address, const uint8_t* data, size_t count) override
-    {
-        Add("dsp " + std::to_string(chip) + " " + std::to_string(address) + " " + Hex(data, count));
-    }
-
-    std::vector<std::string> Lines()
-    {
-        std::lock_guard lock(mutex_);
-        return lines_;
-    }
-    std::vector<std::string> LinesStartingWith(const std::string& prefix)
-    {
-        std::vector<std::string> result;
-        for (const std::string& line : Lines())
-            if (line.rfind(prefix, 0) == 0)
-                result.push_back(line);
-        return result;
-    }
-
-private:
-    static std::string Line(const char* kind, int number, size_t bytesRead)
-    {
-        char text[48];
-        snprintf(text, sizeof text, "%s %02X %02X", kind, unsigned(number), unsigned(bytesRead));
-        return text;
-    }
-    void Add(std::string line)
-    {
-        std::lock_guard lock(mutex_);
-        lines_.push_back(std::move(line));
-    }
-    std::mutex mutex_;
-    std::vector<std::string> lines_;
-};
-
 // A connected link on device 0 of the recording back-end, with a scripted processor.
 class LinkTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(link.Port().OpenDevice("DEV0"));
-        link.Port().SetActivePort(0);
-        link.SetConnected(true);
+        ASSERT_TRUE(testsupport::OpenLinkOnDeviceZero(link));
         link.SetUi(&ui);
         link.SetLog(&log);
         // The protocol's waits are meant for the fast rate, where the link runs after the probe.
@@ -197,15 +116,15 @@ protected:
     std::string LastWrite() const
     {
         auto writes = backend.Writes();
-        return writes.empty() ? std::string() : Hex(writes.back());
+        return writes.empty() ? std::string() : HexBytes(writes.back());
     }
 
     win::VirtualClock clock;
     d2xx::RecordingPortBackend backend{&clock};
     d2xx::ScopedPortBackend installed{backend};
     ScriptedProcessor processor{backend};
-    RecordingUi ui;
-    RecordingLog log;
+    testsupport::ScriptedLinkUi ui;
+    testsupport::RecordingLinkLog log;
     devicelink::DeviceLink link{clock};
 };
 

@@ -5,8 +5,6 @@
 #include <thread>
 
 using namespace linktest;
-using devicelink::BusyFlag;
-using devicelink::PortAccess;
 
 namespace {
 
@@ -65,10 +63,10 @@ TEST_F(Request, ReadsHandBackTheDataBytesOfTheAnswer)
     // The scripted processor's data count up from the address's low byte.
     uint8_t data[6] = {};
     ASSERT_TRUE(link.ReadEeprom(devicelink::EepromKind::Program, 0xF120, data, 6));
-    EXPECT_EQ(Hex(data, 6), "20 21 22 23 24 25");
+    EXPECT_EQ(HexBytes(data, 6), "20 21 22 23 24 25");
     uint8_t level[4] = {};
     ASSERT_TRUE(link.ReadDspParameter(0, 0x0040, level, 4));
-    EXPECT_EQ(Hex(level, 4), "40 41 42 43");
+    EXPECT_EQ(HexBytes(level, 4), "40 41 42 43");
 
     uint8_t identity[174] = {};
     const Bytes identify = {8};
@@ -206,7 +204,7 @@ TEST_F(Request, SyncLinkDropsWhatComesBack)
     EXPECT_EQ(backend.CallsOf("FT_SetTimeouts")[0].args, (std::vector<int64_t>{8, 8}));
     EXPECT_EQ(Polls(), 4u);
     EXPECT_EQ(clock.NowMicros() - before, 3000u);
-    EXPECT_EQ(Hex(backend.CallsOf("FT_Read")[0].bytes), "55 66 77");
+    EXPECT_EQ(HexBytes(backend.CallsOf("FT_Read")[0].bytes), "55 66 77");
 
     // Nothing comes back: ten polls, true all the same.
     processor.SetSilent(true);

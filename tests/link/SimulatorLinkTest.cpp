@@ -3,6 +3,8 @@
 #include "devicelink/DeviceLink.h"
 #include "simulator/FaultPlan.h"
 #include "simulator/InProcessBackend.h"
+#include "support/link/OpenLink.h"
+#include "support/link/ScriptedLinkUi.h"
 
 #include <gtest/gtest.h>
 
@@ -18,9 +20,7 @@ class SimulatorLink : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(link.Port().OpenDevice("DEV0"));
-        link.Port().SetActivePort(0);
-        link.SetConnected(true);
+        ASSERT_TRUE(testsupport::OpenLinkOnDeviceZero(link));
     }
 
     // The processor at its fast rate and in PC mode, as the handshake leaves it.
@@ -102,17 +102,13 @@ TEST_F(SimulatorLink, ProcessorThatStopsAnsweringEndsInTheQuestion)
     BringUp();
     link.SetAttemptLimit(20);
     link.SetFailureQuestionArmed(1);
-    struct YesUi final : devicelink::LinkUi {
-        bool AskCloseApplication(std::string_view, std::string_view) override { return ++asked, true; }
-        void ClearProgressCountdown() override {}
-        void StartStopTimer() override {}
-        int asked = 0;
-    } ui;
+    testsupport::ScriptedLinkUi ui;
+    ui.answerYes = true;
     link.SetUi(&ui);
     backend.Model().StopAnswering();
     uint8_t data[4];
     EXPECT_FALSE(link.ReadEeprom(devicelink::EepromKind::Program, 0x0000, data, 4));
-    EXPECT_EQ(ui.asked, 1);
+    EXPECT_EQ(ui.QuestionCount(), 1);
     EXPECT_TRUE(link.IsOfflineMode());
 }
 

@@ -5,6 +5,7 @@
 #include "devicelink/UsbPort.h"
 #include "platform/d2xx/TermiosLine.h"
 #include "platform/d2xx/TermiosPortBackend.h"
+#include "support/WaitUntil.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -73,13 +74,12 @@ public:
 uint32_t WaitForReceiveCount(FT_HANDLE handle, uint32_t count)
 {
     uint32_t rx = 0, tx = 0, events = 0;
-    const auto deadline = std::chrono::steady_clock::now() + 1s;
-    while (std::chrono::steady_clock::now() < deadline) {
-        FT_GetStatus(handle, &rx, &tx, &events);
-        if (rx >= count)
-            break;
-        std::this_thread::sleep_for(1ms);
-    }
+    testsupport::WaitUntil(
+        [&] {
+            FT_GetStatus(handle, &rx, &tx, &events);
+            return rx >= count;
+        },
+        nullptr, 1s);
     return rx;
 }
 
@@ -196,11 +196,9 @@ TEST(TermiosPort, EepromReadRoundTripAt250000)
     PseudoTerminal pty;
     DeviceZeroAt device(pty.SlavePath());
     devicelink::DeviceLink link(win::DefaultClock());
-    linktest::RecordingLog log;
+    testsupport::RecordingLinkLog log;
     link.SetLog(&log);
-    ASSERT_TRUE(link.Port().OpenDevice("DEV0"));
-    link.Port().SetActivePort(0);
-    link.SetConnected(true);
+    ASSERT_TRUE(testsupport::OpenLinkOnDeviceZero(link));
     link.SetFastBaudrate();
     uint32_t seen = 0;
     ASSERT_TRUE(d2xx::termios_line::GetRate(pty.Master(), &seen));

@@ -5,8 +5,6 @@
 #include <functional>
 
 using namespace linktest;
-using devicelink::BusyFlag;
-using devicelink::PortAccess;
 
 namespace {
 
@@ -146,15 +144,15 @@ TEST_F(Transact, PcModeHasNoAnswerPausesFiveMsAndNeverFails)
     EXPECT_EQ(LastWrite(), "42 03 FC 01 09 01 0A");
     EXPECT_EQ(Polls(), 0u);
     EXPECT_EQ(backend.CountOf("FT_Read"), 0u);
-    EXPECT_TRUE(log.LinesStartingWith("answer").empty());
-    EXPECT_TRUE(ui.questions.empty());
+    EXPECT_TRUE(log.LinesOf("answer").empty());
+    EXPECT_TRUE(ui.Questions().empty());
 
     // Also with the attempt limit and the question armed, and with no device at all.
     link.SetAttemptLimit(20);
     link.SetFailureQuestionArmed(1);
     link.Port().CloseActive();
     link.SetPcMode(0);
-    EXPECT_TRUE(ui.questions.empty());
+    EXPECT_TRUE(ui.Questions().empty());
 }
 
 struct BadAnswerCase {
@@ -189,7 +187,7 @@ TEST_F(Transact, GarbageShortLongAndMalformedAnswersFail)
         for (const auto& read : backend.CallsOf("FT_Read"))
             EXPECT_LE(read.args[0], 512);
     }
-    EXPECT_TRUE(ui.questions.empty());
+    EXPECT_TRUE(ui.Questions().empty());
 }
 
 TEST_F(Transact, WrongSumAndOddLengthValueAreAccepted)
@@ -225,8 +223,8 @@ TEST_F(Transact, AttemptLimitZeroSendsOnceAndAsksNothing)
         EXPECT_FALSE(link.SetDeviceBaudrate(3));
         EXPECT_EQ(Writes(), 1u) << "limit " << limit;
     }
-    EXPECT_TRUE(ui.questions.empty());
-    EXPECT_TRUE(log.LinesStartingWith("error").empty());
+    EXPECT_TRUE(ui.Questions().empty());
+    EXPECT_TRUE(log.LinesOf("error").empty());
 }
 
 TEST_F(Transact, AfterHandOverAFailedDspWriteIsSentTwentyTimesThenAsks)
@@ -238,19 +236,19 @@ TEST_F(Transact, AfterHandOverAFailedDspWriteIsSentTwentyTimesThenAsks)
     EXPECT_FALSE(link.WriteDspParameter(0, 0x0123, word.data(), word.size()));
 
     EXPECT_EQ(Writes(), 20u);
-    std::vector<std::string> retries = log.LinesStartingWith("retry");
+    std::vector<std::string> retries = log.LinesOf("retry");
     ASSERT_EQ(retries.size(), 20u);
     EXPECT_EQ(retries.front(), "retry 00 00");
     EXPECT_EQ(retries.back(), "retry 13 00");
-    EXPECT_EQ(log.LinesStartingWith("error"), (std::vector<std::string>{"error 14 00"}));
-    EXPECT_EQ(log.LinesStartingWith("dsp").size(), 1u) << "one alltrans record per write, not per attempt";
-    ASSERT_EQ(ui.questions.size(), 1u);
-    EXPECT_EQ(ui.questions[0], "Alert: Communication Problems ! Would you like to close application?");
+    EXPECT_EQ(log.LinesOf("error"), (std::vector<std::string>{"error 14 00"}));
+    EXPECT_EQ(log.LinesOf("dsp").size(), 1u) << "one alltrans record per write, not per attempt";
+    ASSERT_EQ(ui.Questions().size(), 1u);
+    EXPECT_EQ(ui.Questions()[0], "Alert: Communication Problems ! Would you like to close application?");
     EXPECT_EQ(link.FailureQuestionArmed(), 2);
     // No: the link stays online and nothing else happens.
     EXPECT_FALSE(link.IsOfflineMode());
-    EXPECT_EQ(ui.countdownCleared, 0);
-    EXPECT_EQ(ui.stopTimerStarted, 0);
+    EXPECT_EQ(ui.countdownsCleared, 0);
+    EXPECT_EQ(ui.stopTimersStarted, 0);
 }
 
 TEST_F(Transact, YesToTheQuestionTakesTheLinkOfflineForGood)
@@ -262,8 +260,8 @@ TEST_F(Transact, YesToTheQuestionTakesTheLinkOfflineForGood)
     const Bytes word = {0x00, 0x80, 0x00, 0x00};
     EXPECT_FALSE(link.WriteDspParameter(0, 0x0123, word.data(), word.size()));
     EXPECT_TRUE(link.IsOfflineMode());
-    EXPECT_EQ(ui.countdownCleared, 1);
-    EXPECT_EQ(ui.stopTimerStarted, 1);
+    EXPECT_EQ(ui.countdownsCleared, 1);
+    EXPECT_EQ(ui.stopTimersStarted, 1);
 
     backend.ClearCalls();
     processor.SetSilent(false);
@@ -272,7 +270,7 @@ TEST_F(Transact, YesToTheQuestionTakesTheLinkOfflineForGood)
     EXPECT_FALSE(link.ReadEeprom(devicelink::EepromKind::Program, 0, data, 4));
     EXPECT_TRUE(link.SetDeviceBaudrate(51));
     EXPECT_EQ(Writes(), 0u);
-    EXPECT_EQ(ui.questions.size(), 1u);
+    EXPECT_EQ(ui.Questions().size(), 1u);
 }
 
 // The stop sequence disarms the question while a question of the worker may still
@@ -286,12 +284,12 @@ TEST_F(Transact, AQuestionOpenWhileTheStopSequenceDisarmsLeavesItDisarmed)
     ui.duringQuestion = [&] { link.SetFailureQuestionArmed(0); };
     const Bytes word = {0x00, 0x80, 0x00, 0x00};
     EXPECT_FALSE(link.WriteDspParameter(0, 0x0123, word.data(), word.size()));
-    EXPECT_EQ(ui.questions.size(), 1u);
+    EXPECT_EQ(ui.Questions().size(), 1u);
     EXPECT_EQ(link.FailureQuestionArmed(), 0);
 
     ui.duringQuestion = nullptr;
     EXPECT_FALSE(link.SetDeviceBaudrate(51));
-    EXPECT_EQ(ui.questions.size(), 1u) << "nothing is asked once the question is disarmed";
+    EXPECT_EQ(ui.Questions().size(), 1u) << "nothing is asked once the question is disarmed";
 }
 
 TEST_F(Transact, TheQuestionIsAskedWithThePortFree)
@@ -338,7 +336,7 @@ TEST_F(Transact, WriteEepromTriesThreeTimesAndAsksOncePerFailedTry)
     EXPECT_FALSE(link.WriteEeprom(devicelink::EepromKind::Program, 0x0100, block.data(), block.size()));
     EXPECT_EQ(Writes(), 3u);
     EXPECT_EQ(Polls(), 3u * 63u);
-    EXPECT_EQ(ui.questions.size(), 3u);
+    EXPECT_EQ(ui.Questions().size(), 3u);
     EXPECT_FALSE(link.IsBusy(BusyFlag::EepromWrite));
 
     // Succeeds on the second try: two exchanges.
@@ -359,7 +357,7 @@ TEST_F(Transact, WriteEepromStopsTryingOnceTheUserChoseToClose)
     const Bytes block(8, 0x11);
     EXPECT_FALSE(link.WriteEeprom(devicelink::EepromKind::Program, 0x0100, block.data(), block.size()));
     EXPECT_EQ(Writes(), 1u);
-    EXPECT_EQ(ui.questions.size(), 1u);
+    EXPECT_EQ(ui.Questions().size(), 1u);
 }
 
 } // namespace

@@ -162,8 +162,8 @@ std::vector<SenderCase> SenderCases()
              m.SendAllGainsOffset(10);
              EXPECT_EQ(m.GetChannelGain(0), -3);
          },
-         {"gain[0]: " + Hex(GainWord(-13)) + " (flags 128)", "gain[1]: " + Hex(GainWord(-10)) + " (flags 128)",
-          "gain[2]: " + Hex(GainWord(-5)) + " (flags 128)"}},
+         {"gain[0]: " + HexWord(GainWord(-13)) + " (flags 128)", "gain[1]: " + HexWord(GainWord(-10)) + " (flags 128)",
+          "gain[2]: " + HexWord(GainWord(-5)) + " (flags 128)"}},
         {"SendChannelGain with a value leaves the stored gain", three, [](SettingModel&) {},
          [](SettingModel& m) {
              m.SendChannelGain(-6, 1, true, 0);

@@ -11,6 +11,8 @@
 #include "devicelink/TransferQueueDspSink.h"
 #include "platform/d2xx/PortBackend.h"
 #include "simulator/InProcessBackend.h"
+#include "support/link/OpenLink.h"
+#include "support/simulator/ProcessorConfigs.h"
 
 #include <gtest/gtest.h>
 
@@ -43,18 +45,9 @@ private:
 // PC mode, as after the connect handshake, with live DSP writes.
 class ModelOverRingFixture : public ::testing::Test {
 protected:
-    static sim::ProcessorConfig Processor()
-    {
-        sim::ProcessorConfig config;
-        config.variant = sim::CrystalVariant::Fast230400;
-        config.startRate = 230400;
-        return config;
-    }
     void SetUp() override
     {
-        ASSERT_TRUE(link.Port().OpenDevice("DEV0"));
-        link.Port().SetActivePort(0);
-        link.SetConnected(true);
+        ASSERT_TRUE(testsupport::OpenLinkOnDeviceZero(link));
         link.RaiseCrystalVariantCounter();
         link.SetFastBaudrate();
         link.SetPcMode(1);
@@ -76,7 +69,7 @@ protected:
     sim::ProcessorModel& Processor_() { return backend.Model(); }
 
     win::VirtualClock clock;
-    sim::InProcessBackend backend{clock, Processor()};
+    sim::InProcessBackend backend{clock, testsupport::ProcessorAtFastRate(sim::CrystalVariant::Fast230400)};
     d2xx::ScopedPortBackend installed{backend};
     DeviceLink link{clock};
     uint16_t bankBases[2] = {0x00F0, 0x79F0};

@@ -7,8 +7,8 @@
 #include "settingmodel/DspWord.h"
 #include "settingmodel/testing/RecordingDspSink.h"
 #include "settingmodel/SettingModel.h"
+#include "support/Hex.h"
 
-#include <cstdio>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -20,6 +20,7 @@
 namespace modeltest {
 
 using namespace settingmodel;
+using testsupport::HexWord;
 
 // Names every word address of a description's map, with the width of its
 // parameter: "gain[3]", "eqBypassSwitch[2]+1", "eqBlock[5].band 4".
@@ -203,19 +204,12 @@ inline std::vector<DspWord> Words(const RecordedDspWrite& w)
     return words;
 }
 
-inline std::string Hex(DspWord w)
-{
-    char text[12];
-    std::snprintf(text, sizeof text, "%08X", unsigned(w));
-    return text;
-}
-
 // " b0 b1 b2 a1 a2" and " b0 b1 a1": the words a section is sent as.
 inline std::string BiquadHex(const BiquadCoefficients& c)
 {
     std::string text;
     for (double v : {c.b0, c.b1, c.b2, c.a1, c.a2})
-        text.append(" ").append(Hex(EncodeFraction(v)));
+        text.append(" ").append(HexWord(EncodeFraction(v)));
     return text;
 }
 
@@ -223,7 +217,7 @@ inline std::string FirstOrderHex(const BiquadCoefficients& c)
 {
     std::string text;
     for (double v : {c.b0, c.b1, c.a1})
-        text.append(" ").append(Hex(EncodeFraction(v)));
+        text.append(" ").append(HexWord(EncodeFraction(v)));
     return text;
 }
 
@@ -236,7 +230,7 @@ inline std::vector<std::string> Trace(const ModelFixture& fx)
     for (const auto& w : fx.sink.writes) {
         std::string line = book.Name(w.chip, w.address) + ":";
         for (DspWord word : Words(w))
-            line.append(" ").append(Hex(word));
+            line.append(" ").append(HexWord(word));
         if (w.flags != 0)
             line.append(" (flags ").append(std::to_string(w.flags)).append(")");
         lines.push_back(line);

@@ -109,7 +109,7 @@ std::string TraceText(const ModelFixture& fx, const GoldenCase& gc)
                       unsigned(w.address), w.bytes.size());
         text << head << book.Name(w.chip, w.address) << ":";
         for (DspWord word : Words(w))
-            text << ' ' << Hex(word);
+            text << ' ' << HexWord(word);
         text << '\n';
     }
     return text.str();

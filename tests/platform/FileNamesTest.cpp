@@ -1,10 +1,9 @@
 #include "platform/win/FileNames.h"
+#include "support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <fstream>
-
-#include <unistd.h>
 
 namespace {
 
@@ -14,14 +13,12 @@ class FileNames : public ::testing::Test {
 protected:
     FileNames()
     {
-        root = fs::temp_directory_path() / ("filenames-" + std::to_string(::getpid()) + "-" +
-                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::create_directories(root / "Analyzer");
         for (const char* name : {"KV20.VQ1", "a6.zel", "Analyzer/Sonoview", "Exact.txt", "exact.TXT"})
             std::ofstream(root / name) << "x";
     }
-    ~FileNames() override { fs::remove_all(root); }
-    fs::path root;
+    testsupport::TemporaryFolder folder{"filenames"};
+    const fs::path root = folder.Path();
 };
 
 TEST_F(FileNames, ExactNamesFirstThenAnyLetterCase)

@@ -1,41 +1,23 @@
 // "Debug.txt" and "alltrans.txt" byte for byte.
 #include "RingFakes.h"
 #include "devicelink/ProtocolLog.h"
+#include "support/ByteList.h"
+#include "support/FileContents.h"
+#include "support/RequestFrame.h"
+#include "support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
-#include <unistd.h>
 
 using namespace devicelink;
-using ringtest::ReadWholeFile;
+using testsupport::ByteList;
+using testsupport::ReadFileText;
+using testsupport::RequestFrame;
 namespace fs = std::filesystem;
 
 namespace {
-
-std::vector<uint8_t> Bytes(std::initializer_list<int> values)
-{
-    std::vector<uint8_t> bytes;
-    for (int v : values)
-        bytes.push_back(uint8_t(v));
-    return bytes;
-}
-
-// A request frame: 42, L, ~L, 01, payload, sum of the payload.
-std::vector<uint8_t> Frame(std::vector<uint8_t> payload)
-{
-    std::vector<uint8_t> frame = {0x42, uint8_t(payload.size() + 1), uint8_t(~(payload.size() + 1)), 0x01};
-    uint8_t sum = 0;
-    for (uint8_t b : payload) {
-        frame.push_back(b);
-        sum = uint8_t(sum + b);
-    }
-    frame.push_back(sum);
-    return frame;
-}
 
 void LogRequest(ProtocolLog& log, const std::vector<uint8_t>& frame)
 {
@@ -51,11 +33,6 @@ class ProtocolLogFiles : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        dir = fs::temp_directory_path() /
-              ("ring-log-" + std::to_string(::getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
         debugPath = dir / "Debug.txt";
         dspPath = dir / "alltrans.txt";
         ASSERT_TRUE(log.OpenDspWriteLog(dspPath));
@@ -66,12 +43,12 @@ protected:
     void TearDown() override
     {
         log.Close();
-        fs::remove_all(dir);
     }
-    std::string Debug() { return ReadWholeFile(debugPath); }
-    std::string DspWrites() { return ReadWholeFile(dspPath); }
+    std::string Debug() { return ReadFileText(debugPath); }
+    std::string DspWrites() { return ReadFileText(dspPath); }
 
-    fs::path dir, debugPath, dspPath;
+    testsupport::TemporaryFolder dir{"ring-log"};
+    fs::path debugPath, dspPath;
     std::atomic<int32_t> now{0};
     ProtocolLog log{[this] { return now.load(); }};
 };
@@ -79,9 +56,9 @@ protected:
 TEST_F(ProtocolLogFiles, TheDspWriteExampleInBothFiles)
 {
     now += 1234;
-    std::vector<uint8_t> data = Bytes({0x00, 0x80, 0x00, 0x00});
+    std::vector<uint8_t> data = ByteList({0x00, 0x80, 0x00, 0x00});
     log.LogDspWrite(0, 291, data.data(), data.size());
-    LogRequest(log, Frame(Bytes({0x03, 0x00, 0x01, 0x01, 0x23, 0x00, 0x80, 0x00, 0x00})));
+    LogRequest(log, RequestFrame(ByteList({0x03, 0x00, 0x01, 0x01, 0x23, 0x00, 0x80, 0x00, 0x00})));
     EXPECT_EQ(DspWrites(), "\n-> DSP0 Address= 291 \n 0,80, 0, 0,\n");
     EXPECT_EQ(Debug(), "00001234 Command: 01, Anz:  14  WRITE DSP     \n"
                        "     42, 0A, F5, 01, 03, 00, 01, 01, 23, 00, 80, 00, 00, A8,\n");
@@ -113,59 +90,59 @@ INSTANTIATE_TEST_SUITE_P(
     Kinds, RequestRecords,
     ::testing::Values(
         RecordCase{"READ DSP",
-                   Frame(Bytes({0x02, 0x01, 0x04, 0x56, 0xFF, 0xFF, 0xFF, 0xFF})),
-                   Bytes({0x43, 0x09, 0x09, 0x01, 0x02, 0x01, 0x04, 0x56, 0x00, 0x3C, 0x00, 0x00, 0xDA}),
+                   RequestFrame(ByteList({0x02, 0x01, 0x04, 0x56, 0xFF, 0xFF, 0xFF, 0xFF})),
+                   ByteList({0x43, 0x09, 0x09, 0x01, 0x02, 0x01, 0x04, 0x56, 0x00, 0x3C, 0x00, 0x00, 0xDA}),
                    "00000000 Command: 01, Anz:  13  READ DSP      \n"
                    "     42, 09, F6, 01, 02, 01, 04, 56, FF, FF, FF, FF, 59,\n"
                    "00000000 Answer: 01, Anz:  13   READ DSP      \n"
                    "     43, 09, 09, 01, 02, 01, 04, 56, 00, 3C, 00, 00, DA,\n"},
         RecordCase{"WRITE DSP",
-                   Frame(Bytes({0x03, 0x00, 0x01, 0x01, 0x23, 0x00, 0x80, 0x00, 0x00})),
-                   Bytes({0x43, 0x06, 0x06, 0x01, 0x03, 0x00, 0x01, 0x01, 0x23, 0x28}),
+                   RequestFrame(ByteList({0x03, 0x00, 0x01, 0x01, 0x23, 0x00, 0x80, 0x00, 0x00})),
+                   ByteList({0x43, 0x06, 0x06, 0x01, 0x03, 0x00, 0x01, 0x01, 0x23, 0x28}),
                    "00000000 Command: 01, Anz:  14  WRITE DSP     \n"
                    "     42, 0A, F5, 01, 03, 00, 01, 01, 23, 00, 80, 00, 00, A8,\n"
                    "00000000 Answer: 01, Anz:  10   WRITE DSP     \n"
                    "     43, 06, 06, 01, 03, 00, 01, 01, 23, 28,\n"},
         RecordCase{"READ EEPROM",
-                   Frame(Bytes({0x04, 0xF1, 0x00, 0x02, 0xFF, 0xFF})),
-                   Bytes({0x43, 0x07, 0x07, 0x01, 0x04, 0xF1, 0x00, 0x02, 0x68, 0x02, 0xC2}),
+                   RequestFrame(ByteList({0x04, 0xF1, 0x00, 0x02, 0xFF, 0xFF})),
+                   ByteList({0x43, 0x07, 0x07, 0x01, 0x04, 0xF1, 0x00, 0x02, 0x68, 0x02, 0xC2}),
                    "00000000 Command: 01, Anz:  11  READ EEPROM   \n"
                    "     42, 07, F8, 01, 04, F1, 00, 02, FF, FF, F5,\n"
                    "00000000 Answer: 01, Anz:  11   READ EEPROM   \n"
                    "     43, 07, 07, 01, 04, F1, 00, 02, 68, 02, C2,\n"},
         RecordCase{"WRITE EEPROM",
-                   Frame(Bytes({0x05, 0x44, 0x00, 0x02, 0x12, 0x34})),
-                   Bytes({0x43, 0x06, 0x06, 0x01, 0x05, 0x44, 0x00, 0x02, 0x12, 0x9F}),
+                   RequestFrame(ByteList({0x05, 0x44, 0x00, 0x02, 0x12, 0x34})),
+                   ByteList({0x43, 0x06, 0x06, 0x01, 0x05, 0x44, 0x00, 0x02, 0x12, 0x9F}),
                    "00000000 Command: 01, Anz:  11  WRITE EEPROM  \n"
                    "     42, 07, F8, 01, 05, 44, 00, 02, 12, 34, 91,\n"
                    "00000000 Answer: 01, Anz:  10   WRITE EEPROM  \n"
                    "     43, 06, 06, 01, 05, 44, 00, 02, 12, 9F,\n"},
         RecordCase{"WRITE AVREEP",
-                   Frame(Bytes({0x07, 0x00, 0x01, 0x01, 0x05})),
-                   Bytes({0x43, 0x06, 0x06, 0x01, 0x07, 0x00, 0x01, 0x01, 0x05, 0x0E}),
+                   RequestFrame(ByteList({0x07, 0x00, 0x01, 0x01, 0x05})),
+                   ByteList({0x43, 0x06, 0x06, 0x01, 0x07, 0x00, 0x01, 0x01, 0x05, 0x0E}),
                    "00000000 Command: 01, Anz:  10  WRITE AVREEP  \n"
                    "     42, 06, F9, 01, 07, 00, 01, 01, 05, 0E,\n"
                    "00000000 Answer: 01, Anz:  10   WRITE AVREEP  \n"
                    "     43, 06, 06, 01, 07, 00, 01, 01, 05, 0E,\n"},
-        RecordCase{"PC MODE has no answer record", Frame(Bytes({0x09, 0x01})), {},
+        RecordCase{"PC MODE has no answer record", RequestFrame(ByteList({0x09, 0x01})), {},
                    "00000000 Command: 01, Anz:   7  PC MODE       \n"
                    "     42, 03, FC, 01, 09, 01, 0A,\n"},
-        RecordCase{"SET BAUDRATE", Frame(Bytes({0x0A, 0x03})), Bytes({0x43, 0x03, 0x03, 0x01, 0x0A, 0x03, 0x0D}),
+        RecordCase{"SET BAUDRATE", RequestFrame(ByteList({0x0A, 0x03})), ByteList({0x43, 0x03, 0x03, 0x01, 0x0A, 0x03, 0x0D}),
                    "00000000 Command: 01, Anz:   7  SET BAUDRATE  \n"
                    "     42, 03, FC, 01, 0A, 03, 0D,\n"
                    "00000000 Answer: 01, Anz:   7   SET BAUDRATE  \n"
                    "     43, 03, 03, 01, 0A, 03, 0D,\n"},
-        RecordCase{"request 11", Frame(Bytes({0x0B, 0x01})), Bytes({0x43, 0x03, 0x03, 0x01, 0x0B, 0x01, 0x0C}),
+        RecordCase{"request 11", RequestFrame(ByteList({0x0B, 0x01})), ByteList({0x43, 0x03, 0x03, 0x01, 0x0B, 0x01, 0x0C}),
                    "00000000 Command: 01, Anz:   7   UNKNOWN      \n"
                    "     42, 03, FC, 01, 0B, 01, 0C,\n"
                    "00000000 Answer: 01, Anz:   7    UNKNOWN      \n"
                    "     43, 03, 03, 01, 0B, 01, 0C,\n"},
-        RecordCase{"request 13", Frame(Bytes({0x0D})), Bytes({0x43, 0x02, 0x02, 0x01, 0x0D, 0x0D}),
+        RecordCase{"request 13", RequestFrame(ByteList({0x0D})), ByteList({0x43, 0x02, 0x02, 0x01, 0x0D, 0x0D}),
                    "00000000 Command: 01, Anz:   6   UNKNOWN      \n"
                    "     42, 02, FD, 01, 0D, 0D,\n"
                    "00000000 Answer: 01, Anz:   6    UNKNOWN      \n"
                    "     43, 02, 02, 01, 0D, 0D,\n"},
-        RecordCase{"second program EEPROM (0x11)", Frame(Bytes({0x11, 0x00, 0x10, 0x01, 0xAB})), {},
+        RecordCase{"second program EEPROM (0x11)", RequestFrame(ByteList({0x11, 0x00, 0x10, 0x01, 0xAB})), {},
                    "00000000 Command: 01, Anz:  10   UNKNOWN      \n"
                    "     42, 06, F9, 01, 11, 00, 10, 01, AB, CD,\n"}),
     [](const ::testing::TestParamInfo<RecordCase>& testCase) { return "kind" + std::to_string(testCase.index); });
@@ -211,8 +188,8 @@ TEST_F(ProtocolLogFiles, AThirtyTwoByteFrameEndsWithALineOfFourSpaces)
 
 TEST_F(ProtocolLogFiles, ASixByteDspWriteLeavesItsLastLineOpen)
 {
-    LogDspWrite(log, 1, 0x1234, Bytes({0xFF, 0x80, 0x00, 0x00, 0x0A, 0x05}));
-    LogDspWrite(log, 2, 65535, Bytes({0x00, 0x00, 0x00, 0x01}));
+    LogDspWrite(log, 1, 0x1234, ByteList({0xFF, 0x80, 0x00, 0x00, 0x0A, 0x05}));
+    LogDspWrite(log, 2, 65535, ByteList({0x00, 0x00, 0x00, 0x01}));
     EXPECT_EQ(DspWrites(), "\n-> DSP1 Address=4660 \n"
                            "ff,80, 0, 0,\n"
                            " a, 5,"
@@ -263,17 +240,17 @@ class TimeStamps : public ::testing::TestWithParam<StampCase> {};
 TEST_P(TimeStamps, RelativeToConnect)
 {
     const StampCase& c = GetParam();
-    fs::path path = fs::temp_directory_path() / ("ring-stamp-" + std::to_string(::getpid()) + ".txt");
+    const testsupport::TemporaryFolder dir("ring-stamp");
+    const fs::path path = dir / "Debug.txt";
     int32_t now = c.connect;
     ProtocolLog log([&now] { return now; });
     ASSERT_TRUE(log.OpenDebugLog(path));
     log.MarkConnectTime();
     now = c.now;
-    LogRequest(log, Frame(Bytes({0x09, 0x00})));
+    LogRequest(log, RequestFrame(ByteList({0x09, 0x00})));
     log.Close();
-    std::string text = ReadWholeFile(path);
+    std::string text = ReadFileText(path);
     EXPECT_EQ(text.substr(0, text.find(' ')), c.stamp);
-    fs::remove(path);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -296,28 +273,28 @@ TEST(ProtocolLog, AFileThatCannotBeCreatedIsSimplyNotWritten)
     ProtocolLog log;
     EXPECT_FALSE(log.OpenDebugLog("/nonexistent-dir/Debug.txt"));
     EXPECT_FALSE(log.OpenDspWriteLog("/nonexistent-dir/alltrans.txt"));
-    LogRequest(log, Frame(Bytes({0x09, 0x00})));
-    LogDspWrite(log, 0, 1, Bytes({1, 2, 3, 4}));
+    LogRequest(log, RequestFrame(ByteList({0x09, 0x00})));
+    LogDspWrite(log, 0, 1, ByteList({1, 2, 3, 4}));
     log.LogRetry(0, 0);
     EXPECT_FALSE(log.IsDebugLogOpen());
 }
 
 TEST_F(ProtocolLogFiles, OpeningEmptiesAnExistingFileAndCloseEndsWriting)
 {
-    LogDspWrite(log, 0, 1, Bytes({1, 2, 3, 4}));
+    LogDspWrite(log, 0, 1, ByteList({1, 2, 3, 4}));
     log.Close();
     EXPECT_FALSE(DspWrites().empty());
     ASSERT_TRUE(log.OpenDspWriteLog(dspPath));
     EXPECT_EQ(DspWrites(), "");
     log.Close();
-    LogDspWrite(log, 0, 1, Bytes({1, 2, 3, 4}));
+    LogDspWrite(log, 0, 1, ByteList({1, 2, 3, 4}));
     EXPECT_EQ(DspWrites(), "") << "nothing is written after closing";
 }
 
 TEST_F(ProtocolLogFiles, LineBreaksAreSingleLineFeeds)
 {
-    LogRequest(log, Frame(Bytes({0x08})));
-    LogDspWrite(log, 0, 1, Bytes({1, 2, 3, 4}));
+    LogRequest(log, RequestFrame(ByteList({0x08})));
+    LogDspWrite(log, 0, 1, ByteList({1, 2, 3, 4}));
     EXPECT_EQ(Debug().find('\r'), std::string::npos);
     EXPECT_EQ(DspWrites().find('\r'), std::string::npos);
 }

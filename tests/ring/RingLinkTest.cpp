@@ -7,20 +7,23 @@
 #include "devicelink/TransferQueue.h"
 #include "platform/d2xx/PortBackend.h"
 #include "simulator/InProcessBackend.h"
+#include "support/FileContents.h"
+#include "support/Occurrences.h"
+#include "support/TemporaryFolder.h"
+#include "support/WaitUntil.h"
+#include "support/link/OpenLink.h"
+#include "support/simulator/ProcessorConfigs.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <map>
 #include <sstream>
-#include <unistd.h>
 
 using namespace devicelink;
 using namespace ringtest;
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -37,29 +40,13 @@ std::string WithoutStamps(const std::string& text)
     return out;
 }
 
-// A processor of the 230400 variant already switched to its fast rate, as
-// after the connect handshake.
-sim::ProcessorConfig Processor()
-{
-    sim::ProcessorConfig config;
-    config.variant = sim::CrystalVariant::Fast230400;
-    config.startRate = 230400;
-    return config;
-}
-
 class RingOverLink : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        dir = fs::temp_directory_path() / ("ring-link-" + std::to_string(::getpid()) + "-" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
         ASSERT_TRUE(log.OpenDspWriteLog(dir / "alltrans.txt"));
         link.SetLog(&log);
-        ASSERT_TRUE(link.Port().OpenDevice("DEV0"));
-        link.Port().SetActivePort(0);
-        link.SetConnected(true);
+        ASSERT_TRUE(testsupport::OpenLinkOnDeviceZero(link));
         link.RaiseCrystalVariantCounter(); // odd: the PC side at 230400
         link.SetFastBaudrate();
         link.SetPcMode(1);
@@ -71,15 +58,14 @@ protected:
     {
         queue.StopTransferThread();
         log.Close();
-        fs::remove_all(dir);
     }
     void Drain()
     {
         while (queue.RunTransferPass() == TransferPass::EntryTaken) {
         }
     }
-    std::string Debug() { return ReadWholeFile(dir / "Debug.txt"); }
-    std::string DspWrites() { return ReadWholeFile(dir / "alltrans.txt"); }
+    std::string Debug() { return testsupport::ReadFileText(dir / "Debug.txt"); }
+    std::string DspWrites() { return testsupport::ReadFileText(dir / "alltrans.txt"); }
     sim::ProcessorModel& Model() { return backend.Model(); }
     size_t WriteFramesSeen()
     {
@@ -89,19 +75,14 @@ protected:
     template <typename Done>
     bool WaitUntil(Done done)
     {
-        auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > end)
-                return false;
-            display.RunPosted();
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return true;
+        return testsupport::WaitUntil(done, [this] { display.RunPosted(); }, std::chrono::seconds(60));
     }
 
-    fs::path dir;
+    testsupport::TemporaryFolder dir{"ring-link"};
     win::VirtualClock clock;
-    sim::InProcessBackend backend{clock, Processor()};
+    // A processor of the 230400 variant already switched to its fast rate, as
+    // after the connect handshake.
+    sim::InProcessBackend backend{clock, testsupport::ProcessorAtFastRate(sim::CrystalVariant::Fast230400)};
     d2xx::ScopedPortBackend installed{backend};
     DeviceLink link{clock};
     ProtocolLog log{[this] { return int32_t(clock.NowMicros() / 1000); }};
@@ -217,10 +198,7 @@ TEST_F(RingOverLink, AFailedWriteAfterTheHandOverLeavesTwentyRetriesAndOneErrorL
     queue.QueueDspWrite(0, 0x0123, word, 4, 0);
     Drain();
     std::string debug = Debug();
-    size_t commands = 0;
-    for (size_t at = debug.find(" Command: "); at != std::string::npos; at = debug.find(" Command: ", at + 1))
-        ++commands;
-    EXPECT_EQ(commands, 20u);
+    EXPECT_EQ(testsupport::Occurrences(debug, " Command: "), 20u);
     EXPECT_NE(debug.find("!!! TX Repeat !!! 00 00 \n\n"), std::string::npos);
     EXPECT_NE(debug.find("!!! TX Repeat !!! 13 00 \n\n!!! Error !!! 14 00 \n\n"), std::string::npos);
     EXPECT_EQ(DspWrites(), "\n-> DSP0 Address= 291 \n 0, 0, 0, 1,\n") << "one record per write, not per attempt";

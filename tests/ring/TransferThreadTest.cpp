@@ -2,6 +2,7 @@
 // GUI thread queueing while the worker sends (run under ThreadSanitizer too).
 #include "RingFakes.h"
 #include "devicelink/TransferQueue.h"
+#include "support/WaitUntil.h"
 
 #include <gtest/gtest.h>
 
@@ -19,13 +20,8 @@ using Lines = std::vector<std::string>;
 template <typename Done>
 bool WaitOnGuiThread(RecordingDisplay& display, Done done, std::chrono::milliseconds limit = std::chrono::seconds(20))
 {
-    auto end = std::chrono::steady_clock::now() + limit;
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > end)
-            return false;
-        display.RunPosted();
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
+    if (!testsupport::WaitUntil(done, [&display] { display.RunPosted(); }, limit))
+        return false;
     display.RunPosted();
     return true;
 }

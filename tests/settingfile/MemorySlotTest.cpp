@@ -44,14 +44,14 @@ std::vector<std::string> GainWrites(const FileFixture& fx)
     std::vector<std::string> names;
     const modeltest::AddressBook book = fx.Book();
     for (const auto& w : fx.sink.writes)
-        names.push_back(book.Name(w.chip, w.address) + " " + modeltest::Hex(modeltest::Words(w).at(0)) +
+        names.push_back(book.Name(w.chip, w.address) + " " + modeltest::HexWord(modeltest::Words(w).at(0)) +
                         (w.flags == kNeverSuperseded ? " never superseded" : ""));
     return names;
 }
 
 TEST(MemorySlots, RecallingASettingFileLowersTheGainsThenLoadsIt)
 {
-    ScratchDir dir;
+    TemporaryFolder dir;
     FileFixture saved("B6", "ORVL.VQ1");
     saved.model->MutableFields().gain[0] = -20;
     saved.configuration.SetAuxGain(9);
@@ -76,7 +76,7 @@ TEST(MemorySlots, RecallingASettingFileLowersTheGainsThenLoadsIt)
 
 TEST(MemorySlots, AFileThatIsNoSettingFileLowersNothingAndChangesNothing)
 {
-    ScratchDir dir;
+    TemporaryFolder dir;
     FileFixture good("B6", "ORVL.VQ1");
     std::vector<uint8_t> whole = EncodeSetting(good.Target());
     struct Case {
@@ -95,7 +95,7 @@ TEST(MemorySlots, AFileThatIsNoSettingFileLowersNothingAndChangesNothing)
         FileFixture fx("B6", "ORVL.VQ1");
         fx.model->MutableFields().gain[2] = -3;
         const Snapshot before(fx);
-        WriteBytes(dir / "bad.vqp", c.bytes);
+        WriteFileBytes(dir / "bad.vqp", c.bytes);
         MemorySlots slots;
         slots.SetSlotFile(1, (dir / "bad.vqp").string());
         const SettingFileLoadOutcome outcome = slots.LoadMemorySlot(1, fx.Target());
@@ -109,7 +109,7 @@ TEST(MemorySlots, AFileThatIsNoSettingFileLowersNothingAndChangesNothing)
 
 TEST(MemorySlots, AMissingFileOrSlotChangesNothing)
 {
-    ScratchDir dir;
+    TemporaryFolder dir;
     InFolder in(dir.Path());
     FileFixture fx("B6", "ORVL.VQ1");
     const Snapshot before(fx);

@@ -27,7 +27,7 @@ std::vector<std::string> OtherFiles(const std::filesystem::path& folder, std::ve
 }
 
 struct SafeSave : ::testing::Test {
-    ScratchDir dir;
+    TemporaryFolder dir;
     FileFixture fx{"B6", "ORVL.VQ1"};
     std::filesystem::path path = dir / "car.vqp";
     std::vector<uint8_t> good;
@@ -36,7 +36,7 @@ struct SafeSave : ::testing::Test {
     {
         // A good file from an earlier save, then a changed setting to save over it.
         ASSERT_TRUE(SaveSettingFile(fx.Target(), path).saved);
-        good = ReadBytes(path);
+        good = ReadFileBytes(path);
         fx.model->MutableFields().gain[0] = -12;
         fx.configuration.SetAuxGain(0);
     }
@@ -44,7 +44,7 @@ struct SafeSave : ::testing::Test {
     {
         EXPECT_FALSE(outcome.saved) << what;
         EXPECT_NE(outcome.problem.find(path.string()), std::string::npos) << what << ": " << outcome.problem;
-        EXPECT_EQ(ReadBytes(path), good) << what;
+        EXPECT_EQ(ReadFileBytes(path), good) << what;
         EXPECT_EQ(OtherFiles(dir.Path(), {"car.vqp"}), std::vector<std::string>{}) << what;
     }
 };
@@ -110,7 +110,7 @@ TEST_F(SafeSave, AWriteInterruptedBySignalsStillWritesEverything)
         return ::write(fd, data, std::min<std::size_t>(size, 7));
     };
     ASSERT_TRUE(SaveSettingFile(fx.Target(), path, calls).saved);
-    EXPECT_EQ(ReadBytes(path), EncodeSetting(fx.Target()));
+    EXPECT_EQ(ReadFileBytes(path), EncodeSetting(fx.Target()));
     EXPECT_EQ(OtherFiles(dir.Path(), {"car.vqp"}), std::vector<std::string>{});
 }
 
@@ -145,7 +145,7 @@ TEST_F(SafeSave, PlacesThatCannotTakeTheFileAreReported)
     // No file name at all.
     EXPECT_FALSE(SaveSettingFile(fx.Target(), dir.Path() / "").saved);
     EXPECT_FALSE(SaveSettingFile(fx.Target(), "").saved);
-    EXPECT_EQ(ReadBytes(path), good);
+    EXPECT_EQ(ReadFileBytes(path), good);
     EXPECT_EQ(OtherFiles(dir.Path(), {"car.vqp", "folder.vqp"}), std::vector<std::string>{});
 }
 
@@ -153,8 +153,8 @@ TEST_F(SafeSave, ASuccessfulSaveReplacesTheFileWhole)
 {
     const SettingFileSaveOutcome outcome = SaveSettingFile(fx.Target(), path);
     ASSERT_TRUE(outcome.saved) << outcome.problem;
-    EXPECT_EQ(ReadBytes(path), EncodeSetting(fx.Target()));
-    EXPECT_NE(ReadBytes(path), good);
+    EXPECT_EQ(ReadFileBytes(path), EncodeSetting(fx.Target()));
+    EXPECT_NE(ReadFileBytes(path), good);
     EXPECT_EQ(OtherFiles(dir.Path(), {"car.vqp"}), std::vector<std::string>{});
     // A bare name goes to the working directory.
     const auto cwd = std::filesystem::current_path();
@@ -162,7 +162,7 @@ TEST_F(SafeSave, ASuccessfulSaveReplacesTheFileWhole)
     const bool saved = SaveSettingFile(fx.Target(), "out.tmp").saved;
     std::filesystem::current_path(cwd);
     EXPECT_TRUE(saved);
-    EXPECT_EQ(ReadBytes(dir / "out.tmp"), EncodeSetting(fx.Target()));
+    EXPECT_EQ(ReadFileBytes(dir / "out.tmp"), EncodeSetting(fx.Target()));
 }
 
 } // namespace

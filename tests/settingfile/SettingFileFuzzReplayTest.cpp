@@ -1,76 +1,102 @@
-// Runs the setting-file reader's fuzz target over the fixtures, cuts and
-// single-byte changes of them, and the inputs kept in
+// Runs the setting-file reader's fuzz checks over the fixtures, cuts and
+// single-field changes of them, and the inputs kept in
 // tools/fuzz/corpus/settingfile/, so what the fuzzer checks is checked on
-// every build.
+// every build; a failure names the input and every rule it broke.
 #include "SettingFileTestSupport.h"
+#include "support/FolderListing.h"
+#include "tools/fuzz/SettingFileFuzzer.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
-
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
 
 namespace filetest {
 namespace {
 
-std::vector<std::filesystem::path> FilesIn(const std::filesystem::path& dir)
-{
-    std::vector<std::filesystem::path> files;
-    std::error_code ec;
-    for (const auto& entry : std::filesystem::directory_iterator(dir, ec))
-        if (entry.is_regular_file() && entry.path().extension() != ".py")
-            files.push_back(entry.path());
-    std::sort(files.begin(), files.end());
-    return files;
-}
+using ::testing::IsEmpty;
 
-void Replay(const std::vector<uint8_t>& bytes)
+void ExpectEveryRuleKept(const std::vector<uint8_t>& bytes, const std::string& input)
 {
-    LLVMFuzzerTestOneInput(bytes.data(), bytes.size());
+    EXPECT_THAT(settingfilefuzz::BrokenRules(bytes.data(), bytes.size()), IsEmpty()) << input;
 }
 
 TEST(SettingFileFuzzReplay, FixturesAndKeptInputs)
 {
-    auto files = FilesIn(FixturePath(""));
-    const auto kept = FilesIn(std::filesystem::path(VELTRONA_SOURCE_DIR) / "tools/fuzz/corpus/settingfile");
+    auto files = testsupport::RegularFilesIn(FixturePath(""));
+    const auto kept =
+        testsupport::RegularFilesIn(std::filesystem::path(VELTRONA_SOURCE_DIR) / "tools/fuzz/corpus/settingfile");
     files.insert(files.end(), kept.begin(), kept.end());
+    // The script that makes the fixtures lives among them; it is no input.
+    std::erase_if(files, [](const std::filesystem::path& file) { return file.extension() == ".py"; });
     ASSERT_GE(files.size(), 3u);
-    for (const auto& file : files) {
-        SCOPED_TRACE(file.string());
-        Replay(ReadBytes(file));
-    }
+    for (const auto& file : files)
+        ExpectEveryRuleKept(ReadFileBytes(file), file.string());
 }
 
 TEST(SettingFileFuzzReplay, CutsOfBothForms)
 {
+    struct Cut {
+        std::size_t length;
+        const char* what;
+    };
+    const Cut cuts[] = {
+        {0, "empty"},
+        {1, "one byte of the magic"},
+        {4, "the magic alone"},
+        {kOlderSettingFileSize - 1, "one byte short of the older form"},
+        {kOlderSettingFileSize, "the older form's length"},
+        {kOlderSettingFileSize + 1, "one byte into the configuration tail"},
+        {kSettingFileSize - 1, "one byte short of the current form"},
+        {kSettingFileSize, "the current form's length"},
+        {kSettingFileSize + 1, "one byte beyond the current form"},
+    };
     for (const char* name : {"pattern-current.vqp", "older-three-steps.vqp"}) {
-        const auto whole = ReadBytes(FixturePath(name));
-        for (std::size_t n : {std::size_t(0), std::size_t(1), std::size_t(4), std::size_t(2935), std::size_t(2936),
-                              std::size_t(2937), std::size_t(2953), std::size_t(2954), std::size_t(2955)}) {
+        const auto whole = ReadFileBytes(FixturePath(name));
+        for (const Cut& cut : cuts) {
             auto bytes = whole;
-            bytes.resize(n, 0xFF);
-            Replay(bytes);
+            bytes.resize(cut.length, 0xFF); // longer than the file: 0xFF after its end
+            ExpectEveryRuleKept(bytes, std::string(name) + " cut to " + std::to_string(cut.length) + " bytes (" +
+                                           cut.what + ")");
         }
     }
 }
 
-// Hostile values in the fields that index tables or count loops.
+// Hostile values in the fields that index tables or count loops, each written
+// as a 32-bit little-endian value at the field's offset in the current form.
 TEST(SettingFileFuzzReplay, HostileFields)
 {
-    const auto whole = ReadBytes(FixturePath("pattern-current.vqp"));
+    const auto whole = ReadFileBytes(FixturePath("pattern-current.vqp"));
     struct Change {
+        const char* field;
         std::size_t offset;
         uint32_t value;
     };
     const Change changes[] = {
-        {1336, 3},           {1444, 9},          {2388, 200},        {1992, uint32_t(-1)}, {1996, 50},
-        {2938, 200},         {2386, 7},          {1192, 300},        {1228, 0x7FFFFFFF},    {2392, 0},
-        {2392, 0x80000000},  {2950, 0x7FFFFFFF}, {1916, 7},          {1804, 0x80000000},    {1956, uint32_t(-5)},
-        {2396, 0},           {1920, 0xFFFFFFFF}, {2666, 0xFFFFFFFF}, {1588, 0x7FFFFFFF},    {1840, uint32_t(-3)},
+        {"high-pass slope of channel 0", 1336, 3},
+        {"high-pass type of channel 0", 1444, 9},
+        {"equaliser steps", 2388, 200},
+        {"routing element 0", 1992, uint32_t(-1)},
+        {"routing element 1", 1996, 50},
+        {"control 1 of the configuration tail (the next three bytes 0)", 2938, 200},
+        {"master-volume source, subwoofer-volume flag and the steps' low half", 2386, 7},
+        {"gain of channel 0", 1192, 300},
+        {"delay of channel 0", 1228, 0x7FFFFFFF},
+        {"crossover resolution", 2392, 0},
+        {"crossover resolution", 2392, 0x80000000},
+        {"power-save time", 2950, 0x7FFFFFFF},
+        {"delay mode", 1916, 7},
+        {"parametric frequency of channel 0", 1804, 0x80000000},
+        {"output role of channel 0", 1956, uint32_t(-5)},
+        {"equaliser Q of the first four bands", kSettingFileEqQOffset, 0},
+        {"input role words 0-1", kSettingFileInputRolesOffset, 0xFFFFFFFF},
+        {"equaliser frequency index of the first four bands", 2666, 0xFFFFFFFF},
+        {"low-pass frequency of channel 0", 1588, 0x7FFFFFFF},
+        {"parametric Q of channel 0", 1840, uint32_t(-3)},
     };
     for (const Change& c : changes) {
         auto bytes = whole;
         PutLe32(bytes, c.offset, c.value);
-        SCOPED_TRACE(c.offset);
-        Replay(bytes);
+        ExpectEveryRuleKept(bytes, std::string(c.field) + " (offset " + std::to_string(c.offset) + ") set to " +
+                                       std::to_string(c.value));
     }
 }
 

@@ -162,7 +162,7 @@ TEST(SettingFileRoundTrip, RandomFieldsGiveTheSameBytesAndFields)
 // SaveSettingFile writes); every 50th through real files.
 TEST(SettingFileRoundTrip, RandomModelsSavedAndLoadedGiveTheSameModel)
 {
-    ScratchDir dir;
+    TemporaryFolder dir;
     std::mt19937 rng(4711);
     const char* samples[] = {"B6", "G6", "I6", "A6"};
     auto saveAndLoad = [&](FileFixture& from, FileFixture& to, bool throughFile) {
@@ -172,7 +172,7 @@ TEST(SettingFileRoundTrip, RandomModelsSavedAndLoadedGiveTheSameModel)
         }
         const auto path = dir / "setting.vqp";
         return SaveSettingFile(from.Target(), path).saved && LoadSettingFile(to.Target(), path).Loaded() &&
-               ReadBytes(path) == EncodeSetting(from.Target());
+               ReadFileBytes(path) == EncodeSetting(from.Target());
     };
     for (int iteration = 0; iteration < 1500; ++iteration) {
         const bool throughFile = iteration % 50 == 0;
@@ -220,7 +220,7 @@ TEST(SettingFileRoundTrip, RandomModelsSavedAndLoadedGiveTheSameModel)
 // no change to the model, its configuration or the description's N.
 TEST(SettingFileRefused, ShortForeignAndUnreadableFilesChangeNothing)
 {
-    ScratchDir dir;
+    TemporaryFolder dir;
     FileFixture fx("B6", "ORVL.VQ1");
     std::mt19937 rng(99);
     Randomise(fx.model->MutableFields(), fx.configuration, rng);
@@ -257,7 +257,7 @@ TEST(SettingFileRefused, ShortForeignAndUnreadableFilesChangeNothing)
     const DeviceConfiguration configBefore = fx.configuration;
     for (const Case& c : cases) {
         const auto path = dir / "bad.vqp";
-        WriteBytes(path, c.bytes);
+        WriteFileBytes(path, c.bytes);
         const SettingFileLoadOutcome outcome = LoadSettingFile(fx.Target(), path);
         EXPECT_EQ(outcome.result, c.result) << c.what;
         EXPECT_FALSE(outcome.problem.empty()) << c.what;
@@ -280,12 +280,12 @@ TEST(SettingFileRefused, ShortForeignAndUnreadableFilesChangeNothing)
 
 TEST(SettingFileRefused, ALongerFileIsReadUpToItsFormsEnd)
 {
-    ScratchDir dir;
+    TemporaryFolder dir;
     FileFixture source("B6", "ORVL.VQ1");
     source.model->MutableFields().gain[2] = -7;
     std::vector<uint8_t> bytes = EncodeSetting(source.Target());
     bytes.resize(5000, 0xEE);
-    WriteBytes(dir / "long.vqp", bytes);
+    WriteFileBytes(dir / "long.vqp", bytes);
     FileFixture fx("B6", "ORVL.VQ1");
     ASSERT_TRUE(LoadSettingFile(fx.Target(), dir / "long.vqp").Loaded());
     EXPECT_EQ(fx.model->GetChannelGain(2), -7);
@@ -294,8 +294,8 @@ TEST(SettingFileRefused, ALongerFileIsReadUpToItsFormsEnd)
 
 TEST(SettingFileHelpers, FileHasDataAtReadWholeFileAndCountRoutingSources)
 {
-    ScratchDir dir;
-    WriteBytes(dir / "f", {0, 7, 0});
+    TemporaryFolder dir;
+    WriteFileBytes(dir / "f", {0, 7, 0});
     EXPECT_FALSE(FileHasDataAt(dir / "f", 0));
     EXPECT_TRUE(FileHasDataAt(dir / "f", 1));
     EXPECT_FALSE(FileHasDataAt(dir / "f", 3)) << "past the end";

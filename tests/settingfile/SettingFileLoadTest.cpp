@@ -23,7 +23,7 @@ DescriptionFields TestFields(int family = 1, int generation = 3)
 
 std::vector<uint8_t> Fixture(const std::string& name)
 {
-    const std::vector<uint8_t> bytes = ReadBytes(FixturePath(name));
+    const std::vector<uint8_t> bytes = ReadFileBytes(FixturePath(name));
     if (bytes.empty())
         throw std::runtime_error("fixture " + name + " missing");
     return bytes;

@@ -16,9 +16,13 @@
 namespace filetest {
 
 using namespace settingmodel;
-using desctest::ReadBytes;
-using desctest::ScratchDir;
-using desctest::WriteBytes;
+using testsupport::Le16;
+using testsupport::Le32;
+using testsupport::PutLe16;
+using testsupport::PutLe32;
+using testsupport::ReadFileBytes;
+using testsupport::TemporaryFolder;
+using testsupport::WriteFileBytes;
 
 // A reset model on a description, with its device configuration.
 struct FileFixture : modeltest::ModelFixture {
@@ -102,21 +106,6 @@ inline void Randomise(SettingFields& f, DeviceConfiguration& c, std::mt19937& rn
     c.SetDetectionMode(byte()), c.SetAuxMode(byte()), c.SetPowerSaveTime(any32(rng));
 }
 
-inline uint32_t Le32(const std::vector<uint8_t>& b, std::size_t offset)
-{
-    return uint32_t(b.at(offset)) | uint32_t(b.at(offset + 1)) << 8 | uint32_t(b.at(offset + 2)) << 16 |
-           uint32_t(b.at(offset + 3)) << 24;
-}
-inline uint16_t Le16(const std::vector<uint8_t>& b, std::size_t offset)
-{
-    return uint16_t(b.at(offset) | b.at(offset + 1) << 8);
-}
-using desctest::PutLe32;
-inline void PutLe16(std::vector<uint8_t>& b, std::size_t offset, uint16_t v)
-{
-    b.at(offset) = uint8_t(v);
-    b.at(offset + 1) = uint8_t(v >> 8);
-}
 
 inline std::filesystem::path FixturePath(const std::string& name)
 {

@@ -20,7 +20,7 @@ TEST_F(SlotOverRing, ARecalledSlotLandsInTheProcessorWithItsDeviceConfiguration)
 {
     DeviceDescription sample;
     ASSERT_TRUE(sample.Load(SampleDescriptionPath("B6")).Loaded());
-    desctest::ScratchDir dir;
+    testsupport::TemporaryFolder dir;
     const auto path = dir / "golf.vqp";
     {
         // The setting to recall, saved earlier.

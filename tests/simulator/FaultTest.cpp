@@ -1,8 +1,9 @@
 // The fault plan: each action does to the line exactly what it says, on the
 // requests its rule picks.
 #include "PcEnd.h"
+#include "support/Hex.h"
 
-using simtest::Hex;
+using testsupport::HexBytes;
 using simtest::PcEnd;
 
 namespace {
@@ -76,13 +77,13 @@ TEST(FaultPlan, EachActionShapesTheAnswer)
         {"delay=20ms", 10, true, true, ""},
         {"delay=80ms", 0, false, true, ""},
         {"extra=1", 11, false, true, ""},
-        {"short=1", 9, false, true, "43 06 F9 01 05 10 00 02 00 "},
-        {"bad-start", 10, false, true, "42 06 F9 01 05 10 00 02 00 17 "},
-        {"bad-complement", 10, false, true, "43 06 F8 01 05 10 00 02 00 17 "},
-        {"bad-header", 10, false, true, "43 06 F9 02 05 10 00 02 00 17 "},
-        {"wrong-echo", 10, false, true, "43 06 F9 01 06 10 00 02 00 17 "},
-        {"bad-length", 10, true, true, "43 07 F8 01 05 10 00 02 00 17 "},
-        {"bad-sum", 10, true, true, "43 06 F9 01 05 10 00 02 00 18 "},
+        {"short=1", 9, false, true, "43 06 F9 01 05 10 00 02 00"},
+        {"bad-start", 10, false, true, "42 06 F9 01 05 10 00 02 00 17"},
+        {"bad-complement", 10, false, true, "43 06 F8 01 05 10 00 02 00 17"},
+        {"bad-header", 10, false, true, "43 06 F9 02 05 10 00 02 00 17"},
+        {"wrong-echo", 10, false, true, "43 06 F9 01 06 10 00 02 00 17"},
+        {"bad-length", 10, true, true, "43 07 F8 01 05 10 00 02 00 17"},
+        {"bad-sum", 10, true, true, "43 06 F9 01 05 10 00 02 00 18"},
         {"refuse-write", 10, true, false, ""},
     };
     for (const Case& c : cases) {
@@ -92,17 +93,17 @@ TEST(FaultPlan, EachActionShapesTheAnswer)
         pc.EnterPcMode();
         pc.Model().Faults().Add(Rule((std::string(c.rule) + ":op=5").c_str()));
         const auto reply = pc.Exchange(kWrite, kWriteAnswer, 63);
-        EXPECT_EQ(reply.bytes.size(), c.bytesRead) << c.rule << ": " << Hex(reply.bytes);
+        EXPECT_EQ(reply.bytes.size(), c.bytesRead) << c.rule << ": " << HexBytes(reply.bytes);
         EXPECT_EQ(reply.ValidFor(5, kWriteAnswer), c.valid) << c.rule;
         if (*c.answer) {
-            EXPECT_EQ(Hex(reply.bytes), c.answer) << c.rule;
+            EXPECT_EQ(HexBytes(reply.bytes), c.answer) << c.rule;
         }
         const auto stored = pc.Model().Memories().ReadEeprom(sim::Eeprom::Program1, 0x1000, 2);
-        EXPECT_EQ(Hex(stored) == "AB CD ", c.stored) << c.rule;
+        EXPECT_EQ(HexBytes(stored) == "AB CD", c.stored) << c.rule;
         // Only the one request was hit: once a late answer is through, the next write goes through.
         pc.clock.Sleep(100);
         const auto retry = pc.Exchange(kWrite, kWriteAnswer, 63);
-        EXPECT_TRUE(retry.ValidFor(5, kWriteAnswer)) << c.rule << " then: " << Hex(retry.bytes);
+        EXPECT_TRUE(retry.ValidFor(5, kWriteAnswer)) << c.rule << " then: " << HexBytes(retry.bytes);
         EXPECT_EQ(pc.Model().ViolationCount(), 0u) << c.rule;
     }
 }
@@ -113,7 +114,7 @@ TEST(FaultPlan, SplitAnswerArrivesInTwoParts)
     pc.EnterPcMode();
     pc.Model().Faults().Add(Rule("split=3,10ms:op=11"));
     pc.device->Purge(FT_PURGE_RX | FT_PURGE_TX);
-    pc.Send(simtest::RequestFrame({0x0B, 1}));
+    pc.Send(testsupport::RequestFrame({0x0B, 1}));
     pc.clock.Sleep(6); // at 19200: request 3.6 ms, reply time 0.5 ms, three bytes 1.6 ms
     EXPECT_EQ(pc.Waiting(), 3u);
     pc.clock.Sleep(9);

@@ -1,8 +1,9 @@
 // The serial line: rates, crystal variants, line time, and the processor's
 // receiver finding its way back into step.
 #include "PcEnd.h"
+#include "support/Hex.h"
 
-using simtest::Hex;
+using testsupport::HexBytes;
 using simtest::PcEnd;
 
 namespace {
@@ -60,7 +61,7 @@ TEST(ProcessorLine, AfterTheFastCodeOnlyTheMatchingRateIsAnswered)
         pc.SetRate(c.pcFastRate);
         pc.EnterPcMode();
         const auto reply = pc.Exchange({8}, 174);
-        EXPECT_EQ(reply.ValidFor(8, 174), c.answered) << c.pcFastRate << ": " << Hex(reply.bytes);
+        EXPECT_EQ(reply.ValidFor(8, 174), c.answered) << c.pcFastRate << ": " << HexBytes(reply.bytes);
         // The PC's 19200 no longer reaches a processor at its fast rate.
         pc.SetRate(19200);
         EXPECT_FALSE(pc.Exchange({0x0A, 3}, 2, 10).ValidFor(0x0A, 2));
@@ -88,7 +89,7 @@ TEST(ProcessorLine, AnswerIsReadableAfterLineTimeAndReplyTime)
     pc.Model().Timing().replyMicros = 500;
     pc.device->Purge(FT_PURGE_RX | FT_PURGE_TX);
     const uint64_t start = pc.clock.NowMicros();
-    pc.Send(simtest::RequestFrame({0x0A, 3}));
+    pc.Send(testsupport::RequestFrame({0x0A, 3}));
     // 7 bytes out and 7 bytes back at 19200 (520.8 us a byte), 500 us between.
     const uint64_t complete = start + 3646 + 500 + 3646;
     pc.clock.Advance(complete - 1 - start);
@@ -128,7 +129,7 @@ TEST(ProcessorLine, ReadTimeoutMovesTheVirtualClock)
     PcEnd pc;
     pc.device->SetTimeouts(50, 300);
     pc.EnterPcMode();
-    pc.Send(simtest::RequestFrame({0x0B, 1}));
+    pc.Send(testsupport::RequestFrame({0x0B, 1}));
     const uint64_t before = pc.clock.NowMicros();
     std::vector<uint8_t> buffer(20);
     uint32_t read = 0;
@@ -136,7 +137,7 @@ TEST(ProcessorLine, ReadTimeoutMovesTheVirtualClock)
     EXPECT_EQ(read, 7u); // the whole answer, then the time-out ran out
     EXPECT_EQ(pc.clock.NowMicros(), before + 50000);
     // Enough bytes: returns as soon as they are there.
-    pc.Send(simtest::RequestFrame({0x0B, 1}));
+    pc.Send(testsupport::RequestFrame({0x0B, 1}));
     const uint64_t second = pc.clock.NowMicros();
     ASSERT_EQ(pc.device->Read(buffer.data(), 7, &read), FT_OK);
     EXPECT_EQ(read, 7u);
@@ -175,7 +176,7 @@ TEST(ProcessorLine, ReceiverFindsTheNextRequestAfterRubbish)
         pc.EnterPcMode();
         pc.Model().InjectNoise(c.before, pc.clock.NowMicros());
         const auto reply = pc.Exchange({0x0B, 1}, 2, 50);
-        EXPECT_TRUE(reply.ValidFor(0x0B, 2)) << c.what << ": " << Hex(reply.bytes);
+        EXPECT_TRUE(reply.ValidFor(0x0B, 2)) << c.what << ": " << HexBytes(reply.bytes);
         EXPECT_EQ(pc.Model().ViolationCount(), 0u) << c.what;
     }
 }

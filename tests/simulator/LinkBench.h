@@ -4,6 +4,10 @@
 #include "devicelink/DeviceLink.h"
 #include "platform/d2xx/PortBackend.h"
 #include "simulator/InProcessBackend.h"
+#include "support/link/OpenLink.h"
+#include "support/link/RecordingLinkLog.h"
+#include "support/link/ScriptedLinkUi.h"
+#include "support/simulator/ProcessorConfigs.h"
 
 #include <gtest/gtest.h>
 
@@ -30,58 +34,13 @@ inline bool SendBootloaderEntry(devicelink::DeviceLink& link)
                          devicelink::PortAccess::Wait);
 }
 
-// Answers the failure question and counts what the link asked and logged.
-class ScriptedLinkUi final : public devicelink::LinkUi {
-public:
-    bool AskCloseApplication(std::string_view, std::string_view) override
-    {
-        ++questions;
-        return answerYes;
-    }
-    void ClearProgressCountdown() override { ++countdownsCleared; }
-    void StartStopTimer() override { ++stopTimersStarted; }
-
-    bool answerYes = false;
-    int questions = 0;
-    int countdownsCleared = 0;
-    int stopTimersStarted = 0;
-};
-
-class CountingLinkLog final : public devicelink::LinkLog {
-public:
-    void LogCommand(uint8_t, const uint8_t*, size_t) override { ++commands; }
-    void LogAnswer(uint8_t, const uint8_t*, size_t) override { ++answers; }
-    void LogRetry(int, size_t) override { ++retries; }
-    void LogError(int, size_t) override { ++errors; }
-    void LogDspWrite(uint8_t, uint16_t, const uint8_t*, size_t) override {}
-
-    int commands = 0, answers = 0, retries = 0, errors = 0;
-};
-
-inline sim::ProcessorConfig Processor(sim::CrystalVariant variant = sim::CrystalVariant::Fast250000)
-{
-    sim::ProcessorConfig config;
-    config.variant = variant;
-    return config;
-}
-
-// A processor left at its fast rate, for tests whose reply times would not fit the probe's wait.
-inline sim::ProcessorConfig FastProcessor(sim::CrystalVariant variant = sim::CrystalVariant::Fast250000)
-{
-    sim::ProcessorConfig config = Processor(variant);
-    config.startRate = sim::FastRate(variant);
-    return config;
-}
-
 struct LinkBench {
-    explicit LinkBench(sim::ProcessorConfig config = Processor())
+    explicit LinkBench(sim::ProcessorConfig config = testsupport::ProcessorAt19200())
         : backend(clock, std::move(config)), installed(backend), link(clock)
     {
         link.SetUi(&ui);
         link.SetLog(&log);
-        EXPECT_TRUE(link.Port().OpenDevice("DEV0"));
-        link.Port().SetActivePort(0);
-        link.SetConnected(true);
+        EXPECT_TRUE(testsupport::OpenLinkOnDeviceZero(link));
     }
 
     // As the handshake's answered probe: SET BAUDRATE 3 at the PC's rate, the PC follows
@@ -109,8 +68,8 @@ struct LinkBench {
     win::VirtualClock clock;
     sim::InProcessBackend backend;
     d2xx::ScopedPortBackend installed;
-    ScriptedLinkUi ui;
-    CountingLinkLog log;
+    testsupport::ScriptedLinkUi ui;
+    testsupport::RecordingLinkLog log;
     devicelink::DeviceLink link;
 };
 

@@ -6,9 +6,9 @@
 #include <functional>
 #include <thread>
 
-using simtest::FastProcessor;
 using simtest::LinkBench;
-using simtest::Processor;
+using testsupport::ProcessorAt19200;
+using testsupport::ProcessorAtFastRate;
 
 namespace {
 
@@ -87,7 +87,7 @@ TEST(LinkAgainstSimulator, EveryRequestIsAnswered)
     EXPECT_EQ(bench.Model().Rate(), 19231u);
 
     EXPECT_EQ(bench.Model().ViolationCount(), 0u) << bench.Model().Violations().front();
-    EXPECT_EQ(bench.log.retries, 0);
+    EXPECT_EQ(bench.log.CountOf("retry"), 0);
 }
 
 // Both crystal variants answer the probe at 19200; after SET BAUDRATE 3 only the
@@ -107,7 +107,7 @@ TEST(LinkAgainstSimulator, OnlyTheMatchingFastRateIsAnswered)
         {sim::CrystalVariant::Fast230400, true, true},
     };
     for (const Case& c : cases) {
-        LinkBench bench(Processor(c.variant));
+        LinkBench bench(ProcessorAt19200(c.variant));
         if (c.oddCounter)
             bench.link.RaiseCrystalVariantCounter();
         EXPECT_TRUE(bench.ConnectFast()) << "probe at 19200";
@@ -167,21 +167,21 @@ TEST(LinkAgainstSimulator, EachFaultTakesItsFailurePath)
         LinkBench bench;
         bench.ConnectFast();
         bench.HandOver();
-        bench.log = {};
+        bench.log.Clear();
         bench.Model().Faults().Add(Rule(std::string(c.rule) + ":op=3"));
         EXPECT_EQ(WriteWord(bench.link), c.result) << c.rule;
         EXPECT_EQ(bench.FramesOf(3), c.frames) << c.rule;
-        EXPECT_EQ(bench.log.retries, c.retries) << c.rule;
-        EXPECT_EQ(bench.log.errors, c.questions) << c.rule;
-        EXPECT_EQ(bench.ui.questions, c.questions) << c.rule;
+        EXPECT_EQ(bench.log.CountOf("retry"), c.retries) << c.rule;
+        EXPECT_EQ(bench.log.CountOf("error"), c.questions) << c.rule;
+        EXPECT_EQ(bench.ui.QuestionCount(), c.questions) << c.rule;
         EXPECT_EQ(bench.Model().Memories().ReadDsp(0, 0x0123, 4)[1] == 0x80, c.stored) << c.rule;
         EXPECT_EQ(bench.Model().ViolationCount(), 0u) << c.rule;
         if (c.result) {
             // Whatever the fault left on the line, the next request goes through first time.
             bench.clock.Sleep(50);
-            bench.log.retries = 0;
+            bench.log.Clear();
             EXPECT_TRUE(WriteWord(bench.link)) << c.rule;
-            EXPECT_EQ(bench.log.retries, 0) << c.rule;
+            EXPECT_EQ(bench.log.CountOf("retry"), 0) << c.rule;
         }
     }
 }
@@ -193,7 +193,7 @@ TEST(LinkAgainstSimulator, BeforeTheHandOverAFailureIsSentOnceAndAsksNothing)
     bench.Model().Faults().Add(Rule("lose-answer:op=3:count=all"));
     EXPECT_FALSE(WriteWord(bench.link));
     EXPECT_EQ(bench.FramesOf(3), 1u);
-    EXPECT_EQ(bench.ui.questions, 0);
+    EXPECT_EQ(bench.ui.QuestionCount(), 0);
 }
 
 TEST(LinkAgainstSimulator, YesToTheQuestionTakesTheLinkOffline)
@@ -224,7 +224,7 @@ TEST(LinkAgainstSimulator, EepromWriteTriesThreeExchangesAndMayAskThreeTimes)
     const std::array<uint8_t, 2> bytes{1, 2};
     EXPECT_FALSE(bench.link.WriteEeprom(devicelink::EepromKind::Program, 0x1000, bytes.data(), bytes.size()));
     EXPECT_EQ(bench.FramesOf(5), 60u);
-    EXPECT_EQ(bench.ui.questions, 3);
+    EXPECT_EQ(bench.ui.QuestionCount(), 3);
 }
 
 // The poll budget decides exactly: an answer complete at the last poll is taken,
@@ -253,15 +253,13 @@ TEST(LinkAgainstSimulator, PollBudgetDecidesAtTheLastPoll)
     };
     for (const Case& c : cases) {
         for (uint32_t late : {0u, 1u}) {
-            sim::ProcessorConfig config = FastProcessor();
+            sim::ProcessorConfig config = ProcessorAtFastRate();
             config.timing.replyMicros = (c.polls - 1) * 1000 - c.lineAndWorkMicros + late;
             win::VirtualClock clock;
             sim::InProcessBackend backend(clock, config);
             d2xx::ScopedPortBackend installed(backend);
             devicelink::DeviceLink link(clock, c.profile);
-            ASSERT_TRUE(link.Port().OpenDevice("DEV0"));
-            link.Port().SetActivePort(0);
-            link.SetConnected(true);
+            ASSERT_TRUE(testsupport::OpenLinkOnDeviceZero(link));
             link.SetFastBaudrate();
             link.SetPcMode(1);
             EXPECT_EQ(c.request(link), late == 0) << c.what << (late ? ", 1 us late" : ", on time");
@@ -295,5 +293,5 @@ TEST(LinkAgainstSimulator, TwoThreadsShareThePortWithoutViolations)
         EXPECT_EQ(model.FramesWithOpcode(4).size(), size_t(reads));
         EXPECT_EQ(model.Memories().ReadDsp(0, 0x100 + 199, 4)[1], 199);
     });
-    EXPECT_EQ(bench.log.retries, 0);
+    EXPECT_EQ(bench.log.CountOf("retry"), 0);
 }

@@ -18,9 +18,7 @@ TEST(LinkAgainstProcsim, EveryRequestIsAnsweredOnThePseudoTerminal)
     procsim.Command("level 100");
 
     devicelink::DeviceLink link(win::DefaultClock());
-    ASSERT_TRUE(link.Port().OpenDevice("DEV0"));
-    link.Port().SetActivePort(0);
-    link.SetConnected(true);
+    ASSERT_TRUE(testsupport::OpenLinkOnDeviceZero(link));
     link.SetAttemptLimit(20); // real time on a loaded machine: a late answer is tried again
     link.SetFastBaudrate();
     link.SyncLink();

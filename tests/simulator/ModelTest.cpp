@@ -1,19 +1,15 @@
 // The simulated processor answers every request the PC sends, as the PC
 // expects it, and refuses frames the PC should never send.
 #include "PcEnd.h"
+#include "support/ByteList.h"
+#include "support/Hex.h"
+#include "support/TemporaryFolder.h"
 
-using simtest::Hex;
+using testsupport::ByteList;
+using testsupport::HexBytes;
 using simtest::PcEnd;
 
 namespace {
-
-std::vector<uint8_t> Bytes(std::initializer_list<int> list)
-{
-    std::vector<uint8_t> bytes;
-    for (int b : list)
-        bytes.push_back(uint8_t(b));
-    return bytes;
-}
 
 std::vector<uint8_t> Concat(std::vector<uint8_t> a, const std::vector<uint8_t>& b)
 {
@@ -31,17 +27,17 @@ TEST(ProcessorModel, AnswerFramesMatchTheProtocolExamples)
         std::vector<uint8_t> answer; // whole frame
     };
     const Case cases[] = {
-        {"SET BAUDRATE 3", Bytes({0x0A, 0x03}), Bytes({0x43, 0x03, 0xFC, 0x01, 0x0A, 0x03, 0x0D})},
-        {"request 13", Bytes({0x0D}), Bytes({0x43, 0x02, 0xFD, 0x01, 0x0D, 0x0D})},
-        {"request 11 with 1", Bytes({0x0B, 0x01}), Bytes({0x43, 0x03, 0xFC, 0x01, 0x0B, 0x01, 0x0C})},
-        {"DSP write", Bytes({0x03, 0x00, 0x01, 0x01, 0x23, 0x00, 0x80, 0x00, 0x00}),
-         Bytes({0x43, 0x06, 0xF9, 0x01, 0x03, 0x00, 0x01, 0x23, 0x00, 0x27})},
+        {"SET BAUDRATE 3", ByteList({0x0A, 0x03}), ByteList({0x43, 0x03, 0xFC, 0x01, 0x0A, 0x03, 0x0D})},
+        {"request 13", ByteList({0x0D}), ByteList({0x43, 0x02, 0xFD, 0x01, 0x0D, 0x0D})},
+        {"request 11 with 1", ByteList({0x0B, 0x01}), ByteList({0x43, 0x03, 0xFC, 0x01, 0x0B, 0x01, 0x0C})},
+        {"DSP write", ByteList({0x03, 0x00, 0x01, 0x01, 0x23, 0x00, 0x80, 0x00, 0x00}),
+         ByteList({0x43, 0x06, 0xF9, 0x01, 0x03, 0x00, 0x01, 0x23, 0x00, 0x27})},
     };
     for (const Case& c : cases) {
         PcEnd pc;
         pc.EnterPcMode();
         const auto reply = pc.Exchange(c.payload, c.answer.size() - 5);
-        EXPECT_EQ(Hex(reply.bytes), Hex(c.answer)) << c.what;
+        EXPECT_EQ(HexBytes(reply.bytes), HexBytes(c.answer)) << c.what;
         EXPECT_EQ(pc.Model().ViolationCount(), 0u) << c.what;
     }
 }
@@ -57,10 +53,10 @@ TEST(ProcessorModel, IdentificationAnswersTheIdentityWithTheScriptedStates)
     std::vector<int> states;
     for (int i = 0; i < 4; ++i) {
         const auto reply = pc.Exchange({8}, 174);
-        ASSERT_TRUE(reply.ValidFor(8, 174)) << Hex(reply.bytes);
+        ASSERT_TRUE(reply.ValidFor(8, 174)) << HexBytes(reply.bytes);
         const auto payload = reply.Payload();
         EXPECT_EQ(reply.bytes[1], 0xAF);
-        EXPECT_EQ(Hex({payload.begin() + 1, payload.begin() + 5}), "12 34 89 AB ");
+        EXPECT_EQ(HexBytes({payload.begin() + 1, payload.begin() + 5}), "12 34 89 AB");
         EXPECT_EQ(std::string(payload.begin() + 6, payload.begin() + 14), "A6-V1.07");
         EXPECT_EQ(std::string(payload.begin() + 142, payload.begin() + 158), "KV20     SIM-A  ");
         states.push_back(payload[5]);
@@ -79,31 +75,31 @@ TEST(ProcessorModel, MemoriesAreWrittenAndReadBack)
         std::vector<uint8_t> data;
         std::function<std::vector<uint8_t>(sim::ProcessorModel&)> stored;
     };
-    const auto data = Bytes({0x11, 0x22, 0x33, 0x44, 0x55, 0x66, 0x77, 0x88});
+    const auto data = ByteList({0x11, 0x22, 0x33, 0x44, 0x55, 0x66, 0x77, 0x88});
     const Case cases[] = {
-        {"DSP chip 1", Concat(Bytes({3, 1, 1, 0x01, 0x00}), data), Concat(Bytes({2, 1, 0x01, 0x00}), std::vector<uint8_t>(8, 0xFF)),
+        {"DSP chip 1", Concat(ByteList({3, 1, 1, 0x01, 0x00}), data), Concat(ByteList({2, 1, 0x01, 0x00}), std::vector<uint8_t>(8, 0xFF)),
          data, [](sim::ProcessorModel& m) { return m.Memories().ReadDsp(1, 0x100, 8); }},
-        {"program EEPROM", Concat(Bytes({5, 0xF1, 0x00, 8}), data), Concat(Bytes({4, 0xF1, 0x00, 8}), std::vector<uint8_t>(8, 0xFF)),
+        {"program EEPROM", Concat(ByteList({5, 0xF1, 0x00, 8}), data), Concat(ByteList({4, 0xF1, 0x00, 8}), std::vector<uint8_t>(8, 0xFF)),
          data, [](sim::ProcessorModel& m) { return m.Memories().ReadEeprom(sim::Eeprom::Program1, 0xF100, 8); }},
-        {"controller EEPROM", Concat(Bytes({7, 0x00, 0x08, 8}), data), Concat(Bytes({6, 0x00, 0x08, 8}), std::vector<uint8_t>(8, 0xFF)),
+        {"controller EEPROM", Concat(ByteList({7, 0x00, 0x08, 8}), data), Concat(ByteList({6, 0x00, 0x08, 8}), std::vector<uint8_t>(8, 0xFF)),
          data, [](sim::ProcessorModel& m) { return m.Memories().ReadEeprom(sim::Eeprom::Controller, 8, 8); }},
-        {"second program EEPROM", Concat(Bytes({0x11, 0x79, 0xF0, 8}), data), {},
+        {"second program EEPROM", Concat(ByteList({0x11, 0x79, 0xF0, 8}), data), {},
          data, [](sim::ProcessorModel& m) { return m.Memories().ReadEeprom(sim::Eeprom::Program2, 0x79F0, 8); }},
     };
     for (const Case& c : cases) {
         const auto ack = pc.Exchange(c.write, 5);
-        ASSERT_TRUE(ack.ValidFor(c.write[0], 5)) << c.what << ": " << Hex(ack.bytes);
-        EXPECT_EQ(Hex(c.stored(pc.Model())), Hex(c.data)) << c.what;
+        ASSERT_TRUE(ack.ValidFor(c.write[0], 5)) << c.what << ": " << HexBytes(ack.bytes);
+        EXPECT_EQ(HexBytes(c.stored(pc.Model())), HexBytes(c.data)) << c.what;
         if (!c.read.empty()) {
             const auto reply = pc.Exchange(c.read, c.data.size() + 4);
-            ASSERT_TRUE(reply.ValidFor(c.read[0], c.data.size() + 4)) << c.what << ": " << Hex(reply.bytes);
+            ASSERT_TRUE(reply.ValidFor(c.read[0], c.data.size() + 4)) << c.what << ": " << HexBytes(reply.bytes);
             const auto payload = reply.Payload();
-            EXPECT_EQ(Hex({payload.begin() + 4, payload.end()}), Hex(c.data)) << c.what;
+            EXPECT_EQ(HexBytes({payload.begin() + 4, payload.end()}), HexBytes(c.data)) << c.what;
         }
     }
     // Each memory kept only its own write.
-    EXPECT_EQ(Hex(pc.Model().Memories().ReadDsp(0, 0x100, 4)), "00 00 00 00 ");
-    EXPECT_EQ(Hex(pc.Model().Memories().ReadEeprom(sim::Eeprom::Program2, 0xF100, 2)), "FF FF ");
+    EXPECT_EQ(HexBytes(pc.Model().Memories().ReadDsp(0, 0x100, 4)), "00 00 00 00");
+    EXPECT_EQ(HexBytes(pc.Model().Memories().ReadEeprom(sim::Eeprom::Program2, 0xF100, 2)), "FF FF");
     EXPECT_EQ(pc.Model().ViolationCount(), 0u);
 }
 
@@ -112,7 +108,7 @@ TEST(ProcessorModel, EepromAddressesWrapAt64K)
     PcEnd pc;
     pc.EnterPcMode();
     ASSERT_TRUE(pc.Exchange({5, 0xFF, 0xFE, 4, 1, 2, 3, 4}, 5).ValidFor(5, 5));
-    EXPECT_EQ(Hex(pc.Model().Memories().ReadEeprom(sim::Eeprom::Program1, 0, 2)), "03 04 ");
+    EXPECT_EQ(HexBytes(pc.Model().Memories().ReadEeprom(sim::Eeprom::Program1, 0, 2)), "03 04");
 }
 
 TEST(ProcessorModel, LevelWordFollowsTheSelectedChannel)
@@ -131,6 +127,8 @@ TEST(ProcessorModel, LevelWordFollowsTheSelectedChannel)
     EXPECT_EQ(level(), 10);
     // Selector words: one-hot 0x00800000 at channel 2.
     std::vector<uint8_t> select{3, 0, 1, 0x07, 0x0D};
+    // Reserved up front: without it GCC 12 at -O3 warns falsely (-Warray-bounds) on the inserts.
+    select.reserve(select.size() + 4 * 4);
     for (int c = 0; c < 4; ++c)
         select.insert(select.end(), {0x00, uint8_t(c == 2 ? 0x80 : 0x00), 0x00, 0x00});
     ASSERT_TRUE(pc.Exchange(select, 5).ValidFor(3, 5));
@@ -143,7 +141,7 @@ TEST(ProcessorModel, FramesThePcShouldNeverSendAreRefusedAndCounted)
         const char* what;
         std::vector<uint8_t> frame;
     };
-    auto frame = simtest::RequestFrame;
+    auto frame = testsupport::RequestFrame;
     auto badSum = frame({0x0A, 0x03});
     badSum.back() ^= 0xFF;
     const Case cases[] = {
@@ -194,7 +192,7 @@ TEST(ProcessorModel, FrameLogRecordsEveryFrameWithItsOutcome)
     ASSERT_EQ(log.size(), 3u);
     EXPECT_EQ(log[0].outcome, sim::FrameOutcome::NoAnswer);
     EXPECT_EQ(log[1].outcome, sim::FrameOutcome::Answered);
-    EXPECT_EQ(Hex(log[1].answer), "43 03 FC 01 0B 01 0C ");
+    EXPECT_EQ(HexBytes(log[1].answer), "43 03 FC 01 0B 01 0C");
     EXPECT_EQ(log[2].outcome, sim::FrameOutcome::Violation);
     EXPECT_NE(sim::FormatFrameRecord(log[1]).find("42 03 FC 01 0B 01 0C"), std::string::npos);
     EXPECT_EQ(pc.Model().FramesWithOpcode(0x0B).size(), 1u);
@@ -202,8 +200,8 @@ TEST(ProcessorModel, FrameLogRecordsEveryFrameWithItsOutcome)
 
 TEST(ProcessorModel, MemoriesSurviveSaveAndLoad)
 {
-    const auto folder = std::filesystem::path(VELTRONA_BINARY_DIR) / "simulator-memories-test";
-    std::filesystem::remove_all(folder);
+    const testsupport::TemporaryFolder scratch("simulator-memories");
+    const auto folder = scratch / "memories";
     sim::ProcessorMemories saved;
     saved.WriteEeprom(sim::Eeprom::Program1, 0xF100, std::vector<uint8_t>{0x68, 0x02});
     saved.WriteEeprom(sim::Eeprom::Controller, 4, std::vector<uint8_t>{1});
@@ -212,9 +210,9 @@ TEST(ProcessorModel, MemoriesSurviveSaveAndLoad)
 
     sim::ProcessorMemories loaded;
     ASSERT_EQ(loaded.Load(folder), "");
-    EXPECT_EQ(Hex(loaded.ReadEeprom(sim::Eeprom::Program1, 0xF100, 3)), "68 02 FF ");
-    EXPECT_EQ(Hex(loaded.ReadEeprom(sim::Eeprom::Controller, 4, 1)), "01 ");
-    EXPECT_EQ(Hex(loaded.ReadDsp(3, 0x10, 4)), "00 80 00 00 ");
+    EXPECT_EQ(HexBytes(loaded.ReadEeprom(sim::Eeprom::Program1, 0xF100, 3)), "68 02 FF");
+    EXPECT_EQ(HexBytes(loaded.ReadEeprom(sim::Eeprom::Controller, 4, 1)), "01");
+    EXPECT_EQ(HexBytes(loaded.ReadDsp(3, 0x10, 4)), "00 80 00 00");
 
     std::filesystem::resize_file(folder / "eeprom2.bin", 100);
     EXPECT_NE(sim::ProcessorMemories().Load(folder), "");

@@ -1,9 +1,10 @@
 #pragma once
-// The PC's end of the in-process back-end for the simulator's own tests: a
-// request frame builder and one exchange (purge, write, poll the receive count
-// 1 ms apart, read). The device link's tests use the real exchange code.
-#include "RequestFrame.h"
+// The PC's end of the in-process back-end for the simulator's own tests: one
+// exchange (purge, write, poll the receive count 1 ms apart, read). The device
+// link's tests use the real exchange code.
 #include "simulator/InProcessBackend.h"
+#include "support/AcceptedAnswer.h"
+#include "support/RequestFrame.h"
 
 #include <gtest/gtest.h>
 
@@ -15,11 +16,9 @@ namespace simtest {
 struct Reply {
     std::vector<uint8_t> bytes;
     int polls = 0; // 1 ms pauses made before the answer was complete
-    // What the PC accepts: exactly A + 5 bytes, 0x43, a complemented length, 0x01, the echo.
     bool ValidFor(uint8_t opcode, size_t answerLength) const
     {
-        return bytes.size() == answerLength + 5 && bytes[0] == 0x43 && bytes[2] == uint8_t(~bytes[1]) &&
-               bytes[3] == 0x01 && bytes[4] == opcode;
+        return testsupport::IsAcceptedAnswer(bytes, opcode, answerLength);
     }
     std::vector<uint8_t> Payload() const
     {
@@ -68,7 +67,7 @@ public:
     Reply Exchange(const std::vector<uint8_t>& payload, size_t answerLength, int polls = 300)
     {
         device->Purge(FT_PURGE_RX | FT_PURGE_TX);
-        Send(RequestFrame(payload));
+        Send(testsupport::RequestFrame(payload));
         Reply reply;
         while (reply.polls < polls && Waiting() < answerLength + 5) {
             clock.Sleep(1);
@@ -81,7 +80,7 @@ public:
     void EnterPcMode()
     {
         device->Purge(FT_PURGE_RX | FT_PURGE_TX);
-        Send(RequestFrame({9, 1}));
+        Send(testsupport::RequestFrame({9, 1}));
         clock.Sleep(5);
     }
 
@@ -91,16 +90,5 @@ public:
     sim::InProcessBackend backend;
     std::unique_ptr<d2xx::PortDevice> device;
 };
-
-inline std::string Hex(const std::vector<uint8_t>& bytes)
-{
-    std::string text;
-    char cell[4];
-    for (uint8_t b : bytes) {
-        std::snprintf(cell, sizeof cell, "%02X ", b);
-        text += cell;
-    }
-    return text;
-}
 
 } // namespace simtest

@@ -2,25 +2,22 @@
 // with termios, and the console commands inspect and steer it.
 #include "ProcsimProcess.h"
 #include "PtyPcEnd.h"
+#include "support/AcceptedAnswer.h"
+#include "support/TemporaryFolder.h"
 
 #include <filesystem>
 #include <unistd.h>
 
 using simtest::ProcsimProcess;
 using simtest::PtyPcEnd;
+using testsupport::IsAcceptedAnswer;
 
 namespace {
-
-bool Valid(const std::vector<uint8_t>& answer, uint8_t opcode, size_t answerLength)
-{
-    return answer.size() == answerLength + 5 && answer[0] == 0x43 && answer[2] == uint8_t(~answer[1]) &&
-           answer[3] == 0x01 && answer[4] == opcode;
-}
 
 // Probe at 19200, then the PC follows to `pcRate` and switches PC mode on.
 void ConnectAt(PtyPcEnd& pc, uint32_t pcRate)
 {
-    ASSERT_TRUE(Valid(pc.Exchange({0x0A, 3}, 7), 0x0A, 2));
+    ASSERT_TRUE(IsAcceptedAnswer(pc.Exchange({0x0A, 3}, 7), 0x0A, 2));
     pc.SetRate(pcRate);
     pc.Exchange({9, 1}, 0);
     // PC MODE has no answer; give procsim time to read it before the next
@@ -80,7 +77,7 @@ TEST(Procsim, AnswersEveryRequestOnThePseudoTerminal)
     };
     for (const Case& c : cases) {
         const auto answer = pc.Exchange(c.payload, c.answerLength + 5);
-        EXPECT_TRUE(Valid(answer, c.payload[0], c.answerLength)) << int(c.payload[0]);
+        EXPECT_TRUE(IsAcceptedAnswer(answer, c.payload[0], c.answerLength)) << int(c.payload[0]);
         if (c.payload[0] == 8 && answer.size() == 179) {
             EXPECT_EQ(std::string(answer.begin() + 146, answer.begin() + 155), "LUMIK    ");
             EXPECT_EQ(answer[5], 0x01);
@@ -114,7 +111,7 @@ TEST(Procsim, OnlyTheMatchingFastRateIsAnswered)
         PtyPcEnd pc(procsim.TerminalPath());
         ConnectAt(pc, c.pcRate);
         const auto answer = pc.Exchange({8}, 179, 300);
-        EXPECT_EQ(Valid(answer, 8, 174), c.answered) << c.variant << " at " << c.pcRate;
+        EXPECT_EQ(IsAcceptedAnswer(answer, 8, 174), c.answered) << c.variant << " at " << c.pcRate;
     }
 }
 
@@ -154,9 +151,7 @@ TEST(Procsim, CommandsSteerTheProcessor)
 
 TEST(Procsim, LinkAndMemoriesOutliveARun)
 {
-    const auto folder = std::filesystem::path(VELTRONA_BINARY_DIR) / "procsim-test";
-    std::filesystem::remove_all(folder);
-    std::filesystem::create_directories(folder);
+    const testsupport::TemporaryFolder folder("procsim-test");
     const auto link = folder / "port";
     const auto memories = folder / "memories";
     {

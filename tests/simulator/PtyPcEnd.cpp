@@ -1,6 +1,6 @@
 #include "PtyPcEnd.h"
 
-#include "RequestFrame.h"
+#include "support/RequestFrame.h"
 
 #include "platform/d2xx/TermiosLine.h"
 
@@ -32,7 +32,7 @@ void PtyPcEnd::SetRate(uint32_t baud)
 std::vector<uint8_t> PtyPcEnd::Exchange(const std::vector<uint8_t>& payload, size_t expected, int waitMs)
 {
     d2xx::termios_line::Flush(fd_, true, true);
-    const auto frame = RequestFrame(payload);
+    const auto frame = testsupport::RequestFrame(payload);
     if (::write(fd_, frame.data(), frame.size()) != ssize_t(frame.size()))
         return {};
     std::vector<uint8_t> answer;

@@ -3,31 +3,26 @@
 // memory slot's file, and then sent whole. The reader must never read or write
 // out of bounds; a refused file changes nothing and sends nothing; an accepted
 // one leaves a setting that saves and loads again to the same bytes. Built by
-// tools/fuzz-settingfile; the replay test runs the same function over the
+// tools/fuzz-settingfile; the replay test runs the same checks over the
 // fixtures and the kept inputs.
+#include "tools/fuzz/SettingFileFuzzer.h"
+
 #include "settingmodel/DescriptionFile.h"
 #include "settingmodel/DeviceConfigurationHooks.h"
 #include "settingmodel/MemorySlots.h"
 #include "settingmodel/testing/RecordingDspSink.h"
 #include "settingmodel/SettingFileLoad.h"
+#include "tools/fuzz/BrokenRules.h"
 
 #include <unistd.h>
 
 #include <cstdio>
-#include <cstdlib>
+#include <stdexcept>
 #include <string>
 
 namespace {
 
 using namespace settingmodel;
-
-void Require(bool condition, const char* what)
-{
-    if (!condition) {
-        std::fprintf(stderr, "setting file fuzzer: %s\n", what);
-        std::abort();
-    }
-}
 
 // The initial description, and a full one: family 2, generation 3, nine
 // channels, every routing selector and configuration entry, N = 3.
@@ -76,7 +71,9 @@ struct Setting {
     explicit Setting(int variant)
     {
         const DescriptionImage image = EncodeDescriptionFile(DescriptionVariant(variant));
-        Require(description.LoadFromBytes(image.data(), image.size()).Loaded(), "test description");
+        // The harness's own description, not the input: a failure here is a broken fuzzer.
+        if (!description.LoadFromBytes(image.data(), image.size()).Loaded())
+            throw std::logic_error("setting file fuzzer: the test description does not load");
         model.SetFirmwareFileName(variant == 0 ? "CORVA.VQ1" : "PELTA.VQ1");
         SettingModelHooks hooks;
         AddDeviceConfigurationHooks(hooks, configuration);
@@ -95,80 +92,106 @@ struct ScratchFile {
 void WriteScratch(const std::string& path, const uint8_t* data, size_t size)
 {
     FILE* f = std::fopen(path.c_str(), "wb");
-    Require(f != nullptr, "scratch file");
+    if (f == nullptr)
+        throw std::runtime_error("setting file fuzzer: cannot write " + path);
     if (size > 0)
         std::fwrite(data, 1, size, f);
     std::fclose(f);
 }
 
+// The checks for one description variant.
+void CheckOver(int variant, const uint8_t* data, size_t size, const std::string& scratchPath,
+               fuzzcheck::BrokenRules& rules)
+{
+    Setting s(variant);
+    const std::vector<uint8_t> before = State(s.model, s.configuration, s.description);
+    const SettingFileLoadOutcome outcome = LoadSettingFileBytes(s.Target(), data, size);
+    rules.Require(s.sink.writes.empty(), "a load sent something");
+    if (!outcome.Loaded()) {
+        rules.Require(State(s.model, s.configuration, s.description) == before, "a refused file changed the setting");
+        rules.Require(!outcome.problem.empty(), "a refusal without a reason");
+    } else {
+        rules.Require(size >= (outcome.form == SettingFileForm::Current ? kSettingFileSize : kOlderSettingFileSize),
+                      "a short file was loaded");
+        const SettingFields& f = s.model.Fields();
+        rules.Require(f.linkMask == 1, "link mask not 1 after a load");
+        rules.Require(f.eqFrequencySteps > 0, "equaliser steps not positive after a load");
+        rules.Require(f.eqQ[0] != 0, "equaliser Q of band 0 left 0 (its default not applied)");
+        const int32_t n = s.description.GetCrossoverResolution();
+        rules.Require(n == s.description.GetDescriptionCrossoverResolution() || (n >= 1 && n <= 4),
+                      "crossover N neither the description's nor 1 to 4");
+        // Sent whole: every write inside one request.
+        s.model.SendAllSettings();
+        for (const auto& w : s.sink.writes)
+            rules.Require(!w.bytes.empty() && w.bytes.size() <= 255 && w.bytes.size() % 4 == 0 && w.address != 0,
+                          "a write no request can carry");
+        // Saved and loaded again: the same stored bytes. One case differs
+        // on purpose: an older file whose roles pass the older form's
+        // marker test (word 17 0xBA99) but not the current form's (0x4567
+        // in word 16 or 17) is converted when its current-form copy is
+        // loaded; from then on the roles carry both markers.
+        std::vector<uint8_t> saved = EncodeSetting(s.Target());
+        const bool convertedLater = outcome.form == SettingFileForm::Older &&
+                                    f.inputRoles[kInputRoleMarkerBWord] != kInputRoleMarkerA &&
+                                    f.inputRoles[kInputRoleMarkerAWord] != kInputRoleMarkerA;
+        Setting again(variant);
+        if (rules.Require(LoadSettingFileBytes(again.Target(), saved.data(), saved.size()).Loaded(),
+                          "its own saved bytes refused on the reload")) {
+            if (convertedLater) {
+                rules.Require(again.model.Fields().inputRoles[kInputRoleMarkerAWord] == kInputRoleMarkerA,
+                              "roles not converted on the reload");
+                saved = EncodeSetting(again.Target());
+                Setting third(variant);
+                if (rules.Require(LoadSettingFileBytes(third.Target(), saved.data(), saved.size()).Loaded(),
+                                  "its own saved bytes refused on the second reload"))
+                    rules.Require(EncodeSetting(third.Target()) == saved,
+                                  "save, load, save differ after the conversion");
+            } else {
+                rules.Require(EncodeSetting(again.Target()) == saved, "save, load, save differ");
+            }
+        }
+    }
+
+    // The same bytes as a file, and as a memory slot's file.
+    Setting fromFile(variant);
+    const SettingFileLoadOutcome fileOutcome = LoadSettingFile(fromFile.Target(), scratchPath);
+    rules.Require(fileOutcome.result == outcome.result, "file and memory disagree");
+    Setting slot(variant);
+    MemorySlots slots;
+    slots.SetSlotFile(1, scratchPath);
+    const std::vector<uint8_t> slotBefore = State(slot.model, slot.configuration, slot.description);
+    const SettingFileLoadOutcome slotOutcome = slots.LoadMemorySlot(1, slot.Target());
+    rules.Require(slotOutcome.result == outcome.result, "slot and memory disagree");
+    if (!slotOutcome.Loaded()) {
+        rules.Require(slot.sink.writes.empty(), "a refused slot file lowered the gains");
+        rules.Require(State(slot.model, slot.configuration, slot.description) == slotBefore,
+                      "a refused slot changed the setting");
+    } else {
+        rules.Require(!slot.sink.writes.empty() && slot.sink.writes.front().flags == kNeverSuperseded,
+                      "an accepted slot file did not lower the gains first");
+    }
+}
+
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+namespace settingfilefuzz {
+
+std::vector<std::string> BrokenRules(const uint8_t* data, size_t size)
 {
     static const ScratchFile scratch;
     WriteScratch(scratch.path, data, size);
-
+    fuzzcheck::BrokenRules rules;
     for (int variant = 0; variant < 2; ++variant) {
-        Setting s(variant);
-        const std::vector<uint8_t> before = State(s.model, s.configuration, s.description);
-        const SettingFileLoadOutcome outcome = LoadSettingFileBytes(s.Target(), data, size);
-        Require(s.sink.writes.empty(), "a load sent something");
-        if (!outcome.Loaded()) {
-            Require(State(s.model, s.configuration, s.description) == before, "a refused file changed the setting");
-            Require(!outcome.problem.empty(), "a refusal without a reason");
-        } else {
-            Require(size >= (outcome.form == SettingFileForm::Current ? kSettingFileSize : kOlderSettingFileSize),
-                    "a short file was loaded");
-            const SettingFields& f = s.model.Fields();
-            Require(f.linkMask == 1, "link mask");
-            Require(f.eqFrequencySteps > 0, "equaliser steps");
-            Require(f.eqQ[0] != 0, "equaliser Q defaults");
-            const int32_t n = s.description.GetCrossoverResolution();
-            Require(n == s.description.GetDescriptionCrossoverResolution() || (n >= 1 && n <= 4), "crossover N");
-            // Sent whole: every write inside one request.
-            s.model.SendAllSettings();
-            for (const auto& w : s.sink.writes)
-                Require(!w.bytes.empty() && w.bytes.size() <= 255 && w.bytes.size() % 4 == 0 && w.address != 0,
-                        "a write no request can carry");
-            // Saved and loaded again: the same stored bytes. One case differs
-            // on purpose: an older file whose roles pass the older form's
-            // marker test (word 17 0xBA99) but not the current form's (0x4567
-            // in word 16 or 17) is converted when its current-form copy is
-            // loaded; from then on the roles carry both markers.
-            std::vector<uint8_t> saved = EncodeSetting(s.Target());
-            const bool convertedLater = outcome.form == SettingFileForm::Older &&
-                                        f.inputRoles[kInputRoleMarkerBWord] != kInputRoleMarkerA &&
-                                        f.inputRoles[kInputRoleMarkerAWord] != kInputRoleMarkerA;
-            Setting again(variant);
-            Require(LoadSettingFileBytes(again.Target(), saved.data(), saved.size()).Loaded(), "reload");
-            if (convertedLater) {
-                Require(again.model.Fields().inputRoles[kInputRoleMarkerAWord] == kInputRoleMarkerA,
-                        "roles converted on the reload");
-                saved = EncodeSetting(again.Target());
-                Setting third(variant);
-                Require(LoadSettingFileBytes(third.Target(), saved.data(), saved.size()).Loaded(), "second reload");
-                Require(EncodeSetting(third.Target()) == saved, "save, load, save differ after the conversion");
-            } else {
-                Require(EncodeSetting(again.Target()) == saved, "save, load, save differ");
-            }
-        }
-
-        // The same bytes as a file, and as a memory slot's file.
-        Setting fromFile(variant);
-        const SettingFileLoadOutcome fileOutcome = LoadSettingFile(fromFile.Target(), scratch.path);
-        Require(fileOutcome.result == outcome.result, "file and memory disagree");
-        Setting slot(variant);
-        MemorySlots slots;
-        slots.SetSlotFile(1, scratch.path);
-        const std::vector<uint8_t> slotBefore = State(slot.model, slot.configuration, slot.description);
-        const SettingFileLoadOutcome slotOutcome = slots.LoadMemorySlot(1, slot.Target());
-        Require(slotOutcome.result == outcome.result, "slot and memory disagree");
-        if (!slotOutcome.Loaded()) {
-            Require(slot.sink.writes.empty(), "a refused slot file lowered the gains");
-            Require(State(slot.model, slot.configuration, slot.description) == slotBefore, "a refused slot changed the setting");
-        } else {
-            Require(!slot.sink.writes.empty() && slot.sink.writes.front().flags == kNeverSuperseded, "lowered gains");
-        }
+        rules.SetContext(variant == 0 ? "over the initial description: " : "over the full description: ");
+        CheckOver(variant, data, size, scratch.path, rules);
     }
+    return rules.List();
+}
+
+} // namespace settingfilefuzz
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    fuzzcheck::AbortIfAnyBroken(settingfilefuzz::BrokenRules(data, size), "setting file fuzzer");
     return 0;
 }

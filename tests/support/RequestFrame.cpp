@@ -1,11 +1,8 @@
-#pragma once
-// The frame the PC sends for a payload (opcode first), for the simulator's own tests.
-#include <cstdint>
-#include <vector>
+#include "support/RequestFrame.h"
 
-namespace simtest {
+namespace testsupport {
 
-inline std::vector<uint8_t> RequestFrame(const std::vector<uint8_t>& payload)
+std::vector<uint8_t> RequestFrame(const std::vector<uint8_t>& payload)
 {
     const uint8_t length = uint8_t(payload.size() + 1);
     std::vector<uint8_t> frame{0x42, length, uint8_t(~length), 0x01};
@@ -18,4 +15,4 @@ inline std::vector<uint8_t> RequestFrame(const std::vector<uint8_t>& payload)
     return frame;
 }
 
-} // namespace simtest
+} // namespace testsupport
