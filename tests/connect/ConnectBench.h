@@ -9,6 +9,7 @@
 #include "platform/d2xx/PortBackend.h"
 #include "platform/vcl/testing/GuiTest.h"
 #include "simulator/InProcessBackend.h"
+#include "support/SampleDescriptions.h"
 #include "support/TemporaryFolder.h"
 #include "support/WaitUntil.h"
 #include "support/simulator/ProcessorConfigs.h"
@@ -36,12 +37,7 @@ using testsupport::ProcessorAt19200;
 
 class ConnectBench : public vcl::testing::GuiTest {
 protected:
-    ConnectBench()
-    {
-        for (const auto& entry : fs::directory_iterator(fs::path(VELTRONA_BINARY_DIR) / "data"))
-            if (entry.path().extension() == ".ZEL")
-                fs::copy_file(entry.path(), dir / entry.path().filename());
-    }
+    ConnectBench() { testsupport::CopySampleDescriptions(VELTRONA_BINARY_DIR, dir.Path()); }
     ~ConnectBench() override
     {
         window.reset();

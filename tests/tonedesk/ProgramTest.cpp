@@ -11,39 +11,28 @@
 #include "settingmodel/testing/RecordingDspSink.h"
 #include "simulator/InProcessBackend.h"
 #include "simulator/ProcessorIdentity.h"
+#include "support/SampleDescriptions.h"
+#include "support/TemporaryFolder.h"
+#include "support/WaitUntil.h"
+#include "support/simulator/ProcessorConfigs.h"
 
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <filesystem>
 #include <memory>
-#include <thread>
-#include <unistd.h>
 
 namespace {
 
-namespace fs = std::filesystem;
-
 class ProgramTest : public vcl::testing::GuiTest {
 protected:
-    ProgramTest()
-    {
-        dir = fs::temp_directory_path() / ("tonedesk-program-" + std::to_string(::getpid()) + "-" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-        for (const auto& entry : fs::directory_iterator(fs::path(VELTRONA_BINARY_DIR) / "data"))
-            if (entry.path().extension() == ".ZEL")
-                fs::copy_file(entry.path(), dir / entry.path().filename());
-    }
+    ProgramTest() { testsupport::CopySampleDescriptions(VELTRONA_BINARY_DIR, dir.Path()); }
     ~ProgramTest() override
     {
         program.reset();
         installed.reset();
         backend.reset();
-        fs::remove_all(dir);
     }
 
     // A processor of the 250000 variant at 19200 after power-on with this identity
@@ -54,14 +43,13 @@ protected:
         program.reset();
         installed.reset();
         backend.reset();
-        sim::ProcessorConfig config;
-        config.variant = sim::CrystalVariant::Fast250000;
+        sim::ProcessorConfig config = testsupport::ProcessorAt19200();
         config.identity = *sim::IdentityForModel(model);
         backend = std::make_unique<sim::InProcessBackend>(clock, config);
         backend->SetAttached(attached);
         installed = std::make_unique<d2xx::ScopedPortBackend>(*backend);
         devicelink::SessionOptions options;
-        options.workingDirectory = dir;
+        options.workingDirectory = dir.Path();
         options.linkClock = &clock;
         options.workerClock = &realTime;
         program = std::make_unique<tonedesk::Program>(options);
@@ -84,12 +72,12 @@ protected:
     // Waits (in real time: the worker runs on its own thread) until the ring is empty.
     void WaitUntilTheRingIsEmpty()
     {
-        for (int i = 0; i < 20000 && program->Session().Transfer().FillLevel() != 0; ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        ASSERT_EQ(program->Session().Transfer().FillLevel(), 0u) << "the worker did not drain the ring";
+        ASSERT_TRUE(testsupport::WaitUntil([this] { return program->Session().Transfer().FillLevel() == 0; }, [] {},
+                                           std::chrono::seconds(20)))
+            << "the worker did not drain the ring";
     }
 
-    fs::path dir;
+    testsupport::TemporaryFolder dir{"tonedesk-program"};
     win::SystemClock realTime;
     std::unique_ptr<sim::InProcessBackend> backend;
     std::unique_ptr<d2xx::ScopedPortBackend> installed;
