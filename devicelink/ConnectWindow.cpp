@@ -2,6 +2,7 @@
 
 #include "devicelink/MakerPicture.h"
 #include "platform/vcl/Application.h"
+#include "platform/vcl/DesignScaling.h"
 #include "settingmodel/DemoModels.h"
 #include "settingmodel/DeviceDescription.h"
 
@@ -11,16 +12,8 @@ namespace devicelink {
 
 namespace {
 
-// The window's design units (120 pixels per inch) on the screen.
-constexpr int Scaled(int designUnits)
-{
-    return (designUnits * 8 + 5) / 10;
-}
-
-void PlaceScaled(vcl::TControl& control, int left, int top, int width, int height)
-{
-    control.SetBounds(Scaled(left), Scaled(top), Scaled(width), Scaled(height));
-}
+using vcl::PlaceScaled;
+using vcl::Scaled;
 
 vcl::TFont WindowFont(vcl::TColor colour)
 {

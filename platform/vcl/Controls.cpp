@@ -220,7 +220,7 @@ void TControl::RouteMousePress(QMouseEvent* event, bool doubleClick)
     TApplication::Current().NoteCursorPos(event->globalPosition().toPoint());
     TForm* form = FormOf(self_);
     if (form)
-        form->NoteMousePress(event->globalPosition().toPoint());
+        form->NoteMousePress(event->globalPosition().toPoint(), event->button());
     const auto button = MouseButtonFromQt(event->button());
     if (!button)
         return;
@@ -251,6 +251,8 @@ void TControl::RouteMouseRelease(QMouseEvent* event)
     event->accept();
     TApplication::Current().NoteCursorPos(event->globalPosition().toPoint());
     TForm* form = FormOf(self_);
+    if (form)
+        form->NoteMouseRelease(event->button());
     if (form && form->EndCaptionDrag()) {
         clickArmed_ = false;
         return;

@@ -122,6 +122,11 @@ public:
     QPoint ClientToScreen(QPoint client) const;
     QPoint ScreenToClient(QPoint screen) const;
 
+    // The component's name, which is the widget's Qt object name (tests and screenshots
+    // find controls by it).
+    QString Name() const { return self_.objectName(); }
+    void SetName(const QString& name) { self_.setObjectName(name); }
+
     QWidget& Widget() { return self_; }
     const QWidget& Widget() const { return self_; }
 

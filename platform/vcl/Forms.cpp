@@ -166,14 +166,24 @@ void TForm::keyReleaseEvent(QKeyEvent* event)
 
 void TForm::StartCaptionDrag()
 {
+    if (!leftHeld_)
+        return;
     dragging_ = true;
     dragStartGlobal_ = lastPressGlobal_;
     dragStartPos_ = pos();
 }
 
-void TForm::NoteMousePress(QPoint globalPos)
+void TForm::NoteMousePress(QPoint globalPos, Qt::MouseButton button)
 {
     lastPressGlobal_ = globalPos;
+    if (button == Qt::LeftButton)
+        leftHeld_ = true;
+}
+
+void TForm::NoteMouseRelease(Qt::MouseButton button)
+{
+    if (button == Qt::LeftButton)
+        leftHeld_ = false;
 }
 
 bool TForm::FollowCaptionDrag(QPoint globalPos, Qt::MouseButtons buttons)

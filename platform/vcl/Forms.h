@@ -59,12 +59,15 @@ public:
     // window. Call it from an OnMouseDown handler. The moves and the release of that
     // press reach no handler, and no OnClick follows. Unlike the platform's drag this
     // returns at once: the handler must do nothing after the call that expects the drag
-    // to be over.
+    // to be over. A press whose left button is already up again (its release was handled
+    // while the press handler processed messages) starts no drag, as the platform's move
+    // loop ended at once.
     void StartCaptionDrag();
     bool Dragging() const { return dragging_; }
 
     // Used by the controls' mouse routing.
-    void NoteMousePress(QPoint globalPos);
+    void NoteMousePress(QPoint globalPos, Qt::MouseButton button = Qt::LeftButton);
+    void NoteMouseRelease(Qt::MouseButton button);
     bool FollowCaptionDrag(QPoint globalPos, Qt::MouseButtons buttons);
     bool EndCaptionDrag();
     // The application is going away before the form.
@@ -84,6 +87,7 @@ private:
     TBorderIcons borderIcons_ = biSystemMenu | biMinimize | biMaximize;
     bool fixedSize_ = false;
     bool dragging_ = false;
+    bool leftHeld_ = false;
     QPoint lastPressGlobal_;
     QPoint dragStartGlobal_;
     QPoint dragStartPos_;

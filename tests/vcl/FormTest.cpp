@@ -339,6 +339,21 @@ TEST_F(Mouse, ADragEndsWhenTheButtonIsNoLongerHeld)
     EXPECT_EQ(form.pos(), QPoint(0, 0));
 }
 
+TEST_F(Mouse, ADragAskedForAfterThePressWasReleasedDoesNotStart)
+{
+    form.move(0, 0);
+    // The press handler processed messages, and the release came in meanwhile.
+    label->OnMouseDown = [&](TObject*, TMouseButton, TShiftState, int, int) {
+        Release(*label, {5, 5});
+        form.StartCaptionDrag();
+    };
+    Press(*label, {5, 5});
+    EXPECT_FALSE(form.Dragging()) << "a drag started for a button already up";
+    Press(form, {300, 300});
+    Move(form, {340, 300}, Qt::LeftButton);
+    EXPECT_EQ(form.pos(), QPoint(0, 0)) << "the next press with the button held moved the window";
+}
+
 TEST_F(Mouse, AnExceptionInAHandlerIsShownAndTheProgramGoesOn)
 {
     app->SetTitle("Tonedesk");
