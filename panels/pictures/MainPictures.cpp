@@ -79,8 +79,6 @@ void DrawChannelStrip(QPainter& painter, int channelSockets)
         DrawSocket(painter, ToRect(ChannelButton(c)));
         DrawSocket(painter, ToRect(LinkButton(c)));
     }
-    DrawText(painter, QRectF(LinkButton(0).left - 34, LinkButton(0).top, 30, 14), QStringLiteral("LINK"),
-             FontFace::Condensed, 9, palette::kScaleDim, Qt::AlignRight | Qt::AlignVCenter);
 }
 
 void DrawPhaseDelaySection(QPainter& painter)
@@ -131,7 +129,7 @@ void DrawCurveDisplay(QPainter& painter)
         DrawText(painter, QRectF(x + 2, box.bottom() - 12, 30, 11), QString::fromLatin1(text), FontFace::Condensed,
                  9, palette::kScaleDim, Qt::AlignLeft | Qt::AlignVCenter);
     }
-    for (int db : {12, 6, 0, -6, -12, -18, -24}) {
+    for (int db : {6, 0, -6, -12, -18, -24}) {
         const int y = box.top() + kCurveZeroDbY - int(db * kCurvePixelsPerDb);
         const QString text = db > 0 ? QStringLiteral("+%1").arg(db) : QString::number(db).replace('-', QChar(0x2212));
         DrawText(painter, QRectF(box.left() + 3, y - 11, 30, 11), text + QStringLiteral(" dB"), FontFace::Condensed,

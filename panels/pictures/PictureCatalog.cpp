@@ -12,6 +12,14 @@ std::map<Form, PictureSet>& Drawn()
     return drawn;
 }
 
+const PictureSet& DrawnSet(Form form)
+{
+    auto found = Drawn().find(form);
+    if (found == Drawn().end())
+        found = Drawn().emplace(form, DrawFormPictures(form)).first;
+    return found->second;
+}
+
 } // namespace
 
 QString FormName(Form form)
@@ -38,24 +46,21 @@ PictureSet DrawFormPictures(Form form)
 void DrawAllPictures()
 {
     for (Form form : kForms)
-        if (!Drawn().contains(form))
-            Drawn().emplace(form, DrawFormPictures(form));
+        DrawnSet(form);
 }
 
 const QImage& Picture(Form form, const QString& name)
 {
     static const QImage none;
-    DrawAllPictures();
-    const PictureSet& set = Drawn().at(form);
+    const PictureSet& set = DrawnSet(form);
     const auto found = set.find(name);
     return found == set.end() ? none : found->second;
 }
 
 std::vector<QString> PictureNames(Form form)
 {
-    DrawAllPictures();
     std::vector<QString> names;
-    for (const auto& entry : Drawn().at(form))
+    for (const auto& entry : DrawnSet(form))
         names.push_back(entry.first);
     return names;
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The panels' pictures, drawn by code from the panels' layout constants and looked
 // up by form and name at exactly the sizes the panels use, for example
-// Picture(Form::Main, "SliderVertical"). The first look-up draws them all.
+// Picture(Form::Main, "SliderVertical"). The first look-up of a form draws its pictures.
 #include <QImage>
 #include <QString>
 

@@ -34,7 +34,7 @@ QImage ContactSheet(const QString& title, const panels::pictures::PictureSet& se
     int y = 40;
     int shelf = 0;
     for (const auto& entry : pictures) {
-        const int width = std::max(entry.second.width(), 90);
+        const int width = std::max(entry.second.width(), 170);
         if (x + width + kGap > kSheetWidth && x > kGap) {
             x = kGap;
             y += shelf + kCaptionHeight + kGap;
