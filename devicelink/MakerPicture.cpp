@@ -1,13 +1,37 @@
 #include "devicelink/MakerPicture.h"
 
-#include <QFont>
+#include "platform/vcl/FontFiles.h"
+
+#include <QFontMetricsF>
 #include <QLinearGradient>
-#include <QPainter>
 #include <QPainterPath>
 
+#include <algorithm>
 #include <cmath>
 
 namespace devicelink {
+
+void PaintMakerWordMark(QPainter& painter, const QRectF& area)
+{
+    QFont font = vcl::FontOf(vcl::FontFace::SansBold, std::max(8, int(area.height() * 0.68)));
+    font.setLetterSpacing(QFont::PercentageSpacing, 105);
+    QLinearGradient silver(0, area.top(), 0, area.bottom());
+    silver.setColorAt(0.0, QColor(250, 250, 250));
+    silver.setColorAt(0.55, QColor(170, 176, 186));
+    silver.setColorAt(1.0, QColor(225, 228, 235));
+    QPainterPath name;
+    const QString text = QStringLiteral("VELTRONA");
+    const QFontMetricsF metrics(font);
+    const double textWidth = metrics.horizontalAdvance(text);
+    // Narrow areas squeeze the word rather than cut it.
+    const double scale = textWidth > area.width() - 2 ? (area.width() - 2) / textWidth : 1.0;
+    name.addText(0, 0, font, text);
+    QTransform place;
+    place.translate(area.left() + (area.width() - textWidth * scale) / 2,
+                    area.top() + (area.height() + metrics.capHeight()) / 2);
+    place.scale(scale, 1.0);
+    painter.fillPath(place.map(name), silver);
+}
 
 QImage DrawMakerPicture(int width, int height)
 {
@@ -37,27 +61,7 @@ QImage DrawMakerPicture(int width, int height)
     painter.setPen(QPen(QBrush(waveColour), std::max(1.0, height / 22.0)));
     painter.drawPath(wave);
 
-    // The word mark in brushed silver.
-    QFont font(QStringLiteral("DejaVu Sans"));
-    font.setBold(true);
-    font.setPixelSize(std::max(8, int(height * 0.42)));
-    font.setLetterSpacing(QFont::PercentageSpacing, 105);
-    painter.setFont(font);
-    QRectF nameBox(0, 0, width, height * 0.62);
-    QLinearGradient silver(0, 0, 0, nameBox.height());
-    silver.setColorAt(0.0, QColor(250, 250, 250));
-    silver.setColorAt(0.55, QColor(170, 176, 186));
-    silver.setColorAt(1.0, QColor(225, 228, 235));
-    QPainterPath name;
-    const QString text = QStringLiteral("VELTRONA");
-    const QFontMetricsF metrics(font);
-    const double textWidth = metrics.horizontalAdvance(text);
-    const double scale = textWidth > width - 2 ? (width - 2) / textWidth : 1.0;
-    name.addText(0, 0, font, text);
-    QTransform place;
-    place.translate((width - textWidth * scale) / 2, nameBox.height() * 0.5 + metrics.ascent() * scale * 0.42);
-    place.scale(scale, 1.0);
-    painter.fillPath(place.map(name), silver);
+    PaintMakerWordMark(painter, QRectF(0, 0, width, height * 0.62));
     return image;
 }
 
