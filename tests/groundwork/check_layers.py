@@ -19,7 +19,7 @@ from target_map import read_target_map
 
 PLATFORM = ["platform/win", "platform/win desktop", "platform/d2xx", "platform/vcl"]
 LINK = ["link core", "link session"]
-DSP_TOOL_BELOW_PANELS = PLATFORM + ["settingmodel"] + LINK + ["connect window"]
+DSP_TOOL_BELOW_PANELS = PLATFORM + ["settingmodel"] + LINK + ["link pictures", "connect window"]
 ANYTHING = "*"
 
 # area, its files (first match wins), the areas it may include, Qt allowed
@@ -32,8 +32,10 @@ LAYERS = [
     ("platform/vcl", ["platform/vcl/*"], ["platform/win"], True),
     ("settingmodel testing", ["settingmodel/testing/*"], ["settingmodel"], False),
     ("settingmodel", ["settingmodel/*"], [], False),
-    ("connect window", ["devicelink/ConnectWindow.*", "devicelink/MakerPicture.*"],
-     ["platform/win", "platform/d2xx", "platform/vcl", "settingmodel"] + LINK, True),
+    ("link pictures", ["devicelink/MakerPicture.*", "devicelink/UpdaterPicture.*"],
+     ["platform/win", "platform/vcl"], True),
+    ("connect window", ["devicelink/ConnectWindow.*"],
+     ["platform/win", "platform/d2xx", "platform/vcl", "settingmodel", "link pictures"] + LINK, True),
     ("link session", ["devicelink/DeviceLinkSession.*", "devicelink/ConnectHandshake.*",
                       "devicelink/ConnectUi.h"],
      ["platform/win", "platform/d2xx", "settingmodel", "link core"], False),
