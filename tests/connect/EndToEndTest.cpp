@@ -75,6 +75,8 @@ TEST_P(TonedeskOnProcsim, ConnectsIdentifiesAndStopsCleanly)
     EXPECT_LT(pcModeOff, closingBaud);
     EXPECT_NE(processor.find("-> answered", closingBaud), std::string::npos) << processor;
     EXPECT_EQ(Count(processor, "violation"), 0u) << processor;
+    // procsim ends on a signal, so in a sanitizer build its reports show only in its output.
+    EXPECT_EQ(Count(processor, "Sanitizer"), 0u) << processor;
     // The logs were written in the working folder.
     EXPECT_NE(ReadFile(run / "Debug.txt").find("EEPROMOFFSET"), std::string::npos);
     EXPECT_TRUE(fs::exists(run / "alltrans.txt"));
