@@ -3,7 +3,7 @@ BUILD_DIR ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=Release -DVELTRONA_WARNINGS_AS_ERRORS=ON
 
-.PHONY: deps configure build test run bench tsan clean
+.PHONY: deps configure build test run bench asan tsan clean
 
 deps:
 	@scripts/install-deps
@@ -23,12 +23,26 @@ run: build
 bench: build
 	@scripts/run-benchmarks $(BUILD_DIR)
 
-# The thread tests (transfer ring and worker) under ThreadSanitizer, in a build of their own.
+# The whole suite under the sanitizers, each in a build of its own: `make asan`
+# (AddressSanitizer, LeakSanitizer and UndefinedBehaviorSanitizer) and `make tsan`
+# (ThreadSanitizer). Any report stops the program and fails its test. The
+# suppression files and the options are in tests/sanitizers/; they cover only
+# reports from libraries of the system, never the project's own code.
+ASAN_DIR ?= build-asan
 TSAN_DIR ?= build-tsan
+SANITIZER_FILES := $(CURDIR)/tests/sanitizers
+include tests/sanitizers/options.mk
+
+asan: deps
+	@cmake -S . -B $(ASAN_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DVELTRONA_SANITIZE=address,undefined,float-cast-overflow >/dev/null
+	@cmake --build $(ASAN_DIR) -j $(JOBS)
+	@cd $(ASAN_DIR) && $(ASAN_TEST_ENV) ctest --output-on-failure -j $(JOBS)
+
 tsan: deps
 	@cmake -S . -B $(TSAN_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELTRONA_SANITIZE=thread >/dev/null
-	@cmake --build $(TSAN_DIR) -j $(JOBS) --target ring_test ring_link_test
-	@cd $(TSAN_DIR) && ctest --output-on-failure -j $(JOBS) -L ring
+	@cmake --build $(TSAN_DIR) -j $(JOBS)
+	@cd $(TSAN_DIR) && $(TSAN_TEST_ENV) ctest --output-on-failure -j $(JOBS)
 
 clean:
 	rm -rf $(BUILD_DIR)

@@ -6,6 +6,7 @@
 #include "settingmodel/DescriptionLookup.h"
 
 #include <array>
+#include <string>
 
 namespace devicelink {
 
@@ -15,6 +16,13 @@ constexpr unsigned kStateTwoIntervalMs = 3000;
 constexpr uint8_t kStateReady = 1;
 constexpr uint8_t kStateWaitForControl = 2;
 constexpr int kFirmwareCheckFailed = 3;
+
+std::string ShortDescriptionNote(const std::string& fileName, std::size_t bytes)
+{
+    return "Description file " + fileName + " holds only " + std::to_string(bytes) + " of " +
+           std::to_string(settingmodel::kDescriptionFileSize) +
+           " bytes: the fields after them keep their earlier values";
+}
 } // namespace
 
 HandshakeStep DeviceLinkSession::ConnectHandshake()
@@ -97,6 +105,10 @@ bool DeviceLinkSession::CheckFirmwareVersion(std::string_view firmwareId)
     switch (outcome.result) {
     case settingmodel::DescriptionLoadResult::Loaded:
         model_.descriptionFileName = outcome.fileName;
+        // A short file is taken as an overlay on the fields before it; the log says so,
+        // as a short file is more often a broken copy than an intended one.
+        if (outcome.shortFile)
+            log_.LogNote(ShortDescriptionNote(outcome.fileName, outcome.bytesUsed));
         return true;
     case settingmodel::DescriptionLoadResult::FormatWrong:
     case settingmodel::DescriptionLoadResult::Unreadable:

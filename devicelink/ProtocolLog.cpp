@@ -153,6 +153,16 @@ void ProtocolLog::WriteExchangeLine(std::string_view prefix, int attempts, size_
     WriteAndFlush(debug_, line);
 }
 
+void ProtocolLog::LogNote(std::string_view text)
+{
+    std::lock_guard lock(mutex_);
+    if (!debug_)
+        return;
+    std::string line(text);
+    line += '\n';
+    WriteAndFlush(debug_, line);
+}
+
 void ProtocolLog::LogDspWrite(uint8_t chip, uint16_t address, const uint8_t* data, size_t count)
 {
     std::lock_guard lock(mutex_);

@@ -63,6 +63,8 @@ public:
     void LogRetry(int attempt, size_t bytesRead) override;
     // After the last failed attempt when the failure question is armed.
     void LogError(int attempts, size_t bytesRead) override;
+    // A line of text of the tool's own in "Debug.txt" (a line break is added).
+    void LogNote(std::string_view text);
     // One record per DSP write request, before its exchange.
     void LogDspWrite(uint8_t chip, uint16_t address, const uint8_t* data, size_t count) override;
 

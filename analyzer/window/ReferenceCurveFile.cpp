@@ -35,12 +35,14 @@ ReferenceCurveReadResult decodeReferenceCurve(const QByteArray& bytes, bool only
     if (!lines.isEmpty() && lines.last().isEmpty())
         --complete;
     if (complete < kCurveLines) {
-        result.problem = (onlyTheBeginning
-                              ? QStringLiteral("its first %3 KiB hold %1 whole lines, a reference curve needs %2")
-                              : QStringLiteral("it holds %1 lines, a reference curve needs %2"))
-                             .arg(complete)
-                             .arg(kCurveLines)
-                             .arg(kMostBytesRead / 1024);
+        result.problem = onlyTheBeginning
+                             ? QStringLiteral("its first %1 KiB hold %2 whole lines, a reference curve needs %3")
+                                   .arg(kMostBytesRead / 1024)
+                                   .arg(complete)
+                                   .arg(kCurveLines)
+                             : QStringLiteral("it holds %1 lines, a reference curve needs %2")
+                                   .arg(complete)
+                                   .arg(kCurveLines);
         return result;
     }
     TargetCurve curve{};

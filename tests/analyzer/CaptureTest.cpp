@@ -1,5 +1,6 @@
 // Cutting the captured stream into blocks: the trigger, the block length, chunk
 // boundaries, the peak, the formats, and no allocation per chunk.
+#include "AllocationCounter.h"
 #include "TestSignals.h"
 #include "capture/AudioInfo.h"
 #include "capture/SampleConversion.h"
@@ -8,45 +9,11 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <cmath>
 #include <cstdlib>
 
 using namespace sonoview;
 using namespace sonoview::test;
-
-// Counts heap allocations while a test asks for it. Qt's containers and strings take
-// their memory from malloc, not from operator new, so malloc itself is counted
-// (operator new of the C++ library ends there too).
-namespace {
-std::atomic<bool> countAllocations{false};
-std::atomic<long> allocations{0};
-}  // namespace
-
-extern "C" {
-void* __libc_malloc(std::size_t);
-void* __libc_calloc(std::size_t, std::size_t);
-void* __libc_realloc(void*, std::size_t);
-
-void* malloc(std::size_t size)
-{
-    if (countAllocations)
-        ++allocations;
-    return __libc_malloc(size);
-}
-void* calloc(std::size_t count, std::size_t size)
-{
-    if (countAllocations)
-        ++allocations;
-    return __libc_calloc(count, size);
-}
-void* realloc(void* p, std::size_t size)
-{
-    if (countAllocations)
-        ++allocations;
-    return __libc_realloc(p, size);
-}
-}
 
 namespace {
 
@@ -268,11 +235,9 @@ TEST(Allocation, NoChunkAllocatesNotEvenOneThatCompletesABlock)
     AudioInfo info(formatOf(QAudioFormat::Int16), nullptr);
     info.beginCapture();
     const QByteArray chunk = int16Bytes(sine(1000, 0.5, 2400));
-    allocations = 0;
-    countAllocations = true;
+    startCountingAllocations();
     for (int i = 0; i < 100; ++i)  // 240000 samples: three blocks complete
         info.write(chunk);
-    countAllocations = false;
-    EXPECT_EQ(allocations, 0);
+    EXPECT_EQ(stopCountingAllocations(), 0) << "writing chunks allocated on the heap";
     EXPECT_TRUE(info.haveHistory);
 }

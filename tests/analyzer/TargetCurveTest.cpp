@@ -165,6 +165,7 @@ TEST(ReferenceCurveFile, AcceptedFiles)
     };
     QTemporaryDir dir;
     for (const Case& c : cases) {
+        WarningRecorder warnings;  // Qt only prints a misused QString::arg
         TestWindow w;
         const QString path = dir.filePath(QString::fromLatin1(c.name));
         writeFile(path, c.bytes);
@@ -202,6 +203,7 @@ TEST(ReferenceCurveFile, RefusedFilesKeepTheCurrentCurve)
         {"last band line cut by the read limit", longHeaderCurveFile(), "first 16 KiB hold 31 whole lines"},
     };
     for (const Case& c : cases) {
+        WarningRecorder warnings;  // Qt only prints a misused QString::arg
         TestWindow w;
         const QString path = dir.filePath(QString::fromLatin1(c.name));
         writeFile(path, c.bytes);
@@ -214,6 +216,9 @@ TEST(ReferenceCurveFile, RefusedFilesKeepTheCurrentCurve)
         EXPECT_TRUE(w.dialogs->messages[0].contains(QString::fromLatin1(c.why))) << w.dialogs->messages[0].toStdString();
         EXPECT_EQ(sliderValues(*w.window), slidersBefore) << c.name;
         EXPECT_EQ(w->TargetCurves[1][4], 7) << c.name;
+        for (const QString& warning : WarningRecorder::recorded())
+            EXPECT_FALSE(warning.contains(QLatin1String("QString::arg")))
+                << c.name << ": the message is put together wrongly: " << warning.toStdString();
     }
     TestWindow w;
     w.dialogs->fileNames = {dir.path(), dir.filePath(QStringLiteral("missing.zelref"))};

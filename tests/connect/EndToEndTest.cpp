@@ -61,6 +61,8 @@ TEST_P(TonedeskOnProcsim, ConnectsIdentifiesAndStopsCleanly)
     EXPECT_LT(pcModeOff, closingBaud);
     EXPECT_NE(processor.find("-> answered", closingBaud), std::string::npos) << processor;
     EXPECT_EQ(Occurrences(processor, "violation"), 0u) << processor;
+    // procsim ends on a signal, so in a sanitizer build its reports show only in its output.
+    EXPECT_EQ(Occurrences(processor, "Sanitizer"), 0u) << processor;
     // The logs were written in the working folder.
     EXPECT_NE(ReadFileText(run / "Debug.txt").find("EEPROMOFFSET"), std::string::npos);
     EXPECT_TRUE(fs::exists(run / "alltrans.txt"));

@@ -5,7 +5,10 @@
 #include "devicelink/DeviceIdentity.h"
 #include "devicelink/DeviceModelTable.h"
 
+#include <cstdint>
 #include <fstream>
+#include <iterator>
+#include <string>
 
 using namespace connecttest;
 using devicelink::ModelValues;
@@ -204,6 +207,46 @@ TEST_F(Identification, NoToTheDemoQuestionEndsWithoutAnyRequest)
     // "Debug.txt" was created at Connect and has no request in it.
     EXPECT_TRUE(fs::exists(dir / "Debug.txt"));
     EXPECT_EQ(fs::file_size(dir / "Debug.txt"), 0u);
+}
+
+// A description file shorter than its form is taken as an overlay on the fields
+// before it, and "Debug.txt" names it with the bytes it held: on the handshake's
+// firmware check and on the demo path alike. A whole file is not mentioned.
+TEST_F(Identification, AShortDescriptionFileIsNotedInTheDebugLog)
+{
+    struct Case {
+        const char* name;
+        const char* file;
+        bool attached;  // false: the demo path, model 5 ("KV62 DSP Demo", H6.ZEL)
+        std::uintmax_t bytes;
+        const char* noted;  // empty: nothing noted
+    };
+    const Case cases[] = {
+        {"handshake, short file", "A6.ZEL", true, 1000, "A6.ZEL holds only 1000 of 2864 bytes"},
+        {"demo, short file", "H6.ZEL", false, 1500, "H6.ZEL holds only 1500 of 2864 bytes"},
+        {"handshake, whole file", "A6.ZEL", true, 2864, ""},
+        {"demo, whole file", "H6.ZEL", false, 2864, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::copy_file(fs::path(VELTRONA_BINARY_DIR) / "data" / c.file, dir / c.file,
+                      fs::copy_options::overwrite_existing);
+        fs::resize_file(dir / c.file, c.bytes);
+        Start(ProcessorAt19200(), c.attached);
+        if (!c.attached) {
+            dialogs.ExpectBox(Q(devicelink::kNoDeviceDemoQuestion), "", vcl::MB_YESNO, vcl::IDYES);
+            ChooseDemoModelSoon(5);
+        }
+        PressConnect();
+        Advance(200);
+        EXPECT_EQ(session->GetModelLetter(), c.file[0]);
+        std::ifstream in(dir / "Debug.txt", std::ios::binary);
+        const std::string log{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        if (*c.noted)
+            EXPECT_TRUE(log.find(c.noted) != std::string::npos) << "Debug.txt does not say \"" << c.noted << "\"";
+        else
+            EXPECT_TRUE(log.find(c.file) == std::string::npos) << "Debug.txt mentions a whole description file";
+    }
 }
 
 TEST_F(Identification, WrongDescriptionFormatEndsTheProgram)

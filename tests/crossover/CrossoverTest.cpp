@@ -250,30 +250,32 @@ TEST(Crossover, DragOnLinkedChannelsWritesEachChannelsStages)
 // the filter it belongs to; the other fields keep their values.
 TEST(Crossover, LinkedParameterIdsStoreTheirFieldAndSendTheirFilter)
 {
-    using Getter = int32_t (SettingModel::*)(int) const;
+    // The field each id stores, read through a plain function: a table of member
+    // function pointers is misread by GCC 12 under -fsanitize=bounds.
+    using Field = int32_t (*)(const SettingModel&, int channel);
     struct Case {
         int id;
         int32_t value;
-        Getter field;
+        Field field;
         const char* filter; // "lp", "hp" or "parametric"
     };
     const Case cases[] = {
-        {0, -2, &SettingModel::GetLowpassSlope, "lp"},
-        {1, 30, &SettingModel::GetLowpassFrequency, "lp"},
-        {2, 7, &SettingModel::GetLowpassQ, "lp"},
-        {3, -3, &SettingModel::GetHighpassSlope, "hp"},
-        {4, 31, &SettingModel::GetHighpassFrequency, "hp"},
-        {5, 8, &SettingModel::GetHighpassQ, "hp"},
-        {6, 4, &SettingModel::GetParametricGain, "parametric"},
-        {7, 32, &SettingModel::GetParametricFrequency, "parametric"},
-        {8, 9, &SettingModel::GetParametricQ, "parametric"},
-        {9, 12, &SettingModel::GetLowpassExtra, "lp"},
-        {10, 13, &SettingModel::GetHighpassExtra, "hp"},
-        {11, 2, &SettingModel::GetLowpassType, "lp"},
-        {12, 3, &SettingModel::GetHighpassType, "hp"},
-        {13, 1, &SettingModel::GetLowpassBypass, "lp"},
-        {14, 1, &SettingModel::GetHighpassBypass, "hp"},
-        {15, 1, &SettingModel::GetParametricBypass, "parametric"},
+        {0, -2, [](const SettingModel& m, int ch) { return m.GetLowpassSlope(ch); }, "lp"},
+        {1, 30, [](const SettingModel& m, int ch) { return m.GetLowpassFrequency(ch); }, "lp"},
+        {2, 7, [](const SettingModel& m, int ch) { return m.GetLowpassQ(ch); }, "lp"},
+        {3, -3, [](const SettingModel& m, int ch) { return m.GetHighpassSlope(ch); }, "hp"},
+        {4, 31, [](const SettingModel& m, int ch) { return m.GetHighpassFrequency(ch); }, "hp"},
+        {5, 8, [](const SettingModel& m, int ch) { return m.GetHighpassQ(ch); }, "hp"},
+        {6, 4, [](const SettingModel& m, int ch) { return m.GetParametricGain(ch); }, "parametric"},
+        {7, 32, [](const SettingModel& m, int ch) { return m.GetParametricFrequency(ch); }, "parametric"},
+        {8, 9, [](const SettingModel& m, int ch) { return m.GetParametricQ(ch); }, "parametric"},
+        {9, 12, [](const SettingModel& m, int ch) { return m.GetLowpassExtra(ch); }, "lp"},
+        {10, 13, [](const SettingModel& m, int ch) { return m.GetHighpassExtra(ch); }, "hp"},
+        {11, 2, [](const SettingModel& m, int ch) { return m.GetLowpassType(ch); }, "lp"},
+        {12, 3, [](const SettingModel& m, int ch) { return m.GetHighpassType(ch); }, "hp"},
+        {13, 1, [](const SettingModel& m, int ch) { return m.GetLowpassBypass(ch); }, "lp"},
+        {14, 1, [](const SettingModel& m, int ch) { return m.GetHighpassBypass(ch); }, "hp"},
+        {15, 1, [](const SettingModel& m, int ch) { return m.GetParametricBypass(ch); }, "parametric"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("id " + std::to_string(c.id));
@@ -283,14 +285,14 @@ TEST(Crossover, LinkedParameterIdsStoreTheirFieldAndSendTheirFilter)
         m.SetLinkMask(1u << 5);
         std::vector<int32_t> before;
         for (const Case& other : cases)
-            before.push_back((m.*other.field)(1));
+            before.push_back(other.field(m, 1));
         m.SetCrossoverParamLinked(c.id, c.value);
 
         for (std::size_t k = 0; k < std::size(cases); ++k) {
             const int32_t want = cases[k].id == c.id ? c.value : before[k];
             for (int channel : {1, 5})
-                EXPECT_EQ((m.*cases[k].field)(channel), want) << "field of id " << cases[k].id << ", channel " << channel;
-            EXPECT_EQ((m.*cases[k].field)(2), before[k]) << "unlinked channel 2, field of id " << cases[k].id;
+                EXPECT_EQ(cases[k].field(m, channel), want) << "field of id " << cases[k].id << ", channel " << channel;
+            EXPECT_EQ(cases[k].field(m, 2), before[k]) << "unlinked channel 2, field of id " << cases[k].id;
         }
         std::vector<std::string> want;
         for (const char* at : {"[1]", "[5]"}) {
