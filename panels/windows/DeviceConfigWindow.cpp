@@ -28,6 +28,8 @@ vcl::TRadioGroup* MakeRadioGroup(QWidget* parent, const char* name, const char* 
                                  const QStringList& items, int itemIndex = 0)
 {
     auto* group = Make<vcl::TRadioGroup>(parent, name, bounds);
+    // Opaque, as the platform's groups were: a group shown over another covers it.
+    group->SetColor(vcl::clBlack);
     group->SetCaption(QString::fromUtf8(caption));
     group->SetItems(items);
     group->SetItemIndex(itemIndex);
@@ -125,7 +127,7 @@ void TOpto::CreateControls()
     GroupBox4 = MakeGroupBox(this, "GroupBox4", "AUX Input", {8, 360, 617, 289});
     GroupBox5 = MakeGroupBox(GroupBox4, "GroupBox5", "AUX Signal Management", {16, 32, 313, 233});
     // Four rows of a caption, a scroll bar, its field and the field's unit.
-    static constexpr int kRowTops[4] = {20, 72, 124, 176};
+    static constexpr int kRowTops[4] = {26, 76, 126, 176};
     auto rowBar = [](int row) { return QRect(16, kRowTops[row] + 20, 193, 17); };
     auto rowEdit = [](int row) { return QRect(216, kRowTops[row] + 16, 49, 24); };
     auto rowUnit = [](int row) { return QPoint(272, kRowTops[row] + 20); };
