@@ -2,6 +2,7 @@
 
 #include "platform/vcl/Application.h"
 #include "settingmodel/DeviceConfigurationHooks.h"
+#include "panels/windows/ShowDeviceConfiguration.h"
 #include "settingmodel/OutputRoles.h"
 
 namespace tonedesk {
@@ -10,7 +11,11 @@ Program::Program(devicelink::SessionOptions options)
     : session_(std::move(options)),
       sink_(session_.Transfer()),
       model_(session_.Description(), sink_),
-      connectWindow_(session_)
+      connectWindow_(session_),
+      optionsWindow_(model_, configuration_, [this] { return session_.GetModelLetter(); }, MakeDeviceWindowHooks()),
+      expertWindow_(model_, {[this] { session_.Transfer().BeginStoreMode(); },
+                             [this] { session_.Transfer().EndStoreMode(); }}),
+      deviceConfigWindow_(model_, configuration_, MakeDeviceWindowHooks())
 {
     WireSettingModel();
     WireSession();
@@ -40,11 +45,36 @@ void Program::WireSession()
     hooks.ModelIdentified = [this] { model_.SetFirmwareFileName(session_.GetFirmwareFileName()); };
     hooks.ReadDspSettingTicked = [this] { return connectWindow_.CheckBox1->Checked(); };
     hooks.ShowMainPanel = [this] { mainPanel_.BringToFront(); };
+    hooks.LayoutDeviceConfig = [this] { deviceConfigWindow_.LayoutDeviceConfig(); };
     // Closing the main panel ends the program through the stop sequence.
     mainPanel_.OnClose = [this](vcl::TObject*, vcl::TCloseAction& action) {
         if (!session_.CloseSession())
             action = vcl::caNone;
     };
+}
+
+panels::DeviceWindowHooks Program::MakeDeviceWindowHooks()
+{
+    panels::DeviceWindowHooks hooks;
+    // Until the main panel has its channel buttons, selecting a channel is the model's
+    // part of it: the channel becomes the selected and the only linked one.
+    hooks.selectChannel = [this](int channel) {
+        model_.SetLinkMask(1u << unsigned(channel));
+        model_.SetSelectedChannel(channel);
+    };
+    return hooks;
+}
+
+void Program::ShowDeviceConfiguration()
+{
+    panels::ShowDeviceConfiguration(model_, optionsWindow_, deviceConfigWindow_);
+}
+
+void Program::ShowLoadedSetting()
+{
+    optionsWindow_.RefreshOptionsForm();
+    if (panels::UsesDeviceConfigWindow(model_))
+        deviceConfigWindow_.ShowSentConfiguration();
 }
 
 settingmodel::SettingFileTarget Program::SettingTarget()

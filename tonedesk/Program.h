@@ -45,9 +45,18 @@ public:
     panels::TForm3& ExpertWindow() { return expertWindow_; }
     panels::TOpto& DeviceConfigWindow() { return deviceConfigWindow_; }
 
+    // The "Device Configuration" command: the options window or the device configuration
+    // window, whichever this model has.
+    void ShowDeviceConfiguration();
+    // After a setting file or a memory slot was loaded and the whole setting sent: the
+    // options and device configuration windows show the loaded values (the expert
+    // window's values are part of no setting). Sends nothing the whole send has sent.
+    void ShowLoadedSetting();
+
 private:
     void WireSettingModel();
     void WireSession();
+    panels::DeviceWindowHooks MakeDeviceWindowHooks();
 
     // Program-wide state, in the order it is made; the windows come last.
     devicelink::DeviceLinkSession session_;

@@ -1,0 +1,20 @@
+#include "panels/windows/ShowDeviceConfiguration.h"
+
+namespace panels {
+
+bool UsesDeviceConfigWindow(const settingmodel::SettingModel& model)
+{
+    const std::string& firmware = model.FirmwareFileName();
+    return model.Description().GetDeviceFamily(settingmodel::kRoleLayoutFamily, firmware) != 0 ||
+           firmware == settingmodel::kCorvaFirmware || firmware == settingmodel::kPeltaFirmware;
+}
+
+void ShowDeviceConfiguration(const settingmodel::SettingModel& model, TForm8& optionsWindow, TOpto& deviceConfigWindow)
+{
+    if (UsesDeviceConfigWindow(model))
+        deviceConfigWindow.BringToFront();
+    else
+        optionsWindow.BringToFront();
+}
+
+} // namespace panels

@@ -1,0 +1,150 @@
+#pragma once
+// A DSP tool connected to the in-process processor simulator, for the tests of the
+// options, expert and device configuration windows: what a window sends is read back
+// from the write frames the processor received.
+#include "tonedesk/Program.h"
+
+#include "platform/d2xx/PortBackend.h"
+#include "platform/vcl/testing/GuiTest.h"
+#include "simulator/InProcessBackend.h"
+#include "simulator/ProcessorIdentity.h"
+#include "support/SampleDescriptions.h"
+#include "support/TemporaryFolder.h"
+#include "support/WaitUntil.h"
+#include "support/simulator/ProcessorConfigs.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace windowstest {
+
+// One write frame the processor received: a DSP write, or a parameter word programmed
+// into the EEPROM in store mode.
+struct ReceivedWrite {
+    bool toEeprom = false;
+    uint8_t chip = 0;       // DSP writes
+    uint16_t address = 0;   // DSP word address, or EEPROM byte address
+    std::vector<int32_t> words;
+
+    friend bool operator==(const ReceivedWrite&, const ReceivedWrite&) = default;
+
+    std::string ToString() const
+    {
+        std::ostringstream text;
+        text << (toEeprom ? "EEPROM @" : "DSP chip ") << (toEeprom ? "" : std::to_string(chip) + " @") << address
+             << ":";
+        for (int32_t word : words)
+            text << ' ' << word;
+        return text.str();
+    }
+};
+
+// For the failure messages of gtest.
+inline void PrintTo(const ReceivedWrite& write, std::ostream* out)
+{
+    *out << write.ToString();
+}
+
+inline std::vector<int32_t> WordsOf(const std::vector<uint8_t>& bytes, size_t from, size_t to)
+{
+    std::vector<int32_t> words;
+    for (size_t at = from; at + 4 <= to; at += 4)
+        words.push_back(int32_t(uint32_t(bytes[at]) << 24 | uint32_t(bytes[at + 1]) << 16 |
+                                uint32_t(bytes[at + 2]) << 8 | uint32_t(bytes[at + 3])));
+    return words;
+}
+
+// The frame is 42, L, ~L, 01, payload, sum; the payload starts with the opcode.
+inline std::vector<ReceivedWrite> WritesIn(const std::vector<sim::FrameRecord>& frames)
+{
+    constexpr uint8_t kWriteDsp = 3, kWriteEeprom = 5;
+    constexpr size_t kPayload = 4;
+    std::vector<ReceivedWrite> writes;
+    for (const sim::FrameRecord& frame : frames) {
+        const std::vector<uint8_t>& b = frame.bytes;
+        if (frame.outcome != sim::FrameOutcome::Answered || b.size() < kPayload + 6)
+            continue;
+        if (frame.opcode() == kWriteDsp)
+            writes.push_back({false, b[kPayload + 1], uint16_t(b[kPayload + 3] << 8 | b[kPayload + 4]),
+                              WordsOf(b, kPayload + 5, b.size() - 1)});
+        else if (frame.opcode() == kWriteEeprom)
+            writes.push_back({true, 0, uint16_t(b[kPayload + 1] << 8 | b[kPayload + 2]),
+                              WordsOf(b, kPayload + 4, b.size() - 1)});
+    }
+    return writes;
+}
+
+inline std::string Describe(const std::vector<ReceivedWrite>& writes)
+{
+    std::string text;
+    for (const ReceivedWrite& write : writes)
+        text += "\n  " + write.ToString();
+    return text.empty() ? " (none)" : text;
+}
+
+class WindowsTest : public vcl::testing::GuiTest {
+protected:
+    WindowsTest() { testsupport::CopySampleDescriptions(VELTRONA_BINARY_DIR, dir.Path()); }
+    ~WindowsTest() override
+    {
+        program.reset();
+        installed.reset();
+        backend.reset();
+    }
+
+    // A fresh program connected to a processor of this model, with the words of the
+    // hand-over sent and forgotten.
+    void Connect(const std::string& model)
+    {
+        program.reset();
+        installed.reset();
+        backend.reset();
+        sim::ProcessorConfig config = testsupport::ProcessorAt19200();
+        config.identity = *sim::IdentityForModel(model);
+        backend = std::make_unique<sim::InProcessBackend>(clock, config);
+        installed = std::make_unique<d2xx::ScopedPortBackend>(*backend);
+        devicelink::SessionOptions options;
+        options.workingDirectory = dir.Path();
+        options.linkClock = &clock;
+        options.workerClock = &realTime;
+        program = std::make_unique<tonedesk::Program>(options);
+        program->ConnectWindow().Show();
+        program->ConnectWindow().Button1->Click();
+        for (int tick = 0; tick < 20 && !program->Session().HandedOver(); ++tick) {
+            const int64_t next = timers.NextTickIn(program->ConnectWindow().Timer1);
+            ASSERT_GE(next, 0) << "the handshake stopped before the hand-over";
+            Advance(uint64_t(next));
+        }
+        ASSERT_TRUE(program->Session().HandedOver()) << model << " was not handed over";
+        TakeReceivedWrites();
+    }
+
+    // Waits (in real time: the worker runs on its own thread) until the ring is empty,
+    // then returns the writes received since the last call.
+    std::vector<ReceivedWrite> TakeReceivedWrites()
+    {
+        EXPECT_TRUE(testsupport::WaitUntil([this] { return program->Session().Transfer().FillLevel() == 0; }, [] {},
+                                           std::chrono::seconds(20)))
+            << "the worker did not drain the ring";
+        std::vector<ReceivedWrite> writes = WritesIn(backend->Model().FrameLog());
+        backend->Model().ClearFrameLog();
+        return writes;
+    }
+
+    settingmodel::SettingModel& Model() { return program->Model(); }
+    settingmodel::DeviceConfiguration& Configuration() { return program->Configuration(); }
+
+    testsupport::TemporaryFolder dir{"windows"};
+    win::SystemClock realTime;
+    std::unique_ptr<sim::InProcessBackend> backend;
+    std::unique_ptr<d2xx::ScopedPortBackend> installed;
+    std::unique_ptr<tonedesk::Program> program;
+};
+
+} // namespace windowstest
