@@ -1,87 +1,23 @@
 // Tonedesk's program object: the eight windows in start-up order, and the wiring
 // between the device link's session, the setting model, the device configuration and
 // the windows, against the in-process processor simulator.
-#include "tonedesk/Program.h"
+#include "support/tonedesk/ProgramBench.h"
 
-#include "platform/d2xx/PortBackend.h"
-#include "platform/vcl/testing/GuiTest.h"
 #include "settingmodel/DemoModels.h"
 #include "settingmodel/DeviceConfigurationSenders.h"
 #include "settingmodel/OutputRoles.h"
 #include "settingmodel/testing/RecordingDspSink.h"
-#include "simulator/InProcessBackend.h"
-#include "simulator/ProcessorIdentity.h"
-#include "support/SampleDescriptions.h"
-#include "support/TemporaryFolder.h"
-#include "support/WaitUntil.h"
-#include "support/simulator/ProcessorConfigs.h"
 
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <memory>
 
 namespace {
 
-class ProgramTest : public vcl::testing::GuiTest {
+class ProgramTest : public testsupport::ProgramBench {
 protected:
-    ProgramTest() { testsupport::CopySampleDescriptions(VELTRONA_BINARY_DIR, dir.Path()); }
-    ~ProgramTest() override
-    {
-        program.reset();
-        installed.reset();
-        backend.reset();
-    }
-
-    // A processor of the 250000 variant at 19200 after power-on with this identity
-    // (attached or not), and a fresh program whose link and timers run on the
-    // fixture's virtual clock.
-    void Start(const std::string& model = "KV20", bool attached = true)
-    {
-        program.reset();
-        installed.reset();
-        backend.reset();
-        sim::ProcessorConfig config = testsupport::ProcessorAt19200();
-        config.identity = *sim::IdentityForModel(model);
-        backend = std::make_unique<sim::InProcessBackend>(clock, config);
-        backend->SetAttached(attached);
-        installed = std::make_unique<d2xx::ScopedPortBackend>(*backend);
-        devicelink::SessionOptions options;
-        options.workingDirectory = dir.Path();
-        options.linkClock = &clock;
-        options.workerClock = &realTime;
-        program = std::make_unique<tonedesk::Program>(options);
-        program->ConnectWindow().Show();
-    }
-
-    // "Connect" and the handshake's ticks until the hand-over.
-    void ConnectAndHandOver()
-    {
-        program->ConnectWindow().Button1->Click();
-        devicelink::TForm1& window = program->ConnectWindow();
-        for (int tick = 0; tick < 20 && !program->Session().HandedOver(); ++tick) {
-            const int64_t next = timers.NextTickIn(window.Timer1);
-            ASSERT_GE(next, 0) << "the handshake stopped before the hand-over";
-            Advance(uint64_t(next));
-        }
-        ASSERT_TRUE(program->Session().HandedOver());
-    }
-
-    // Waits (in real time: the worker runs on its own thread) until the ring is empty.
-    void WaitUntilTheRingIsEmpty()
-    {
-        ASSERT_TRUE(testsupport::WaitUntil([this] { return program->Session().Transfer().FillLevel() == 0; }, [] {},
-                                           std::chrono::seconds(20)))
-            << "the worker did not drain the ring";
-    }
-
-    testsupport::TemporaryFolder dir{"tonedesk-program"};
-    win::SystemClock realTime;
-    std::unique_ptr<sim::InProcessBackend> backend;
-    std::unique_ptr<d2xx::ScopedPortBackend> installed;
-    std::unique_ptr<tonedesk::Program> program;
+    ProgramTest() : ProgramBench("tonedesk-program") {}
 };
 
 TEST_F(ProgramTest, CreatesTheEightWindowsInStartUpOrderWithTheConnectWindowAsMainForm)
@@ -155,9 +91,9 @@ TEST_F(ProgramTest, TheWholeSettingReachesTheProcessorWithTheDeviceConfiguration
     ASSERT_FALSE(expected.writes.empty());
     for (const auto& write : expected.writes) {
         SCOPED_TRACE("configuration word at " + std::to_string(write.address));
-        EXPECT_EQ(backend->Model().Memories().ReadDsp(write.chip, write.address, write.bytes.size()), write.bytes);
+        EXPECT_EQ(Processor().Memories().ReadDsp(write.chip, write.address, write.bytes.size()), write.bytes);
     }
-    EXPECT_EQ(backend->Model().ViolationCount(), 0u);
+    EXPECT_EQ(Processor().ViolationCount(), 0u);
 }
 
 // A reset of the model resets what the program keeps beside it: the device
@@ -233,7 +169,7 @@ TEST_F(ProgramTest, EndsCleanlyWithWorkStillInTheRing)
 {
     Start();
     ConnectAndHandOver();
-    backend->Model().StopAnswering();
+    Processor().StopAnswering();
     for (int i = 0; i < 50; ++i)
         program->Model().SetChannelGainLinked(-i % 20);
     program->Model().RequestLevel();

@@ -2,20 +2,10 @@
 // A DSP tool connected to the in-process processor simulator, for the tests of the
 // options, expert and device configuration windows: what a window sends is read back
 // from the write frames the processor received.
-#include "tonedesk/Program.h"
-
-#include "platform/d2xx/PortBackend.h"
-#include "platform/vcl/testing/GuiTest.h"
-#include "simulator/InProcessBackend.h"
-#include "simulator/ProcessorIdentity.h"
-#include "support/SampleDescriptions.h"
-#include "support/TemporaryFolder.h"
-#include "support/WaitUntil.h"
-#include "support/simulator/ProcessorConfigs.h"
+#include "support/tonedesk/ProgramBench.h"
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <sstream>
@@ -88,63 +78,30 @@ inline std::string Describe(const std::vector<ReceivedWrite>& writes)
     return text.empty() ? " (none)" : text;
 }
 
-class WindowsTest : public vcl::testing::GuiTest {
+class WindowsTest : public testsupport::ProgramBench {
 protected:
-    WindowsTest() { testsupport::CopySampleDescriptions(VELTRONA_BINARY_DIR, dir.Path()); }
-    ~WindowsTest() override
-    {
-        program.reset();
-        installed.reset();
-        backend.reset();
-    }
+    WindowsTest() : ProgramBench("windows") {}
 
     // A fresh program connected to a processor of this model, with the words of the
     // hand-over sent and forgotten.
     void Connect(const std::string& model)
     {
-        program.reset();
-        installed.reset();
-        backend.reset();
-        sim::ProcessorConfig config = testsupport::ProcessorAt19200();
-        config.identity = *sim::IdentityForModel(model);
-        backend = std::make_unique<sim::InProcessBackend>(clock, config);
-        installed = std::make_unique<d2xx::ScopedPortBackend>(*backend);
-        devicelink::SessionOptions options;
-        options.workingDirectory = dir.Path();
-        options.linkClock = &clock;
-        options.workerClock = &realTime;
-        program = std::make_unique<tonedesk::Program>(options);
-        program->ConnectWindow().Show();
-        program->ConnectWindow().Button1->Click();
-        for (int tick = 0; tick < 20 && !program->Session().HandedOver(); ++tick) {
-            const int64_t next = timers.NextTickIn(program->ConnectWindow().Timer1);
-            ASSERT_GE(next, 0) << "the handshake stopped before the hand-over";
-            Advance(uint64_t(next));
-        }
-        ASSERT_TRUE(program->Session().HandedOver()) << model << " was not handed over";
+        Start(model);
+        ConnectAndHandOver();
         TakeReceivedWrites();
     }
 
-    // Waits (in real time: the worker runs on its own thread) until the ring is empty,
-    // then returns the writes received since the last call.
+    // Waits until the ring is empty, then returns the writes received since the last call.
     std::vector<ReceivedWrite> TakeReceivedWrites()
     {
-        EXPECT_TRUE(testsupport::WaitUntil([this] { return program->Session().Transfer().FillLevel() == 0; }, [] {},
-                                           std::chrono::seconds(20)))
-            << "the worker did not drain the ring";
-        std::vector<ReceivedWrite> writes = WritesIn(backend->Model().FrameLog());
-        backend->Model().ClearFrameLog();
+        WaitUntilTheRingIsEmpty();
+        std::vector<ReceivedWrite> writes = WritesIn(Processor().FrameLog());
+        Processor().ClearFrameLog();
         return writes;
     }
 
     settingmodel::SettingModel& Model() { return program->Model(); }
     settingmodel::DeviceConfiguration& Configuration() { return program->Configuration(); }
-
-    testsupport::TemporaryFolder dir{"windows"};
-    win::SystemClock realTime;
-    std::unique_ptr<sim::InProcessBackend> backend;
-    std::unique_ptr<d2xx::ScopedPortBackend> installed;
-    std::unique_ptr<tonedesk::Program> program;
 };
 
 } // namespace windowstest

@@ -1,0 +1,63 @@
+#include "support/tonedesk/ProgramBench.h"
+
+#include "simulator/ProcessorIdentity.h"
+#include "support/SampleDescriptions.h"
+#include "support/WaitUntil.h"
+#include "support/simulator/ProcessorConfigs.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+namespace testsupport {
+
+ProgramBench::ProgramBench(const std::string& folderPrefix) : dir(folderPrefix)
+{
+    CopySampleDescriptions(VELTRONA_BINARY_DIR, dir.Path());
+}
+
+ProgramBench::~ProgramBench()
+{
+    program.reset();
+    installed.reset();
+    backend.reset();
+}
+
+void ProgramBench::Start(const std::string& model, bool attached)
+{
+    program.reset();
+    installed.reset();
+    backend.reset();
+    sim::ProcessorConfig config = ProcessorAt19200();
+    config.identity = *sim::IdentityForModel(model);
+    backend = std::make_unique<sim::InProcessBackend>(clock, config);
+    backend->SetAttached(attached);
+    installed = std::make_unique<d2xx::ScopedPortBackend>(*backend);
+    devicelink::SessionOptions options;
+    options.workingDirectory = dir.Path();
+    options.linkClock = &clock;
+    options.workerClock = &realTime;
+    program = std::make_unique<tonedesk::Program>(options);
+    program->ConnectWindow().Show();
+}
+
+void ProgramBench::ConnectAndHandOver()
+{
+    devicelink::TForm1& window = program->ConnectWindow();
+    window.Button1->Click();
+    for (int tick = 0; tick < 20 && !program->Session().HandedOver(); ++tick) {
+        const int64_t next = timers.NextTickIn(window.Timer1);
+        ASSERT_GE(next, 0) << "the handshake stopped before the hand-over";
+        Advance(uint64_t(next));
+    }
+    ASSERT_TRUE(program->Session().HandedOver()) << "no hand-over within 20 ticks";
+}
+
+void ProgramBench::WaitUntilTheRingIsEmpty()
+{
+    EXPECT_TRUE(WaitUntil([this] { return program->Session().Transfer().FillLevel() == 0; }, [] {},
+                          std::chrono::seconds(20)))
+        << "the worker did not drain the ring";
+}
+
+} // namespace testsupport

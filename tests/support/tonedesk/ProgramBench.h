@@ -1,0 +1,43 @@
+#pragma once
+// A whole DSP tool (Tonedesk's program object) against the in-process processor
+// simulator: the link and the window timers run on the GUI fixture's virtual clock,
+// the transfer worker's own pauses in real time (so that it does not move the
+// processor's clock), boxes are scripted, and the sample descriptions lie in the
+// program's working folder.
+#include "platform/d2xx/PortBackend.h"
+#include "platform/vcl/testing/GuiTest.h"
+#include "simulator/InProcessBackend.h"
+#include "support/TemporaryFolder.h"
+#include "tonedesk/Program.h"
+
+#include <memory>
+#include <string>
+
+namespace testsupport {
+
+class ProgramBench : public vcl::testing::GuiTest {
+protected:
+    explicit ProgramBench(const std::string& folderPrefix = "tonedesk");
+    ~ProgramBench() override;
+
+    // A processor of this model ("KV20", "CORVA", ...: the simulator's identities) at
+    // 19200 after power-on, attached or not, and a fresh program showing its connect
+    // window.
+    void Start(const std::string& model = "KV20", bool attached = true);
+    // "Connect" and the handshake's ticks until the hand-over (a fatal failure when
+    // it does not come).
+    void ConnectAndHandOver();
+    // Waits in real time until the worker has emptied the ring (a failure when it
+    // does not within 20 s).
+    void WaitUntilTheRingIsEmpty();
+
+    sim::ProcessorModel& Processor() { return backend->Model(); }
+
+    TemporaryFolder dir;
+    win::SystemClock realTime;
+    std::unique_ptr<sim::InProcessBackend> backend;
+    std::unique_ptr<d2xx::ScopedPortBackend> installed;
+    std::unique_ptr<tonedesk::Program> program;
+};
+
+} // namespace testsupport
