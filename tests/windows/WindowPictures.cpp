@@ -1,7 +1,7 @@
 // Pictures of the options, expert and device configuration windows for a person to
 // look at: one model of each family and layout. Writes PNG files into the folder named
-// by VELTRONA_WINDOW_PICTURES (screenshots.sh runs it under Xvfb); without it there is
-// nothing to do.
+// by VELTRONA_WINDOW_PICTURES (the windows_screenshots test runs it under Xvfb);
+// without it there is nothing to do.
 #include "WindowsTestFixture.h"
 
 #include "panels/windows/ShowDeviceConfiguration.h"
