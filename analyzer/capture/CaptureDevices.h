@@ -34,11 +34,11 @@ QAudioFormat nearestFormat(const CaptureCapabilities& device, const QAudioFormat
 
 bool supportsFormat(const CaptureCapabilities& device, const QAudioFormat& format);
 
-// The buffer asked of the audio source: about 100 ms of sound. Left to itself, Qt's
-// PulseAudio input lets the server choose, which delivers the first samples a second
-// or more after start and then in large lumps; 100 ms chunks keep the level meter's
-// 500 ms ticks and the 1.365 s blocks on time.
-inline constexpr qint64 kCaptureBufferMicroseconds = 100000;
+// The buffer asked of the audio source: 50 ms of sound, delivered in chunks of that
+// size, which keeps the 500 ms ticks and the 1.365 s blocks on time. Asked for
+// explicitly so that the server never picks a large fragment of its own, which
+// would hand over the first samples late and then in lumps.
+inline constexpr qint64 kCaptureBufferMicroseconds = 50000;
 qsizetype captureBufferBytes(const QAudioFormat& format);
 
 struct CaptureDevice {

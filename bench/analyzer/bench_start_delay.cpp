@@ -18,6 +18,7 @@
 #include <cmath>
 #include <cstdint>
 #include <optional>
+#include <string>
 
 using namespace sonoview;
 
@@ -76,7 +77,7 @@ QAudioDevice captureSource()
     return {};
 }
 
-// Argument 0: Qt's own buffer; 1: the analyzer's buffer of about 100 ms.
+// Argument 0: Qt's own buffer; 1: the buffer the analyzer asks for.
 void BM_StartToFirstBlock(benchmark::State& state)
 {
     QString problem;
@@ -89,6 +90,20 @@ void BM_StartToFirstBlock(benchmark::State& state)
         state.SkipWithError("the private server's capture source is not listed");
         return;
     }
+    // The program's first capture also connects Qt's audio engine; neither setting
+    // should pay for that.
+    static const bool warmedUp = [&] {
+        AudioInfo info(preferredCaptureFormat(), nullptr);
+        QAudioSource source(device, preferredCaptureFormat());
+        info.beginCapture();
+        source.start(&info);
+        const QDeadlineTimer deadline(500);
+        while (!deadline.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        source.stop();
+        return true;
+    }();
+    benchmark::DoNotOptimize(warmedUp);
     const bool analyzerBuffer = state.range(0) != 0;
     const QAudioFormat format = preferredCaptureFormat();
     double firstSamplesSeconds = 0;
@@ -120,7 +135,8 @@ void BM_StartToFirstBlock(benchmark::State& state)
         ++runs;
     }
     state.counters["first_samples_s"] = firstSamplesSeconds / std::max(runs, 1);
-    state.SetLabel(analyzerBuffer ? "buffer of 100 ms" : "Qt's own buffer");
+    state.SetLabel(analyzerBuffer ? "the analyzer's buffer of " + std::to_string(kCaptureBufferMicroseconds / 1000) + " ms"
+                                  : std::string("Qt's own buffer"));
 }
 BENCHMARK(BM_StartToFirstBlock)->Arg(0)->Arg(1)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 

@@ -87,15 +87,15 @@ TEST_F(RealCapture, TheUsbSourceIsListedChosenAndTakesThePreferredFormat)
     EXPECT_FALSE(warnings.contains(QStringLiteral("Default format not supported - trying to use nearest")));
 }
 
-// Left to choose, PulseAudio hands the first samples over a second or more after
-// start; the input asks for about 100 ms of sound, also after a device change.
-TEST_F(RealCapture, TheInputAsksForAHundredMillisecondsOfSound)
+// The input asks for 50 ms chunks of sound rather than leaving the size to the
+// server, also after a device change.
+TEST_F(RealCapture, TheInputAsksForFiftyMillisecondsOfSound)
 {
     auto window = realWindow(std::make_shared<ScriptedDialogs::Record>());
     ASSERT_NE(window->audioInput, nullptr);
-    EXPECT_EQ(window->audioInput->bufferSize(), 9600);
+    EXPECT_EQ(window->audioInput->bufferSize(), 4800);
     emit window->ui->comboDevice->activated(window->ui->comboDevice->currentIndex());
-    EXPECT_EQ(window->audioInput->bufferSize(), 9600) << "after a device change";
+    EXPECT_EQ(window->audioInput->bufferSize(), 4800) << "after a device change";
 }
 
 // A 1 kHz tone at half scale: with the Hann window its band holds

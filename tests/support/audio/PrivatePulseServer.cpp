@@ -117,7 +117,7 @@ bool PrivatePulseServer::play(const QByteArray& s16le, QString* problem)
     player_.start(QStringLiteral("pacat"),
                   {QStringLiteral("--playback"), QStringLiteral("--device=ci_sink"), QStringLiteral("--raw"),
                    QStringLiteral("--format=s16le"), QStringLiteral("--rate=48000"),
-                   QStringLiteral("--channels=1"), QStringLiteral("--latency-msec=20"), path});
+                   QStringLiteral("--channels=1"), QStringLiteral("--latency-msec=100"), path});
     if (!player_.waitForStarted(5000)) {
         *problem = QStringLiteral("cannot start pacat: ") + player_.errorString();
         return false;

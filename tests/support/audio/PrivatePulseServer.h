@@ -33,9 +33,11 @@ public:
     void removeAddedSources();
 
     // Plays raw 16-bit mono 48 kHz samples into ci_sink with pacat, in real time and
-    // with 20 ms of latency. With pacat's default of about 2 s the null sink renders in
-    // lumps of that size, and its monitor then delivers like no microphone does: the
-    // first samples of a capture would come late and in bursts.
+    // with 100 ms of latency. With pacat's default of about 2 s the null sink renders in
+    // lumps of that size and its monitor delivers like no microphone does: the first
+    // samples of a capture come anywhere from 0.05 s to over a second after start.
+    // Much less than 100 ms runs dry on a busy machine, and the gaps spread the tone
+    // into the neighbouring bands.
     bool play(const QByteArray& s16le, QString* problem);
     void stopPlaying();
 
