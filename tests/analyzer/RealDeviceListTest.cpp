@@ -110,11 +110,11 @@ TEST_F(RealDeviceList, TheLastSourceWhoseNameOrDescriptionSaysUsbIsPreferred)
             EXPECT_FALSE(shown.contains(s.name)) << shown.join(QLatin1Char(',')).toStdString();
         }
         if (c.preferred) {
-            EXPECT_EQ(window.device.id, c.preferred->name);
-            EXPECT_EQ(window.device.device.id(), c.preferred->name.toUtf8());
-            EXPECT_EQ(combo->currentText(), c.preferred->description);
+            EXPECT_EQ(window.device.id.toStdString(), c.preferred->name.toStdString());
+            EXPECT_EQ(window.device.device.id().toStdString(), c.preferred->name.toStdString());
+            EXPECT_EQ(combo->currentText().toStdString(), c.preferred->description.toStdString());
         } else {
-            EXPECT_EQ(window.device.device.id(), QMediaDevices::defaultAudioInput().id());
+            EXPECT_EQ(window.device.device.id().toStdString(), QMediaDevices::defaultAudioInput().id().toStdString());
             EXPECT_EQ(combo->currentIndex(), 0);
         }
 

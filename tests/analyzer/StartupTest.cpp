@@ -135,8 +135,8 @@ TEST(DeviceList, AUsbSourceNameIsPreferredAndTheListShowsDescriptions)
     fake->ids = QStringList{QStringLiteral("alsa_input.usb-Maker_Mic-00.mono-fallback"), QStringLiteral("line_in")};
     TestWindow w({QStringLiteral("Mic Mono"), QStringLiteral("Line In")}, std::move(fake));
     EXPECT_EQ(w->ui->comboDevice->currentIndex(), 0);
-    EXPECT_EQ(w->ui->comboDevice->itemText(0), QStringLiteral("Mic Mono"));
-    EXPECT_EQ(w->device.id, QStringLiteral("alsa_input.usb-Maker_Mic-00.mono-fallback"));
+    EXPECT_EQ(w->ui->comboDevice->itemText(0).toStdString(), "Mic Mono");
+    EXPECT_EQ(w->device.id.toStdString(), "alsa_input.usb-Maker_Mic-00.mono-fallback");
 }
 
 TEST(DeviceList, WithoutAUsbDeviceTheDefaultStaysAndTheComboShowsItsFirstItem)
