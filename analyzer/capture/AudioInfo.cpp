@@ -22,7 +22,10 @@ void AudioInfo::beginCapture()
     for (int b = 0; b < kBandCount; ++b) {
         bandLevel[b] = 0;
         bandAverage[b] = 0;
+        bandLevelSum[b] = 0;
     }
+    averagedTicks = 0;
+    analysedBlocks = 0;
     chunkPeak = 0;
     captureCount = 0;
     blockReady = false;
@@ -42,15 +45,17 @@ double AudioInfo::peakLevel() const
     return std::fabs(double(lastPeak));
 }
 
-void AudioInfo::accumulateAverage(int n)
+void AudioInfo::accumulateAverage()
 {
-    // A measurement time of 0.5 s or less gives n <= 0: such a measurement takes no
-    // sample (its ticks end before the first one), so nothing is added.
-    if (n <= 0)
+    // The first block arrives a second or more after START; the ticks before it would
+    // average the cleared levels and pull the result toward 0 dB.
+    if (analysedBlocks == 0)
         return;
-    const double weight = 1.0 / n;
-    for (int b = 0; b < kBandCount; ++b)
-        bandAverage[b] += bandLevel[b] * weight;
+    ++averagedTicks;
+    for (int b = 0; b < kBandCount; ++b) {
+        bandLevelSum[b] += bandLevel[b];
+        bandAverage[b] = bandLevelSum[b] / averagedTicks;
+    }
 }
 
 qint64 AudioInfo::readData(char*, qint64)
@@ -119,6 +124,7 @@ int AudioInfo::computeBandLevels()
         bandLevel[b] = haveHistory ? smoothedLevel(bandLevel[b], dB, smoothing) : dB;
     }
 
+    ++analysedBlocks;
     emit update();
     if (walk.closedBands == kBandCount)
         haveHistory = true;

@@ -20,7 +20,9 @@ public:
     void beginCapture();
     void endCapture();
     double peakLevel() const;
-    void accumulateAverage(int n);
+    // Adds the current band levels to the measurement's time average, unless no block
+    // of this measurement has been analysed yet (the levels are then the cleared ones).
+    void accumulateAverage();
     int computeBandLevels();
 
     alignas(64) float captureBuffer[sonoview::kBlockSize];
@@ -30,6 +32,12 @@ public:
     sonoview::WindowedFft transformer;
     double bandLevel[sonoview::kBandCount] = {};
     double bandAverage[sonoview::kBandCount] = {};
+    // The sum of the sampled levels and how many ticks sampled them; bandAverage is
+    // their mean, each sampled tick weighing the same.
+    double bandLevelSum[sonoview::kBandCount] = {};
+    int averagedTicks = 0;
+    // Blocks analysed since the capture began.
+    int analysedBlocks = 0;
     float chunkPeak = 0;
     float lastPeak = 0;
     int smoothing = 8;

@@ -15,10 +15,12 @@ QAudioFormat preferredCaptureFormat()
     return format;
 }
 
-int preferredIndex(const QStringList& names)
+int preferredIndex(const QList<CaptureDevice>& devices)
 {
-    for (int i = int(names.size()) - 1; i >= 0; --i) {
-        if (names[i].contains(QLatin1String("usb"), Qt::CaseInsensitive))
+    const QLatin1String usb("usb");
+    for (int i = int(devices.size()) - 1; i >= 0; --i) {
+        if (devices[i].name.contains(usb, Qt::CaseInsensitive)
+            || devices[i].id.contains(usb, Qt::CaseInsensitive))
             return i;
     }
     return -1;
@@ -44,6 +46,11 @@ bool supportsFormat(const CaptureCapabilities& device, const QAudioFormat& forma
            && format.channelCount() >= device.minimumChannelCount
            && format.channelCount() <= device.maximumChannelCount
            && device.sampleFormats.contains(format.sampleFormat());
+}
+
+qsizetype captureBufferBytes(const QAudioFormat& format)
+{
+    return format.isValid() ? format.bytesForDuration(kCaptureBufferMicroseconds) : 0;
 }
 
 QAudioFormat nearestFormat(const CaptureCapabilities& device, const QAudioFormat& wanted)
@@ -77,17 +84,21 @@ QAudioFormat nearestFormat(const CaptureCapabilities& device, const QAudioFormat
 namespace {
 
 class SystemCaptureDevices final : public CaptureDeviceList {
+    static CaptureDevice describe(const QAudioDevice& d)
+    {
+        return {d.description(), d, QString::fromUtf8(d.id())};
+    }
+
 public:
     CaptureDevice defaultInput() override
     {
-        const QAudioDevice d = QMediaDevices::defaultAudioInput();
-        return {d.description(), d};
+        return describe(QMediaDevices::defaultAudioInput());
     }
     QList<CaptureDevice> inputs() override
     {
         QList<CaptureDevice> list;
         for (const QAudioDevice& d : QMediaDevices::audioInputs())
-            list.append({d.description(), d});
+            list.append(describe(d));
         return list;
     }
     CaptureCapabilities capabilities(const CaptureDevice& device) override

@@ -4,7 +4,6 @@
 #include <QAudioFormat>
 #include <QList>
 #include <QString>
-#include <QStringList>
 
 #include <memory>
 
@@ -15,9 +14,6 @@ namespace sonoview {
 // The format the analyzer asks for: 48000 Hz, mono, 16-bit signed.
 QAudioFormat preferredCaptureFormat();
 
-// Index of the preferred device: the last name containing "usb" in any letter
-// case, or -1 when no name does.
-int preferredIndex(const QStringList& names);
 
 // What a device can do, as far as choosing a format goes.
 struct CaptureCapabilities {
@@ -38,10 +34,25 @@ QAudioFormat nearestFormat(const CaptureCapabilities& device, const QAudioFormat
 
 bool supportsFormat(const CaptureCapabilities& device, const QAudioFormat& format);
 
+// The buffer asked of the audio source: 50 ms of sound, delivered in chunks of that
+// size, which keeps the 500 ms ticks and the 1.365 s blocks on time. Asked for
+// explicitly so that the server never picks a large fragment of its own, which
+// would hand over the first samples late and then in lumps.
+inline constexpr qint64 kCaptureBufferMicroseconds = 50000;
+qsizetype captureBufferBytes(const QAudioFormat& format);
+
 struct CaptureDevice {
-    QString name;
+    QString name;         // what the user sees: the device's description
     QAudioDevice device;  // null for devices that only a test knows
+    // The back-end's own name of the device, such as PulseAudio's source name
+    // "alsa_input.usb-<maker>_<product>-00.mono-fallback".
+    QString id;
 };
+
+// Index of the preferred device: the last one whose name or id contains "usb" in
+// any letter case, or -1 when none does. A USB microphone on PulseAudio often has
+// only its product name as description; its source name still says usb.
+int preferredIndex(const QList<CaptureDevice>& devices);
 
 // The system's list of audio inputs.
 class CaptureDeviceList {

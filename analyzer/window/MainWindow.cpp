@@ -16,6 +16,8 @@
 #include <QTimer>
 #include <QtDebug>
 
+#include <utility>
+
 using namespace sonoview;
 
 MainWindow::MainWindow(QWidget* parent, AnalyzerServices services)
@@ -33,12 +35,9 @@ MainWindow::MainWindow(QWidget* parent, AnalyzerServices services)
     setupCapture();
 
     const QList<CaptureDevice> inputs = devices_->inputs();
-    QStringList names;
-    for (const CaptureDevice& input : inputs) {
+    for (const CaptureDevice& input : inputs)
         ui->comboDevice->addItem(input.name, QVariant::fromValue(input));
-        names.append(input.name);
-    }
-    const int preferred = preferredIndex(names);
+    const int preferred = preferredIndex(inputs);
     connect(ui->comboDevice, &QComboBox::activated, this, &MainWindow::deviceChanged);
 
     running = false;
@@ -96,9 +95,15 @@ MainWindow::MainWindow(QWidget* parent, AnalyzerServices services)
 
 MainWindow::~MainWindow()
 {
-    // The input may still write into audioInfo while the children go: stop it first.
-    if (audioInput)
-        audioInput->stop();
+    // The input may still write into audioInfo while the children go, and deleting a
+    // PulseAudio input runs pending events, which must not reach half-destroyed
+    // children: stop and delete it while every widget is still whole.
+    timer->stop();
+    if (QAudioSource* input = std::exchange(audioInput, nullptr)) {
+        input->stop();
+        disconnect(input, nullptr, this, nullptr);
+        delete input;
+    }
     delete ui;
 }
 
@@ -121,6 +126,8 @@ void MainWindow::setupCapture()
 void MainWindow::createInput()
 {
     audioInput = new QAudioSource(device.device, format, this);
+    if (const qsizetype bytes = captureBufferBytes(format); bytes > 0)
+        audioInput->setBufferSize(bytes);
     audioInput->stop();
     audioInfo->endCapture();
     running = false;

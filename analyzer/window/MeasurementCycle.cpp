@@ -58,7 +58,7 @@ void MainWindow::TimeOut()
     }
 
     if (tickCount > 1)
-        audioInfo->accumulateAverage(measureTicks - 1);
+        audioInfo->accumulateAverage();
     tickCount += 1;
     ui->lbl_timer->setText(QString::number(measureTicks / 2 - tickCount / 2));
 

@@ -27,20 +27,22 @@ inline QApplication& testApplication()
     return *app;
 }
 
-// Devices with the names a test chooses; the default input supports what the test says.
+// Devices with the names (and, where given, the back-end ids) a test chooses; the
+// default input supports what the test says.
 class FakeCaptureDevices final : public CaptureDeviceList {
 public:
     QStringList names;
+    QStringList ids;  // by position; a device without one has an empty id
     CaptureCapabilities defaultCapabilities{8000, 192000, 1, 2,
                                             {QAudioFormat::UInt8, QAudioFormat::Int16,
                                              QAudioFormat::Int32, QAudioFormat::Float}};
 
-    CaptureDevice defaultInput() override { return {QStringLiteral("default"), {}}; }
+    CaptureDevice defaultInput() override { return {QStringLiteral("default"), {}, {}}; }
     QList<CaptureDevice> inputs() override
     {
         QList<CaptureDevice> list;
-        for (const QString& n : names)
-            list.append({n, {}});
+        for (int i = 0; i < names.size(); ++i)
+            list.append({names[i], {}, ids.value(i)});
         return list;
     }
     CaptureCapabilities capabilities(const CaptureDevice&) override { return defaultCapabilities; }

@@ -1,6 +1,7 @@
 // The measurement cycle, driven tick by tick (TimeOut called directly, no real
 // timer), and the band display with its level meter.
 #include "AnalyzerTestSupport.h"
+#include "TestSignals.h"
 #include "capture/AudioInfo.h"
 #include "window/MainWindowForm.h"
 
@@ -23,10 +24,12 @@ using namespace sonoview;
 using namespace sonoview::test;
 
 namespace {
+// The levels a block of the running measurement left, as its analysis would.
 void setAllLevels(MainWindow& w, double level)
 {
     for (double& l : w.audioInfo->bandLevel)
         l = level;
+    ++w.audioInfo->analysedBlocks;
 }
 }  // namespace
 
@@ -90,6 +93,72 @@ TEST(Measurement, ShortTimesTakeTheirSamplesAndEndOnTickMPlus2)
     }
 }
 
+// The first block of a measurement comes a second or more after START. The ticks
+// before it hold the cleared levels and are left out of the average; every tick from
+// it on weighs the same. The countdown and the end tick do not change.
+TEST(Measurement, TicksBeforeTheFirstAnalysedBlockAreLeftOutOfTheAverage)
+{
+    struct Case {
+        const char* time;
+        int firstBlockBeforeTick;  // levels 60 + tick from this tick on
+        double average;            // of band 1
+        int endTick;
+    } cases[] = {
+        {"4", 1, 66.0, 10},    // ticks 3 ... 9 sample 63 ... 69
+        {"4", 3, 66.0, 10},
+        {"4", 4, 66.5, 10},    // ticks 4 ... 9
+        {"4", 9, 69.0, 10},    // tick 9 alone
+        {"4", 10, 0.0, 10},    // no block before the end: nothing sampled
+        {"20", 5, 83.0, 42},   // ticks 5 ... 41
+        {"1", 4, 0.0, 4},      // the block after the only sampling tick
+        {"0", 1, 0.0, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("Time ") + c.time + ", first block before tick "
+                     + std::to_string(c.firstBlockBeforeTick));
+        TestWindow w;
+        w->ui->lE_time->setText(QString::fromLatin1(c.time));
+        const int measureTicks = w->measureTicks;
+        w->on_ppStartStop_clicked();
+        QStringList labels;
+        int tick = 0;
+        while (w->running && tick < 100) {
+            ++tick;
+            if (tick >= c.firstBlockBeforeTick)
+                setAllLevels(*w, 60 + tick);
+            w->TimeOut();
+            if (w->running)
+                labels.append(w->ui->lbl_timer->text());
+        }
+        EXPECT_EQ(tick, c.endTick);
+        EXPECT_NEAR(w->audioInfo->bandAverage[0], c.average, 1e-9);
+        QStringList countdown;
+        for (int t = 1; t <= measureTicks + 1; ++t)
+            countdown.append(QString::number(measureTicks / 2 - t / 2));
+        EXPECT_EQ(labels, countdown);
+    }
+}
+
+// Through the real analysis: four ticks of silence before the capture delivers
+// anything, then a steady tone whose block is analysed; the average is the level of
+// that block, not pulled down by the early ticks.
+TEST(Measurement, TheAverageOfASteadyToneIsTheLevelOfItsBlocks)
+{
+    TestWindow w;
+    w->ui->lE_time->setText(QStringLiteral("4"));
+    w->on_ppStartStop_clicked();
+    for (int tick = 1; tick <= 4; ++tick)
+        w->TimeOut();
+    ASSERT_EQ(w->audioInfo->analysedBlocks, 0);
+    w->audioInfo->write(int16Bytes(sine(1000, 0.5, 70000)));
+    ASSERT_EQ(w->audioInfo->analysedBlocks, 1);
+    const double blockLevel = w->audioInfo->bandLevel[16];
+    while (w->running)
+        w->TimeOut();
+    EXPECT_NEAR(w->audioInfo->bandAverage[16], blockLevel, 1e-9);
+    EXPECT_NEAR(blockLevel, 80.03, 0.1);
+}
+
 TEST(Measurement, StopThenStartBeginsAfresh)
 {
     TestWindow w;
@@ -109,6 +178,8 @@ TEST(Measurement, StopThenStartBeginsAfresh)
     w->on_ppStartStop_clicked();  // START
     EXPECT_EQ(w->audioInfo->bandAverage[0], 0.0);
     EXPECT_EQ(w->audioInfo->bandLevel[0], 0.0);
+    EXPECT_EQ(w->audioInfo->analysedBlocks, 0);
+    EXPECT_EQ(w->audioInfo->averagedTicks, 0);
     EXPECT_FALSE(w->audioInfo->haveHistory);
     w->TimeOut();
     EXPECT_EQ(w->ui->lbl_timer->text(), QStringLiteral("20"));

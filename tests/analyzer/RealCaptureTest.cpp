@@ -2,7 +2,7 @@
 // a null sink, and the analyzer recording its monitor through Qt's PulseAudio
 // back-end, as it does on a car's laptop with a measurement microphone.
 #include "AnalyzerTestSupport.h"
-#include "PrivatePulseServer.h"
+#include "support/audio/PrivatePulseServer.h"
 #include "TestSignals.h"
 #include "capture/AudioInfo.h"
 #include "window/MainWindowForm.h"
@@ -74,14 +74,28 @@ TEST_F(RealCapture, TheUsbSourceIsListedChosenAndTakesThePreferredFormat)
     }
 
     QStringList names;
-    for (int i = 0; i < window->ui->comboDevice->count(); ++i)
+    QList<CaptureDevice> devices;
+    for (int i = 0; i < window->ui->comboDevice->count(); ++i) {
         names.append(window->ui->comboDevice->itemText(i));
+        devices.append(window->ui->comboDevice->itemData(i).value<CaptureDevice>());
+    }
     EXPECT_TRUE(names.contains(QStringLiteral("ci_USB_capture"))) << names.join(QLatin1Char(',')).toStdString();
-    EXPECT_EQ(window->ui->comboDevice->currentIndex(), preferredIndex(names));
+    EXPECT_EQ(window->ui->comboDevice->currentIndex(), preferredIndex(devices));
     EXPECT_EQ(window->device.name, QStringLiteral("ci_USB_capture"));
     EXPECT_EQ(window->device.device.id(), QByteArray("ci_USB_capture"));
     EXPECT_EQ(window->format, preferredCaptureFormat());
     EXPECT_FALSE(warnings.contains(QStringLiteral("Default format not supported - trying to use nearest")));
+}
+
+// The input asks for 50 ms chunks of sound rather than leaving the size to the
+// server, also after a device change.
+TEST_F(RealCapture, TheInputAsksForFiftyMillisecondsOfSound)
+{
+    auto window = realWindow(std::make_shared<ScriptedDialogs::Record>());
+    ASSERT_NE(window->audioInput, nullptr);
+    EXPECT_EQ(window->audioInput->bufferSize(), 4800);
+    emit window->ui->comboDevice->activated(window->ui->comboDevice->currentIndex());
+    EXPECT_EQ(window->audioInput->bufferSize(), 4800) << "after a device change";
 }
 
 // A 1 kHz tone at half scale: with the Hann window its band holds
@@ -116,49 +130,67 @@ TEST_F(RealCapture, ARecordedToneShowsItsLevelInItsBand)
     EXPECT_FALSE(window->running);
 }
 
-// A 4 s measurement with "arithm. middle": the real 500 ms timer samples the levels
-// the analysis left on ticks 3 ... 9, the average is their mean, and at the end the
-// bars show that average; while it runs each analysed block is on the bars.
-TEST_F(RealCapture, AMeasurementAveragesTheAnalysedLevelsOverItsTime)
+// Measurements of a steady tone with "arithm. middle": the real 500 ms timer samples
+// the levels on ticks 3 onward, but only the ticks after the measurement's first
+// analysed block count, so the average is the level of the analysed blocks. At the
+// end the bars show that average; while it runs each analysed block is on the bars.
+TEST_F(RealCapture, AMeasurementOfASteadyToneAveragesToTheLevelOfItsBlocks)
 {
-    QString playProblem;
-    ASSERT_TRUE(server->play(int16Bytes(sine(1000, 0.5, 48000 * 20)), &playProblem))
-        << playProblem.toStdString();
-    auto window = realWindow(std::make_shared<ScriptedDialogs::Record>());
-    window->show();
-    window->installStartShortcut();
-    window->ui->lE_time->setText(QStringLiteral("4"));
-    window->ui->checkBox_2->setChecked(true);
-    window->ui->vSattn->setValue(-30);  // 80 dB shows as -10, inside the bars
+    struct Case {
+        const char* time;
+        int seconds;
+    } cases[] = {{"4", 4}, {"20", 20}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("Time ") + c.time);
+        QString playProblem;
+        ASSERT_TRUE(server->play(int16Bytes(sine(1000, 0.5, 48000 * (c.seconds + 8))), &playProblem))
+            << playProblem.toStdString();
+        auto window = realWindow(std::make_shared<ScriptedDialogs::Record>());
+        window->show();
+        window->installStartShortcut();
+        window->ui->lE_time->setText(QString::fromLatin1(c.time));
+        window->ui->checkBox_2->setChecked(true);
+        window->ui->vSattn->setValue(-30);  // 80 dB shows as -10, inside the bars
 
-    QList<double> sampled;
-    QObject::connect(window->timer, &QTimer::timeout, [&] {
-        if (window->running && window->tickCount >= 3)
-            sampled.append(window->audioInfo->bandLevel[16]);
-    });
-    int blocks = 0, barsMatchingAnalysis = 0;
-    QObject::connect(window->audioInfo, &AudioInfo::update, [&] {
-        ++blocks;
-        const int expected = int(window->barValueForLevel(window->audioInfo->bandLevel[16]));
-        barsMatchingAnalysis += window->ui->liveBars[16]->value() == expected;
-    });
-    QTest::qWait(800);
+        int ticksBeforeFirstBlock = 0;
+        QList<double> sampled;
+        QObject::connect(window->timer, &QTimer::timeout, [&] {
+            if (!window->running || window->tickCount < 3)
+                return;
+            if (window->audioInfo->analysedBlocks == 0)
+                ++ticksBeforeFirstBlock;
+            else
+                sampled.append(window->audioInfo->bandLevel[16]);
+        });
+        QList<double> blockLevels;
+        int barsMatchingAnalysis = 0;
+        QObject::connect(window->audioInfo, &AudioInfo::update, [&] {
+            blockLevels.append(window->audioInfo->bandLevel[16]);
+            const int expected = int(window->barValueForLevel(window->audioInfo->bandLevel[16]));
+            barsMatchingAnalysis += window->ui->liveBars[16]->value() == expected;
+        });
+        QTest::qWait(800);  // the tone is flowing before the capture starts
 
-    window->startShortcut->activated();
-    ASSERT_TRUE(window->running);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !window->running; }, 10000)) << "the measurement did not end";
+        window->startShortcut->activated();
+        ASSERT_TRUE(window->running);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !window->running; }, (c.seconds + 6) * 1000))
+            << "the measurement did not end";
+        server->stopPlaying();
 
-    ASSERT_EQ(sampled.size(), 7);
-    double mean = 0;
-    for (double s : sampled)
-        mean += s / sampled.size();
-    EXPECT_NEAR(window->audioInfo->bandAverage[16], mean, 1e-9);
-    EXPECT_NEAR(sampled.last(), 80.03, 0.1);
-    // Qt's PulseAudio input delivers its first samples about 1 s after start; the
-    // remaining 4 s hold two whole blocks. Fewer means lost or stalled capture.
-    EXPECT_GE(blocks, 2);
-    EXPECT_EQ(barsMatchingAnalysis, blocks);
-    EXPECT_EQ(window->ui->liveBars[16]->value(), int(window->barValueForLevel(window->audioInfo->bandAverage[16])));
-    EXPECT_EQ(window->ui->ppStartStop->text(), QStringLiteral("START [s]"));
-    EXPECT_EQ(window->audioInput->state(), QAudio::StoppedState);
+        // The sampling ticks are 3 ... 2 * seconds + 1, with or without a block.
+        EXPECT_EQ(ticksBeforeFirstBlock + sampled.size(), 2 * c.seconds - 1);
+        // After the first block the capture keeps up: one block per 1.365 s of sound.
+        EXPECT_GE(blockLevels.size(), int(c.seconds / 1.4) - 1);
+        ASSERT_FALSE(blockLevels.isEmpty()) << "no block was analysed";
+        ASSERT_FALSE(sampled.isEmpty()) << "no tick came after the first block";
+        EXPECT_EQ(window->audioInfo->averagedTicks, sampled.size());
+        const double average = window->audioInfo->bandAverage[16];
+        for (double level : blockLevels)
+            EXPECT_NEAR(average, level, 0.1) << ticksBeforeFirstBlock << " ticks came before the first block";
+        EXPECT_NEAR(average, 80.03, 0.1);
+        EXPECT_EQ(barsMatchingAnalysis, blockLevels.size());
+        EXPECT_EQ(window->ui->liveBars[16]->value(), int(window->barValueForLevel(average)));
+        EXPECT_EQ(window->ui->ppStartStop->text(), QStringLiteral("START [s]"));
+        EXPECT_EQ(window->audioInput->state(), QAudio::StoppedState);
+    }
 }

@@ -22,21 +22,36 @@
 using namespace sonoview;
 using namespace sonoview::test;
 
-TEST(PreferredDevice, IsTheLastNameContainingUsbInAnyCase)
+TEST(PreferredDevice, IsTheLastWhoseNameOrIdContainsUsbInAnyCase)
 {
     struct Case {
         QStringList names;
+        QStringList ids;
         int index;
     } cases[] = {
-        {{"Built-in Audio", "usb mic", "Line In", "USB Interface"}, 3},
-        {{"USB Interface", "usb mic", "Line In"}, 1},
-        {{"Built-in Audio", "Webcam (Usb) Mic", "Line In"}, 1},
-        {{"Built-in Audio", "MyUSBAudioBox"}, 1},
-        {{"Built-in Audio", "Line In"}, -1},
-        {{}, -1},
+        {{"Built-in Audio", "usb mic", "Line In", "USB Interface"}, {}, 3},
+        {{"USB Interface", "usb mic", "Line In"}, {}, 1},
+        {{"Built-in Audio", "Webcam (Usb) Mic", "Line In"}, {}, 1},
+        {{"Built-in Audio", "MyUSBAudioBox"}, {}, 1},
+        {{"Built-in Audio", "Line In"}, {}, -1},
+        {{}, {}, -1},
+        // A USB microphone whose description is its product name alone.
+        {{"Built-in Audio", "UMIK-1 Mono", "Line In"},
+         {"alsa_input.pci-0000_00_1f.3.analog-stereo", "alsa_input.usb-miniDSP_UMIK-1-00.mono-fallback",
+          "alsa_input.pci-0000_00_1f.3.analog-stereo.2"},
+         1},
+        // The last such device wins, whichever of its two strings says usb.
+        {{"UMIK-1 Mono", "Line In", "USB Interface"}, {"alsa_input.usb-miniDSP_UMIK-1-00", "line", "box"}, 2},
+        {{"USB Interface", "Line In", "UMIK-1 Mono"}, {"box", "line", "alsa_input.usb-miniDSP_UMIK-1-00"}, 2},
+        {{"Built-in Audio", "Line In"}, {"alsa_input.pci-0000_00_1f.3", "line"}, -1},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(preferredIndex(c.names), c.index) << c.names.join(QLatin1Char(',')).toStdString();
+    for (const Case& c : cases) {
+        QList<CaptureDevice> devices;
+        for (int i = 0; i < c.names.size(); ++i)
+            devices.append({c.names[i], {}, c.ids.value(i)});
+        EXPECT_EQ(preferredIndex(devices), c.index)
+            << c.names.join(QLatin1Char(',')).toStdString() << " / " << c.ids.join(QLatin1Char(',')).toStdString();
+    }
 }
 
 TEST(NearestFormat, ClampsIntoTheDeviceAndPrefers16Bit)
@@ -112,6 +127,16 @@ TEST(DeviceList, ListsEveryInputAndSelectsThePreferredOne)
     EXPECT_EQ(combo->itemText(1), QStringLiteral("usb headset"));
     EXPECT_EQ(combo->currentIndex(), 2);
     EXPECT_EQ(w->device.name, QStringLiteral("USB Mic"));
+}
+
+TEST(DeviceList, AUsbSourceNameIsPreferredAndTheListShowsDescriptions)
+{
+    auto fake = std::make_unique<FakeCaptureDevices>();
+    fake->ids = QStringList{QStringLiteral("alsa_input.usb-Maker_Mic-00.mono-fallback"), QStringLiteral("line_in")};
+    TestWindow w({QStringLiteral("Mic Mono"), QStringLiteral("Line In")}, std::move(fake));
+    EXPECT_EQ(w->ui->comboDevice->currentIndex(), 0);
+    EXPECT_EQ(w->ui->comboDevice->itemText(0).toStdString(), "Mic Mono");
+    EXPECT_EQ(w->device.id.toStdString(), "alsa_input.usb-Maker_Mic-00.mono-fallback");
 }
 
 TEST(DeviceList, WithoutAUsbDeviceTheDefaultStaysAndTheComboShowsItsFirstItem)

@@ -1,4 +1,4 @@
-#include "PrivatePulseServer.h"
+#include "support/audio/PrivatePulseServer.h"
 
 #include <QDeadlineTimer>
 #include <QFile>
@@ -46,6 +46,16 @@ bool PrivatePulseServer::runPactl(const QStringList& arguments, int timeoutMs, Q
 
 bool PrivatePulseServer::start(QString* problem)
 {
+    return startServer(true, problem);
+}
+
+bool PrivatePulseServer::startWithoutCapture(QString* problem)
+{
+    return startServer(false, problem);
+}
+
+bool PrivatePulseServer::startServer(bool withCapture, QString* problem)
+{
     dir_ = std::make_unique<QTemporaryDir>(QStringLiteral("/tmp/sonoview-pulse-XXXXXX"));
     if (!dir_->isValid()) {
         *problem = QStringLiteral("cannot make a runtime folder for PulseAudio");
@@ -56,17 +66,19 @@ bool PrivatePulseServer::start(QString* problem)
     server_.setProcessChannelMode(QProcess::MergedChannels);
     // -n: no default script, so no hardware, udev or D-Bus modules; running as root
     // (as CI does) only gives a warning in this user mode.
-    server_.start(QStringLiteral("pulseaudio"),
-                  {QStringLiteral("-n"), QStringLiteral("--daemonize=no"), QStringLiteral("--system=false"),
-                   QStringLiteral("--exit-idle-time=-1"), QStringLiteral("--use-pid-file=false"),
-                   QStringLiteral("--disable-shm=true"), QStringLiteral("-L"),
-                   QStringLiteral("module-native-protocol-unix auth-anonymous=1 socket=") + socket,
-                   QStringLiteral("-L"),
-                   QStringLiteral("module-null-sink sink_name=ci_sink rate=48000 channels=1 "
-                                  "sink_properties=device.description=ci_sink"),
-                   QStringLiteral("-L"),
-                   QStringLiteral("module-remap-source source_name=ci_USB_capture master=ci_sink.monitor "
-                                  "channels=1 source_properties=device.description=ci_USB_capture")});
+    QStringList arguments{QStringLiteral("-n"), QStringLiteral("--daemonize=no"), QStringLiteral("--system=false"),
+                          QStringLiteral("--exit-idle-time=-1"), QStringLiteral("--use-pid-file=false"),
+                          QStringLiteral("--disable-shm=true"), QStringLiteral("-L"),
+                          QStringLiteral("module-native-protocol-unix auth-anonymous=1 socket=") + socket,
+                          QStringLiteral("-L"),
+                          QStringLiteral("module-null-sink sink_name=ci_sink rate=48000 channels=1 "
+                                         "sink_properties=device.description=ci_sink")};
+    if (withCapture) {
+        arguments << QStringLiteral("-L")
+                  << QStringLiteral("module-remap-source source_name=ci_USB_capture master=ci_sink.monitor "
+                                    "channels=1 source_properties=device.description=ci_USB_capture");
+    }
+    server_.start(QStringLiteral("pulseaudio"), arguments);
     if (!server_.waitForStarted(5000)) {
         *problem = QStringLiteral("cannot start pulseaudio: ") + server_.errorString();
         return false;
@@ -105,12 +117,36 @@ bool PrivatePulseServer::play(const QByteArray& s16le, QString* problem)
     player_.start(QStringLiteral("pacat"),
                   {QStringLiteral("--playback"), QStringLiteral("--device=ci_sink"), QStringLiteral("--raw"),
                    QStringLiteral("--format=s16le"), QStringLiteral("--rate=48000"),
-                   QStringLiteral("--channels=1"), path});
+                   QStringLiteral("--channels=1"), QStringLiteral("--latency-msec=100"), path});
     if (!player_.waitForStarted(5000)) {
         *problem = QStringLiteral("cannot start pacat: ") + player_.errorString();
         return false;
     }
     return true;
+}
+
+bool PrivatePulseServer::addSource(const QString& name, const QString& description, QString* problem)
+{
+    QString index;
+    // The description goes in single quotes inside the double-quoted module argument,
+    // so that it may hold blanks.
+    if (!runPactl({QStringLiteral("load-module"), QStringLiteral("module-remap-source"),
+                   QStringLiteral("source_name=") + name, QStringLiteral("master=ci_sink.monitor"),
+                   QStringLiteral("channels=1"),
+                   QStringLiteral("source_properties=\"device.description='") + description + QStringLiteral("'\"")},
+                  5000, &index)) {
+        *problem = QStringLiteral("pactl could not add the source ") + name;
+        return false;
+    }
+    addedModules_.append(index.trimmed());
+    return true;
+}
+
+void PrivatePulseServer::removeAddedSources()
+{
+    for (const QString& module : addedModules_)
+        runPactl({QStringLiteral("unload-module"), module}, 5000);
+    addedModules_.clear();
 }
 
 void PrivatePulseServer::stopPlaying()

@@ -23,9 +23,21 @@ public:
     // before Qt's audio is first used). False, with the reason, when the server does
     // not come up within a few seconds.
     bool start(QString* problem);
+    // The same server without "ci_USB_capture", for tests that offer sources of their own.
+    bool startWithoutCapture(QString* problem);
     void stop();
 
-    // Plays raw 16-bit mono 48 kHz samples into ci_sink with pacat, in real time.
+    // Offers one more capture source (the monitor of ci_sink re-exposed) with the given
+    // PulseAudio source name and description; removeAddedSources takes them all away.
+    bool addSource(const QString& name, const QString& description, QString* problem);
+    void removeAddedSources();
+
+    // Plays raw 16-bit mono 48 kHz samples into ci_sink with pacat, in real time and
+    // with 100 ms of latency. With pacat's default of about 2 s the null sink renders in
+    // lumps of that size and its monitor delivers like no microphone does: the first
+    // samples of a capture come anywhere from 0.05 s to over a second after start.
+    // Much less than 100 ms runs dry on a busy machine, and the gaps spread the tone
+    // into the neighbouring bands.
     bool play(const QByteArray& s16le, QString* problem);
     void stopPlaying();
 
@@ -34,10 +46,12 @@ public:
 private:
     QProcessEnvironment environment() const;
     bool runPactl(const QStringList& arguments, int timeoutMs, QString* output = nullptr) const;
+    bool startServer(bool withCapture, QString* problem);
 
     std::unique_ptr<QTemporaryDir> dir_;
     QProcess server_;
     QProcess player_;
+    QStringList addedModules_;
 };
 
 }  // namespace sonoview::test
