@@ -168,4 +168,12 @@ SdExportResult SdCardExport::DownloadSettingFile(const std::filesystem::path& pa
     return result;
 }
 
+SdExportResult SdCardExport::ExportSdCardFiles(const std::filesystem::path& path, int bankCount)
+{
+    const SdExportResult first = DownloadSettingFile(path, SdExportType::Bank0);
+    if (first != SdExportResult::Exported || bankCount < 2)
+        return first;
+    return DownloadSettingFile(SecondSdFileName(path.string()), SdExportType::Bank1);
+}
+
 } // namespace devicelink

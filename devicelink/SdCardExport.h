@@ -47,6 +47,9 @@ public:
     // failure is told to the user; the stored setting is read back in any case
     // unless the link went offline.
     SdExportResult DownloadSettingFile(const std::filesystem::path& path, SdExportType type);
+    // The export command's files: bank 0 into path and, on a model with two
+    // banks, bank 1 into SecondSdFileName(path). A failed file ends the run.
+    SdExportResult ExportSdCardFiles(const std::filesystem::path& path, int bankCount);
     // Reads one block and appends its data lines to `text`; false when a read
     // was not answered.
     bool DumpEepromBlock(std::string& text, uint16_t start, uint16_t length);

@@ -25,6 +25,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 
 namespace {
@@ -266,6 +267,25 @@ TEST_F(ProgramTest, TheStoredSettingComesBackAtTheHandOverWhenTicked)
         EXPECT_EQ(model.GetDelay(1) == stored, ticked) << "the delay of channel 1 after the hand-over";
         EXPECT_EQ(backend->Model().FramesWithOpcode(4).size(), ticked ? 25u : 0u) << "reads of the image";
     }
+}
+
+// A processor stored to by an older tool holds the older form: it is read with
+// its own length and loaded with the older form's conversions.
+TEST_F(ProgramTest, AnOlderFormImageIsReadWithItsLengthAndLoaded)
+{
+    Start();
+    std::ifstream file(std::filesystem::path(VELTRONA_SOURCE_DIR) / "tests/settingfile/fixtures/older-three-steps.vqp",
+                       std::ios::binary);
+    const std::vector<uint8_t> older((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    ASSERT_EQ(older.size(), 2936u);
+    backend->Model().Memories().FillEeprom(sim::Eeprom::Program1, 0xFF);
+    sim::WriteSettingImage(backend->Model().Memories(), older);
+    backend->Model().ClearFrameLog();
+    ConnectAndHandOver();
+    EXPECT_TRUE(program->Session().IsStoredSettingLoaded());
+    EXPECT_EQ(backend->Model().FramesWithOpcode(4).size(), 22u + 2u);
+    std::ifstream inTmp(dir / "in.tmp", std::ios::binary);
+    EXPECT_EQ(std::vector<uint8_t>((std::istreambuf_iterator<char>(inTmp)), std::istreambuf_iterator<char>()), older);
 }
 
 TEST_F(ProgramTest, ABlankImageIsToldAndTheStoredSettingCountsAsUnusable)

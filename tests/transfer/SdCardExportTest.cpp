@@ -7,6 +7,7 @@
 #include "simulator/ProgramBanks.h"
 #include "support/FileContents.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <sstream>
 
@@ -145,15 +146,14 @@ TEST_F(SdCardExportTest, TheSecondBankIsReadFromHeader1IntoTheSecondFile)
     const std::filesystem::path first = dir / "two.ks1";
     const std::filesystem::path second = SecondSdFileName(first.string());
     EXPECT_EQ(second.filename(), "two.ks3");
-    ASSERT_EQ(exporter.DownloadSettingFile(first, SdExportType::Bank0), SdExportResult::Exported);
-    Model().ClearFrameLog();
-    display.messages.clear();
-    ASSERT_EQ(exporter.DownloadSettingFile(second, SdExportType::Bank1), SdExportResult::Exported);
+    ASSERT_EQ(exporter.ExportSdCardFiles(first, 2), SdExportResult::Exported);
     EXPECT_EQ(Exported(first), kHead + "/* 0. 0x00f0,0x0002 */\r\n0xB1, 0xB2, \t\t\t\r\n" + kTail);
     EXPECT_EQ(Exported(second), kHead + "/* 0. 0x79f0,0x0008 */\r\n0x40, 0x41, \t\t\t\r\n"
                                          "0x42, 0x43, 0x44, 0x45, 0x46, 0x47, \r\n" + kTail);
-    EXPECT_EQ(RequestsOf(4).front(), (SeenRequest{4, 120, 137}));
-    EXPECT_TRUE(display.messages.empty()) << "only the first bank's export asks the user to wait";
+    const auto reads = RequestsOf(4);
+    EXPECT_NE(std::find(reads.begin(), reads.end(), SeenRequest{4, 120, 137}), reads.end()) << "header 1 is read";
+    EXPECT_EQ(display.messages, std::vector<std::string>{"KS1 file download:  The download will take some time. Please wait !"})
+        << "only the first bank's export asks the user to wait";
     EXPECT_EQ(readBacks, 2) << "the stored setting is read back after each file";
 }
 

@@ -86,6 +86,26 @@ TEST_F(StoredSettingImageTest, StoreThenReadBackGivesTheStoredFileInBothForms)
     }
 }
 
+// Store: the parameter words queued in store mode go to the EEPROM first, the
+// image follows them in the same ring.
+TEST_F(StoredSettingImageTest, TheImageFollowsTheStoreModeParameterWordsInTheRing)
+{
+    const Bytes setting = ImageOfForm(0x68, 2954);
+    const uint8_t word[4] = {0x00, 0x12, 0x34, 0x56};
+    queue.SetLiveDspWrites(true);
+    queue.BeginStoreMode();
+    ASSERT_EQ(queue.QueueDspWrite(0, 0x0010, word, 4, 0), QueueResult::Queued);
+    ASSERT_EQ(image.QueueSettingImage(setting.data(), setting.size()), QueueImageResult::Queued);
+    queue.EndStoreMode();
+    Drain();
+    const auto writes = RequestsOf(5);
+    ASSERT_EQ(writes.size(), 1u + 23u + 2u);
+    EXPECT_EQ(writes[0], (SeenRequest{5, 0x00F0 + 4 * 0x0010, 4})) << "the parameter word at the bank base + 4 × its address";
+    EXPECT_EQ(writes[1], (SeenRequest{5, 0xF100, 128}));
+    EXPECT_EQ(Memories().ReadEeprom(sim::Eeprom::Program1, 0xF100, setting.size()), setting);
+    EXPECT_EQ(queue.FailedEepromWrites(), 0u);
+}
+
 TEST_F(StoredSettingImageTest, ImagesThatFailTheSumCheckAreRefusedWithTheMessage)
 {
     const Bytes good = ImageOfForm(0x68, 2954);
