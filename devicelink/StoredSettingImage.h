@@ -7,6 +7,7 @@
 // tell the rest of the program whether the model holds the stored setting.
 //
 // Everything runs on the GUI thread; the image is written by the transfer worker.
+#include "devicelink/BankHeader.h"
 #include "devicelink/DeviceLink.h"
 #include "devicelink/TransferDisplay.h"
 #include "devicelink/TransferQueue.h"
@@ -20,7 +21,7 @@
 
 namespace devicelink {
 
-inline constexpr uint16_t kSettingImageAddress = 0xF100;
+inline constexpr uint16_t kSettingImageAddress = kStoredImageAddress;
 inline constexpr size_t kSettingImagePiece = 128;
 // The image length that the first byte selects: the current form's magic
 // starts with 0x68, anything else is read as the older form.

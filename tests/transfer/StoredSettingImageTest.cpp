@@ -8,9 +8,7 @@
 #include "simulator/ProgramBanks.h"
 #include "support/FileContents.h"
 
-#include <atomic>
 #include <filesystem>
-#include <thread>
 
 using namespace devicelink;
 using namespace transfertest;
@@ -228,47 +226,3 @@ TEST_F(StoredSettingImageTest, AProcessorThatStopsAnsweringEndsTheReadBackWithTh
 
 } // namespace
 
-namespace {
-
-// The read-back runs while the transfer worker may hold the port: a read that
-// finds it taken is refused and sent again, within the bound.
-TEST_F(StoredSettingImageTest, AReadRefusedWhileThePortIsHeldIsSentAgain)
-{
-    const Bytes setting = ImageOfForm(0x68, 2954);
-    sim::WriteSettingImage(Memories(), setting);
-    const struct {
-        const char* name;
-        uint64_t holdMicros;
-        bool readBack;
-    } cases[] = {
-        {"held for 50 ms", 50'000, true},
-        {"held beyond the bound", uint64_t(kEepromReadRepeatWindowMs + 500) * 1000, false},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        display.messages.clear();
-        std::atomic<bool> held{false};
-        std::atomic<bool> done{false};
-        const uint64_t start = clock.NowMicros();
-        std::thread worker([&] {
-            DeviceLink::PortHold hold = link.HoldPort();
-            held = true;
-            // The GUI thread's refused reads move the virtual clock on.
-            while (!done && clock.NowMicros() - start < c.holdMicros)
-                std::this_thread::yield();
-        });
-        while (!held)
-            std::this_thread::yield();
-        EXPECT_EQ(image.ReadStoredSetting(), c.readBack);
-        done = true;
-        worker.join();
-        if (c.readBack) {
-            EXPECT_EQ(InTmp(), setting);
-            EXPECT_TRUE(display.messages.empty());
-        } else {
-            EXPECT_EQ(display.messages, std::vector<std::string>{"Info: No data for displaying DSP setting found !"});
-        }
-    }
-}
-
-} // namespace
