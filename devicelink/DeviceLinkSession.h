@@ -59,8 +59,9 @@ struct SessionHooks {
     std::function<void()> BuildMainPanel;
     std::function<void()> BuildAlignPanel;
     // Reads the stored setting back when WantStoredSetting says so and starts the
-    // level meter. Empty: asks WantStoredSetting and, as nothing can be read back
-    // yet, counts a wanted setting as unusable (the default setting is then sent).
+    // level meter. Empty: asks WantStoredSetting and, with no setting model to
+    // load it into, counts a wanted setting as unusable (the default setting is
+    // then sent).
     std::function<void()> SyncMainPanel;
     std::function<void()> BuildConfigPanel;
     std::function<void()> UpdateMainPanel;
