@@ -125,6 +125,8 @@ bool DeviceLinkSession::CheckFirmwareVersion(std::string_view firmwareId)
     link_.SetAttemptLimit(kDownloadAttemptLimit);
     if (hooks_.DownloadProgram)
         hooks_.DownloadProgram(0, model_.firmwareFileName);
+    else
+        DownloadProgram(0, model_.firmwareFileName);
     if (identity_.StateByte() == 0)
         link_.SendControlRequest(1);
     return false;

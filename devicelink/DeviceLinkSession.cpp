@@ -63,6 +63,10 @@ DeviceLinkSession::DeviceLinkSession(SessionOptions options)
     link_.SetUi(linkUi_.get());
     link_.SetLog(&log_);
     transfer_ = std::make_unique<TransferQueue>(requests_, *display_, workerClock_);
+    storedSetting_ = std::make_unique<StoredSettingImage>(link_, *transfer_, *display_, options_.workingDirectory);
+    storedSetting_->SetTickedSource([this] { return hooks_.ReadDspSettingTicked ? hooks_.ReadDspSettingTicked() : true; });
+    sdExport_ = std::make_unique<SdCardExport>(link_, *display_, *storedSetting_);
+    download_ = std::make_unique<ProgramDownload>(link_, *display_, options_.workingDirectory);
 }
 
 DeviceLinkSession::~DeviceLinkSession()
@@ -116,15 +120,9 @@ ConnectOutcome DeviceLinkSession::Connect()
     return ConnectOutcome::Connected;
 }
 
-bool DeviceLinkSession::WantStoredSetting()
+int DeviceLinkSession::DownloadProgram(int n, const std::string& fileName)
 {
-    const bool ticked = hooks_.ReadDspSettingTicked ? hooks_.ReadDspSettingTicked() : true;
-    if (link_.IsOfflineMode())
-        return false;
-    if (ticked)
-        return true;
-    storedSettingUnusable_ = true;
-    return false;
+    return download_->DownloadProgram(n, fileName, model_.bankCount);
 }
 
 char DeviceLinkSession::GetModelLetter() const

@@ -11,7 +11,10 @@
 #include "devicelink/DeviceLink.h"
 #include "devicelink/DeviceModelTable.h"
 #include "devicelink/LinkTransferRequests.h"
+#include "devicelink/ProgramDownload.h"
 #include "devicelink/ProtocolLog.h"
+#include "devicelink/SdCardExport.h"
+#include "devicelink/StoredSettingImage.h"
 #include "devicelink/TransferQueue.h"
 #include "platform/win/Clock.h"
 #include "settingmodel/DeviceDescription.h"
@@ -56,8 +59,9 @@ struct SessionHooks {
     std::function<void()> BuildMainPanel;
     std::function<void()> BuildAlignPanel;
     // Reads the stored setting back when WantStoredSetting says so and starts the
-    // level meter. Empty: asks WantStoredSetting and, as nothing can be read back
-    // yet, counts a wanted setting as unusable (the default setting is then sent).
+    // level meter. Empty: asks WantStoredSetting and, with no setting model to
+    // load it into, counts a wanted setting as unusable (the default setting is
+    // then sent).
     std::function<void()> SyncMainPanel;
     std::function<void()> BuildConfigPanel;
     std::function<void()> UpdateMainPanel;
@@ -72,6 +76,7 @@ struct SessionHooks {
     // and the program then keeps running. Empty: nothing to save, the stop goes on.
     std::function<bool()> SaveSettingAs;
     // Downloads a program file into the processor (program offset, file name).
+    // Empty: the session's own DownloadProgram.
     std::function<void(int, const std::string&)> DownloadProgram;
     // Whether "Read DSP Setting" is ticked. Empty: ticked.
     std::function<bool()> ReadDspSettingTicked;
@@ -132,17 +137,25 @@ public:
     // (a long transfer is shown, or the user cancelled the save question).
     bool CloseSession();
 
-    // The stored setting's two decisions at the hand-over. WantStoredSetting
-    // reads the "Read DSP Setting" tick box (the hook) and, when it is not
-    // ticked on a live link, marks the stored setting unusable: ask it once per
-    // hand-over. IsStoredSettingUnusable is the plain read.
-    bool WantStoredSetting();
-    bool IsStoredSettingUnusable() const { return storedSettingUnusable_; }
-    void MarkStoredSettingUnusable() { storedSettingUnusable_ = true; }
-    // Whether the setting model holds the setting read back from the processor; a
-    // reset of the model clears it.
-    bool IsStoredSettingLoaded() const { return storedSettingLoaded_; }
-    void ClearStoredSettingLoaded() { storedSettingLoaded_ = false; }
+    // The stored setting image with its two flags (see StoredSettingImage).
+    // WantStoredSetting reads the "Read DSP Setting" tick box (the hook) and,
+    // when it is not ticked on a live link, marks the stored setting unusable:
+    // ask it once per hand-over.
+    StoredSettingImage& StoredSetting() { return *storedSetting_; }
+    bool WantStoredSetting() { return storedSetting_->WantStoredSetting(); }
+    bool IsStoredSettingUnusable() const { return storedSetting_->IsStoredSettingUnusable(); }
+    void MarkStoredSettingUnusable() { storedSetting_->MarkStoredSettingUnusable(); }
+    bool IsStoredSettingLoaded() const { return storedSetting_->IsStoredSettingLoaded(); }
+    void ClearStoredSettingLoaded() { storedSetting_->ClearStoredSettingLoaded(); }
+
+    // The SD-card export of the main panel's command: bank 0 into the file and,
+    // on a model with two banks, bank 1 into the second file (last character
+    // raised by two), the stored setting read back after each.
+    SdCardExport& SdExport() { return *sdExport_; }
+    // The program download of the firmware check (program offset, file name); the
+    // bank count becomes 2 when a companion file exists. 0 when offline.
+    int DownloadProgram(int n, const std::string& fileName);
+    ProgramDownload& Download() { return *download_; }
 
     // Model-dependent values.
     int GetDeviceRangeLimit() const { return model_.rangeLimit; }
@@ -192,14 +205,15 @@ private:
     DeviceIdentity identity_;
     LinkTransferRequests requests_;
     std::unique_ptr<TransferQueue> transfer_;
+    std::unique_ptr<StoredSettingImage> storedSetting_;
+    std::unique_ptr<SdCardExport> sdExport_;
+    std::unique_ptr<ProgramDownload> download_;
     ModelValues model_;
     settingmodel::DeviceDescription description_;
 
     bool connectPressed_ = false;
     bool handedOver_ = false;
     bool saveReminder_ = false;
-    bool storedSettingUnusable_ = false;
-    bool storedSettingLoaded_ = false;
     bool sessionClosed_ = false; // the stop sequence has talked to the processor and closed the logs
     bool ended_ = false;
     unsigned probeFailures_ = 0;

@@ -79,6 +79,13 @@ int AutotestConnect::MessageBox(const QString& text, const QString& caption, uns
         std::fflush(stdout);
         return vcl::IDNO;
     }
+    // A processor that was never stored to has no setting to read back.
+    if (text == QString::fromLatin1(devicelink::kNoStoredSettingText.data(),
+                                    qsizetype(devicelink::kNoStoredSettingText.size()))) {
+        std::printf("autotest: no stored setting\n");
+        std::fflush(stdout);
+        return vcl::IDOK;
+    }
     ++unexpectedBoxes_;
     std::fprintf(stderr, "autotest: unexpected box [%s] %s\n", caption.toLatin1().constData(),
                  text.toLatin1().constData());

@@ -46,6 +46,18 @@ void Program::WireSession()
     hooks.ReadDspSettingTicked = [this] { return connectWindow_.CheckBox1->Checked(); };
     hooks.ShowMainPanel = [this] { mainPanel_.BringToFront(); };
     hooks.LayoutDeviceConfig = [this] { deviceConfigWindow_.LayoutDeviceConfig(); };
+    // The setting stored in the processor comes back into the model at the
+    // hand-over when "Read DSP Setting" is ticked.
+    hooks.SyncMainPanel = [this] {
+        if (session_.WantStoredSetting())
+            session_.StoredSetting().ReadStoredSetting();
+    };
+    // OK to the update question: the program file goes into the processor, and
+    // the program ends afterwards.
+    hooks.DownloadProgram = [this](int n, const std::string& fileName) { session_.DownloadProgram(n, fileName); };
+    session_.StoredSetting().SetLoadSetting([this](const std::filesystem::path& path) {
+        return settingmodel::LoadSettingFile(SettingTarget(), path).Loaded();
+    });
     // Closing the main panel ends the program through the stop sequence.
     mainPanel_.OnClose = [this](vcl::TObject*, vcl::TCloseAction& action) {
         if (!session_.CloseSession())

@@ -66,6 +66,8 @@ std::string UsageText()
            "  --level-word C:A[:CH]  DSP chip C, word address A is the level word of channel CH\n"
            "  --memories DIR         load eeprom1.bin, eeprom2.bin, controller.bin, dsp<chip>.bin\n"
            "                         from DIR at start; save them there at exit and on 'save'\n"
+           "  --setting-image FILE   store this setting file at 0xF100 with its sum, as Store does\n"
+           "                         (after --memories are loaded)\n"
            "  --lenient              do not count requests outside PC mode as violations\n"
            "  --log                  print every frame as it is received\n"
            "  --quiet                print only the terminal's path\n"
@@ -126,6 +128,8 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error)
                 options.link = *text;
             } else if (option == "--memories") {
                 options.memories = *text;
+            } else if (option == "--setting-image") {
+                options.settingImage = *text;
             } else if (option == "--model") {
                 auto identity = sim::IdentityForModel(*text);
                 if (!identity)

@@ -21,6 +21,7 @@ struct Options {
     std::vector<LevelWordOption> levelWords;
     std::optional<std::filesystem::path> link;
     std::optional<std::filesystem::path> memories;
+    std::optional<std::filesystem::path> settingImage;
     bool logFrames = false;
     bool quiet = false;
     bool help = false;

@@ -2,6 +2,7 @@
 #include "platform/win/Clock.h"
 #include "simulator/ProcessorModel.h"
 #include "simulator/procsim/ConsoleCommands.h"
+#include "simulator/ProgramBanks.h"
 #include "simulator/procsim/ProcsimOptions.h"
 #include "simulator/procsim/PseudoTerminal.h"
 
@@ -10,6 +11,8 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <iostream>
 #include <poll.h>
 #include <string>
@@ -46,6 +49,13 @@ public:
         if (options_.memories) {
             if (std::string error = model_.Memories().Load(*options_.memories); !error.empty())
                 return Fail(error);
+        }
+        if (options_.settingImage) {
+            std::ifstream file(*options_.settingImage, std::ios::binary);
+            const std::vector<uint8_t> image((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+            if (!file.is_open() || image.empty() || image.size() > 0x10000 - sim::kSettingImageAddress - 4)
+                return Fail(options_.settingImage->string() + ": no setting image that fits at 0xF100");
+            sim::WriteSettingImage(model_.Memories(), image);
         }
         for (const auto& rule : options_.faults)
             model_.Faults().Add(rule);

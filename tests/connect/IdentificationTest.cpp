@@ -312,9 +312,11 @@ TEST_F(Identification, StateZeroTakesNoFirmwareIdAndFindsNoDescription)
     config.stateScript = {0};
     Start(config);
     dialogs.ExpectBox(Q(devicelink::kUpdateQuestion), "Info", vcl::MB_OKCANCEL, vcl::IDOK);
+    dialogs.ExpectBox(" VQ-Update file: 'KV20.VQ1' not found !", "Error", vcl::MB_OK, vcl::IDOK);
     PressConnect();
     Advance(200);
     EXPECT_EQ(session->Identity().FirmwareId(), std::string(8, '\0'));
+    EXPECT_EQ(FramesOf(13), 1u); // the download run ends with request 13, also without a file
     EXPECT_EQ(FramesOf(11, 1), 1u); // state 0 after the download: request 11
     EXPECT_TRUE(app->Terminated());
 }

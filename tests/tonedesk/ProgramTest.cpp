@@ -6,12 +6,17 @@
 #include "settingmodel/DemoModels.h"
 #include "settingmodel/DeviceConfigurationSenders.h"
 #include "settingmodel/OutputRoles.h"
+#include "settingmodel/SettingFileLoad.h"
 #include "settingmodel/testing/RecordingDspSink.h"
+#include "simulator/ProgramBanks.h"
 
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 
 namespace {
 
@@ -175,6 +180,86 @@ TEST_F(ProgramTest, EndsCleanlyWithWorkStillInTheRing)
     program->Model().RequestLevel();
     program.reset();
     SUCCEED();
+}
+
+// The hand-over reads the setting stored in the processor back into the model
+// when "Read DSP Setting" is ticked, and leaves it alone otherwise.
+TEST_F(ProgramTest, TheStoredSettingComesBackAtTheHandOverWhenTicked)
+{
+    for (bool ticked : {true, false}) {
+        SCOPED_TRACE(ticked ? "ticked" : "not ticked");
+        Start();
+        settingmodel::SettingModel& model = program->Model();
+        const int32_t stored = model.GetDelay(1) + 37;
+        model.SetDelay(stored, 1);
+        sim::WriteSettingImage(backend->Model().Memories(), settingmodel::EncodeSetting(program->SettingTarget()));
+        model.SetDelay(stored - 30, 1);
+        backend->Model().ClearFrameLog();
+        program->ConnectWindow().CheckBox1->SetChecked(ticked);
+        ConnectAndHandOver();
+        EXPECT_EQ(program->Session().IsStoredSettingLoaded(), ticked);
+        EXPECT_EQ(model.GetDelay(1) == stored, ticked) << "the delay of channel 1 after the hand-over";
+        EXPECT_EQ(backend->Model().FramesWithOpcode(4).size(), ticked ? 25u : 0u) << "reads of the image";
+    }
+}
+
+// A processor stored to by an older tool holds the older form: it is read with
+// its own length and loaded with the older form's conversions.
+TEST_F(ProgramTest, AnOlderFormImageIsReadWithItsLengthAndLoaded)
+{
+    Start();
+    std::ifstream file(std::filesystem::path(VELTRONA_SOURCE_DIR) / "tests/settingfile/fixtures/older-three-steps.vqp",
+                       std::ios::binary);
+    const std::vector<uint8_t> older((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    ASSERT_EQ(older.size(), 2936u);
+    backend->Model().Memories().FillEeprom(sim::Eeprom::Program1, 0xFF);
+    sim::WriteSettingImage(backend->Model().Memories(), older);
+    backend->Model().ClearFrameLog();
+    ConnectAndHandOver();
+    EXPECT_TRUE(program->Session().IsStoredSettingLoaded());
+    EXPECT_EQ(backend->Model().FramesWithOpcode(4).size(), 22u + 2u);
+    std::ifstream inTmp(dir / "in.tmp", std::ios::binary);
+    EXPECT_EQ(std::vector<uint8_t>((std::istreambuf_iterator<char>(inTmp)), std::istreambuf_iterator<char>()), older);
+}
+
+TEST_F(ProgramTest, ABlankImageIsToldAndTheStoredSettingCountsAsUnusable)
+{
+    Start();
+    backend->Model().Memories().FillEeprom(sim::Eeprom::Program1, 0xFF);
+    dialogs.ExpectBox("No data for displaying DSP setting found !", "Info", vcl::MB_OK, vcl::IDOK);
+    ConnectAndHandOver();
+    EXPECT_TRUE(program->Session().IsStoredSettingUnusable());
+    EXPECT_FALSE(program->Session().IsStoredSettingLoaded());
+}
+
+// No description for the processor's firmware: OK to the update question
+// downloads the program file into the processor, tells the user and ends.
+TEST_F(ProgramTest, OkToTheUpdateQuestionDownloadsTheProgramAndEnds)
+{
+    for (const auto& file : std::filesystem::directory_iterator(dir.Path()))
+        if (file.path().extension() == ".ZEL")
+            std::filesystem::remove(file.path());
+    {
+        std::ofstream file(dir / "KV20.VQ1", std::ios::binary);
+        file << "/* KV20 */\r\n0x11, 0x22, \t\t\t\r\n0x33, \r\n";
+    }
+    Start();
+    dialogs.ExpectBox(QString::fromLatin1(devicelink::kUpdateQuestion.data(), qsizetype(devicelink::kUpdateQuestion.size())),
+                      "Info", vcl::MB_OKCANCEL, vcl::IDOK);
+    dialogs.ExpectBox(" Programming finished. Closing software ", "Info", vcl::MB_OK, vcl::IDOK);
+    program->ConnectWindow().Button1->Click();
+    devicelink::TForm1& window = program->ConnectWindow();
+    for (int tick = 0; tick < 20 && !program->Session().Ended(); ++tick) {
+        const int64_t next = timers.NextTickIn(window.Timer1);
+        if (next < 0)
+            break;
+        Advance(uint64_t(next));
+    }
+    EXPECT_TRUE(program->Session().Ended()) << "the program goes on after the download";
+    const auto& memories = backend->Model().Memories();
+    EXPECT_EQ(memories.ReadEeprom(sim::Eeprom::Program1, 240, 3), (std::vector<uint8_t>{0x11, 0x22, 0x33}));
+    EXPECT_EQ(memories.ReadEeprom(sim::Eeprom::Program1, 12, 2), (std::vector<uint8_t>{'B', '$'}));
+    EXPECT_EQ(backend->Model().FramesWithOpcode(13).size(), 1u);
 }
 
 } // namespace

@@ -1,6 +1,8 @@
 #include "support/tonedesk/ProgramBench.h"
 
+#include "settingmodel/SettingFileLoad.h"
 #include "simulator/ProcessorIdentity.h"
+#include "simulator/ProgramBanks.h"
 #include "support/SampleDescriptions.h"
 #include "support/WaitUntil.h"
 #include "support/simulator/ProcessorConfigs.h"
@@ -38,6 +40,7 @@ void ProgramBench::Start(const std::string& model, bool attached)
     options.linkClock = &clock;
     options.workerClock = &realTime;
     program = std::make_unique<tonedesk::Program>(options);
+    sim::WriteSettingImage(backend->Model().Memories(), settingmodel::EncodeSetting(program->SettingTarget()));
     program->ConnectWindow().Show();
 }
 

@@ -21,8 +21,8 @@ protected:
     ~ProgramBench() override;
 
     // A processor of this model ("KV20", "CORVA", ...: the simulator's identities) at
-    // 19200 after power-on, attached or not, and a fresh program showing its connect
-    // window.
+    // 19200 after power-on, attached or not, that has been stored to once (the default
+    // setting as its stored image), and a fresh program showing its connect window.
     void Start(const std::string& model = "KV20", bool attached = true);
     // "Connect" and the handshake's ticks until the hand-over (a fatal failure when
     // it does not come).
