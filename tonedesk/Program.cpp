@@ -1,8 +1,8 @@
 #include "tonedesk/Program.h"
 
+#include "panels/windows/ShowDeviceConfiguration.h"
 #include "platform/vcl/Application.h"
 #include "settingmodel/DeviceConfigurationHooks.h"
-#include "panels/windows/ShowDeviceConfiguration.h"
 #include "settingmodel/OutputRoles.h"
 
 namespace tonedesk {
