@@ -1,0 +1,30 @@
+// VQ-File-Update: programs a processor with one program file (and its companion)
+// chosen by the user, then ends.
+#include "platform/vcl/Application.h"
+#include "updater/UpdateSession.h"
+#include "updater/UpdaterWindow.h"
+
+#include <QApplication>
+
+#include <exception>
+
+int main(int argc, char** argv)
+{
+    QApplication qt(argc, argv);
+    vcl::TApplication app;
+    app.SetTitle(QStringLiteral("VQ-File-Update"));
+    try {
+        updater::UpdateSession session;
+        updater::TForm1 window(session);
+        window.Show();
+        app.Run();
+        const updater::UpdateOutcome outcome = session.Outcome();
+        return outcome == updater::UpdateOutcome::WriteFailed || outcome == updater::UpdateOutcome::Missing ||
+                       outcome == updater::UpdateOutcome::Unusable
+                   ? 1
+                   : 0;
+    } catch (const std::exception& error) {
+        app.ShowException(error);
+        return 1;
+    }
+}
