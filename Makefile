@@ -3,7 +3,7 @@ BUILD_DIR ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=Release -DVELTRONA_WARNINGS_AS_ERRORS=ON
 
-.PHONY: deps configure build test run bench asan tsan clean
+.PHONY: deps configure build test run run-updater bench asan tsan clean
 
 deps:
 	@scripts/install-deps
@@ -19,6 +19,9 @@ test: build
 
 run: build
 	@scripts/run-tonedesk $(BUILD_DIR)
+
+run-updater: build
+	@scripts/run-updater $(BUILD_DIR)
 
 bench: build
 	@scripts/run-benchmarks $(BUILD_DIR)

@@ -264,7 +264,7 @@ bool DeviceLink::ReadDspParameter(uint8_t chip, uint16_t address, uint8_t* buffe
 
 bool DeviceLink::ReadEeprom(EepromKind kind, uint16_t address, uint8_t* buffer, size_t n)
 {
-    if (n > kMaxReadData || (n > 0 && buffer == nullptr) || IsLinkBusy())
+    if (!profile_.eepromReads || n > kMaxReadData || (n > 0 && buffer == nullptr) || IsLinkBusy())
         return false;
     clock_.Sleep(kEepromReadPauseMs);
     std::optional<PortHold> hold = TryHoldPort();

@@ -35,8 +35,9 @@ inline constexpr std::string_view kCommunicationProblemsCaption = "Alert";
 struct LinkProfile {
     uint32_t dspPolls = 30;            // READ DSP and WRITE DSP
     uint32_t eepromWriteWaitFactor = 3; // the DSP tool triples the EEPROM write waits
+    bool eepromReads = true;            // the updater never reads the EEPROM: ReadEeprom refuses
     static LinkProfile DspTool() { return {}; }
-    static LinkProfile Updater() { return {15, 1}; }
+    static LinkProfile Updater() { return {15, 1, false}; }
 };
 
 // Poll counts of the requests whose wait does not depend on their length.
@@ -105,7 +106,8 @@ public:
     // Refusable unless access is PortAccess::Wait (then refused only offline or not connected).
     bool WriteEeprom(EepromKind kind, uint16_t address, const uint8_t* data, size_t n,
                      PortAccess access = PortAccess::Refusable);
-    // Opcode kind × 2 + 4 after a 4 ms pause; n at most 246. Refusable.
+    // Opcode kind × 2 + 4 after a 4 ms pause; n at most 246. Refusable; always refused
+    // when the profile has no EEPROM reads.
     bool ReadEeprom(EepromKind kind, uint16_t address, uint8_t* buffer, size_t n);
     // Opcode 10; offline: true at once.
     bool SetDeviceBaudrate(uint8_t code);

@@ -202,6 +202,12 @@ void ProgramDownload::ShowRefusal(const std::string& name, const DownloadFileOut
     }
 }
 
+DownloadFileOutcome ProgramDownload::CheckProgramFile(const std::string& name, int n, bool twoFileMode) const
+{
+    std::vector<uint8_t> unused;
+    return ReadProgramFile(name, n, twoFileMode, unused);
+}
+
 int ProgramDownload::DownloadProgram(int n, const std::string& fileName, uint8_t& bankCount)
 {
     if (link_.IsOfflineMode())

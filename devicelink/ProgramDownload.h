@@ -69,6 +69,9 @@ public:
     int DownloadProgram(int n, const std::string& fileName, uint8_t& bankCount);
     // Downloads the file named by DownloadFileName() under program number n + 1.
     DownloadFileOutcome DownloadProgramFile(int n, bool twoFileMode);
+    // Reads the named file whole and judges it for the bank of program number n + 1,
+    // sending nothing: Written when it can be downloaded.
+    DownloadFileOutcome CheckProgramFile(const std::string& name, int n, bool twoFileMode) const;
     // Request 13, after every download run (waits for the port).
     bool SendProgrammingDone();
 

@@ -43,6 +43,7 @@ LAYERS = [
     ("simulator", ["simulator/*"], ["platform/win", "platform/d2xx"], False),
     ("panels", ["panels/*"], DSP_TOOL_BELOW_PANELS, True),
     ("tonedesk", ["tonedesk/*"], DSP_TOOL_BELOW_PANELS + ["panels", "simulator"], True),
+    ("updater", ["updater/*"], PLATFORM + ["link core", "link pictures"], True),
     ("analyzer", ["analyzer/*"], PLATFORM, True),
     ("test equipment and tools", ["tests/*", "bench/*", "tools/*"], ANYTHING, True),
 ]

@@ -1,0 +1,41 @@
+#pragma once
+// Test equipment, used only when VQ-File-Update is started with
+// --autotest-update VQ1|VQ2 FILE (the end-to-end test and `make run-updater-autotest`
+// do that against procsim): presses the update button, answers the file dialog
+// with FILE and every message box with OK, printing each, and closes the window
+// when no update has ended within the deadline. Without the option none of this
+// exists and the program behaves as it always does.
+#include "platform/vcl/DialogProvider.h"
+#include "updater/UpdateSession.h"
+#include "updater/UpdaterWindow.h"
+
+#include <QTimer>
+
+#include <string>
+
+namespace updater {
+
+inline constexpr const char* kAutotestUpdateOption = "--autotest-update";
+
+class AutotestUpdate final : public vcl::DialogProvider {
+public:
+    // Gives up (and closes the window) when the update has not ended within this time.
+    static constexpr int kDeadlineMs = 90000;
+
+    AutotestUpdate(UpdateSession& session, TForm1& window, int updateType, std::string fileName);
+    ~AutotestUpdate() override;
+    // Queues the press of the update button; call before the message loop runs.
+    void Start();
+
+    int MessageBox(const QString& text, const QString& caption, unsigned flags) override;
+    bool ExecuteFileDialog(vcl::FileDialogRequest& request) override;
+
+private:
+    UpdateSession& session_;
+    TForm1& window_;
+    int updateType_;
+    std::string fileName_;
+    QTimer deadline_;
+};
+
+} // namespace updater

@@ -1,0 +1,263 @@
+#include "updater/UpdateSession.h"
+
+#include "platform/win/FileNames.h"
+
+#include <array>
+#include <fstream>
+#include <functional>
+#include <system_error>
+
+namespace updater {
+
+namespace {
+// SET BAUDRATE codes: the probe (the fast rate), and back to 19200 on the odd / even crystal variant.
+constexpr uint8_t kFastRateCode = 3;
+constexpr uint8_t kSlowRateCodeOdd = 47;
+constexpr uint8_t kSlowRateCodeEven = 51;
+constexpr uint32_t kStartBaudRate = 19200;
+constexpr int kDrainPolls = 400;
+constexpr uint32_t kDrainPollMs = 10;
+constexpr uint8_t kStateNotYetStarted = 0;
+
+devicelink::TransferOptions UpdaterRing()
+{
+    devicelink::TransferOptions options;
+    options.ringSize = kUpdaterRingSize;
+    return options;
+}
+} // namespace
+
+// Nobody to ask (no window attached): OK boxes vanish, the dialog is cancelled.
+class UpdateSession::NullUi final : public UpdaterUi {
+public:
+    void ShowOkBox(std::string_view, std::string_view) override {}
+    std::optional<std::string> ChooseProgramFile(std::string_view) override { return std::nullopt; }
+    void EndProgram() override {}
+    void ShowTransferWindow() override {}
+    void SetTransferBarMaximum(int) override {}
+    void SetTransferBarPosition(int) override {}
+    void RemoveBorderIcons() override {}
+    void HideTransferWindow() override {}
+    void ShowMessage(std::string_view, std::string_view) override {}
+    void ShowSystemMessage(std::string_view, std::string_view) override {}
+    void ProcessPendingMessages() override {}
+    void PostToGuiThread(std::function<void()>) override {}
+};
+
+// The worker's and the download's display: the session's window, or nobody.
+UpdaterUi& UpdateSession::Ui()
+{
+    return ui_ ? *ui_ : *nullUi_;
+}
+
+namespace {
+// Forwards to whatever UpdaterUi the session has at the time of the call, so that the
+// queue and the download can be made before the window is attached.
+class DisplayForwarder final : public devicelink::TransferDisplay {
+public:
+    explicit DisplayForwarder(std::function<UpdaterUi&()> ui) : ui_(std::move(ui)) {}
+    void ShowTransferWindow() override {}
+    void SetTransferBarMaximum(int) override {}
+    void SetTransferBarPosition(int) override {}
+    void RemoveBorderIcons() override {}
+    void HideTransferWindow() override {}
+    void ShowMessage(std::string_view text, std::string_view caption) override { ui_().ShowOkBox(text, caption); }
+    void ShowSystemMessage(std::string_view text, std::string_view caption) override { ui_().ShowOkBox(text, caption); }
+    void ProcessPendingMessages() override { ui_().ProcessPendingMessages(); }
+    void PostToGuiThread(std::function<void()> task) override { ui_().PostToGuiThread(std::move(task)); }
+
+private:
+    std::function<UpdaterUi&()> ui_;
+};
+} // namespace
+
+UpdateSession::UpdateSession(UpdateOptions options)
+    : options_(std::move(options)),
+      linkClock_(options_.linkClock ? *options_.linkClock : win::DefaultClock()),
+      nullUi_(std::make_unique<NullUi>()),
+      link_(linkClock_, devicelink::LinkProfile::Updater()),
+      requests_(link_, [this](int bank) { return identity_.BankBase(bank); })
+{
+    // One attempt per exchange, and nobody is ever asked whether to give up.
+    link_.SetAttemptLimit(1);
+    link_.SetFailureQuestionArmed(0);
+    display_ = std::make_unique<DisplayForwarder>([this]() -> UpdaterUi& { return Ui(); });
+    win::Clock& workerClock = options_.workerClock ? *options_.workerClock : linkClock_;
+    transfer_ = std::make_unique<devicelink::TransferQueue>(requests_, *display_, workerClock, UpdaterRing());
+    download_ = std::make_unique<devicelink::ProgramDownload>(link_, *display_, options_.workingDirectory);
+}
+
+UpdateSession::~UpdateSession()
+{
+    transfer_->StopTransferThread();
+}
+
+void UpdateSession::CreateDspWriteLog()
+{
+    // The file exists after every run and stays empty: the updater sends no DSP writes.
+    std::ofstream(options_.workingDirectory / "alltrans.txt", std::ios::binary | std::ios::trunc);
+}
+
+bool UpdateSession::Open(int updateType)
+{
+    if (!link_.Port().OpenDevice("DEV0")) {
+        Ui().ShowOkBox(kNoInterfaceText, "");
+        return false;
+    }
+    link_.Port().SetActivePort(0);
+    link_.SetConnected(true);
+    link_.SetPortBaudRate(kStartBaudRate);
+    transfer_->StartTransferThread();
+    updateType_ = updateType;
+    return true;
+}
+
+HandshakeResult UpdateSession::HandshakeStep()
+{
+    if (closed_)
+        return HandshakeResult::Finished;
+    if (!link_.SetDeviceBaudrate(kFastRateCode)) {
+        ProbeFailed();
+        return HandshakeResult::ProbeAgain;
+    }
+    link_.SetDeviceBaudrate(kFastRateCode);
+    link_.SyncLink();
+    link_.SetFastBaudrate();
+    link_.SyncLink();
+    for (int i = 0; i < 3; ++i)
+        link_.SetPcMode(1);
+    link_.SyncLink();
+
+    const int state = IdentifyDeviceForUpdate();
+    // Without an identification the processor's state is unknown: nothing is
+    // programmed blind, the handshake probes again.
+    if (state < 0)
+        return HandshakeResult::ProbeAgain;
+    if (state == kStateDoNotProgram) {
+        SetPcModeOffThreeTimes();
+        CloseUpdateSession();
+        return HandshakeResult::Finished;
+    }
+    DownloadProgramFromDialog(updateType_ - 1);
+    FinishUpdateSession();
+    return HandshakeResult::Finished;
+}
+
+void UpdateSession::ProbeFailed()
+{
+    if (++probeFailures_ <= 1) {
+        link_.SetPortBaudRate(kStartBaudRate);
+        return;
+    }
+    link_.RaiseCrystalVariantCounter();
+    link_.SetFastBaudrate();
+    link_.SyncLink();
+    probeFailures_ = 0;
+}
+
+int UpdateSession::IdentifyDeviceForUpdate()
+{
+    if (link_.IsLinkBusy())
+        return -1;
+    std::array<uint8_t, devicelink::kDeviceIdentitySize> answer{};
+    const std::array<uint8_t, 1> request{uint8_t(devicelink::LinkOpcode::Identify)};
+    if (!link_.Exchange(request, devicelink::kDeviceIdentitySize, devicelink::kIdentifyPolls,
+                        devicelink::PortAccess::Refusable, answer, devicelink::BusyFlag::DspWriteOrIdentification)) {
+        identity_.ClearBankBases();
+        return -1;
+    }
+    identity_.Store(answer);
+    return identity_.StateByte();
+}
+
+int UpdateSession::DownloadProgramFromDialog(int t)
+{
+    const std::optional<std::string> chosen = Ui().ChooseProgramFile(t == 0 ? kVq1Filter : kVq2Filter);
+    if (!chosen || chosen->empty()) {
+        outcome_ = UpdateOutcome::Cancelled;
+        return 0;
+    }
+    DownloadChosenFile(t, *chosen);
+    download_->SendProgrammingDone();
+    return 1;
+}
+
+void UpdateSession::DownloadChosenFile(int t, const std::string& fileName)
+{
+    using devicelink::DownloadFileResult;
+    const std::string companion = devicelink::CompanionFileName(fileName);
+    std::error_code error;
+    if (std::filesystem::is_regular_file(win::FindFile(companion, options_.workingDirectory), error))
+        bankCount_ = 2;
+    const bool twoFileMode = bankCount_ == 2;
+    if (!std::filesystem::is_regular_file(win::FindFile(fileName, options_.workingDirectory), error)) {
+        outcome_ = UpdateOutcome::Missing;
+        Ui().ShowOkBox(std::string(devicelink::kUpdateFileMissingPrefix) + fileName +
+                           std::string(devicelink::kUpdateFileMissingSuffix),
+                       kErrorCaption);
+        return;
+    }
+
+    // Both files are read and judged before the first write (a check that sends
+    // nothing), so that an unusable companion does not leave a new first program
+    // beside an old second one.
+    struct Piece {
+        const std::string& name;
+        int n;
+    };
+    std::array<Piece, 2> pieces{Piece{fileName, t}, Piece{companion, t + 2}};
+    const size_t pieceCount = twoFileMode ? 2 : 1;
+    for (size_t i = 0; i < pieceCount; ++i) {
+        const devicelink::DownloadFileOutcome check = download_->CheckProgramFile(pieces[i].name, pieces[i].n, twoFileMode);
+        if (check.result != DownloadFileResult::Written) {
+            outcome_ = UpdateOutcome::Unusable;
+            Ui().ShowOkBox(std::string(kUnusableFilePrefix) + pieces[i].name + std::string(kUnusableFileMiddle) +
+                               check.problem + std::string(kUnusableFileSuffix),
+                           kErrorCaption);
+            return;
+        }
+    }
+
+    for (size_t i = 0; i < pieceCount; ++i) {
+        download_->SetDownloadFileName(pieces[i].name);
+        const devicelink::DownloadFileOutcome written = download_->DownloadProgramFile(pieces[i].n, twoFileMode);
+        if (written.result != DownloadFileResult::Written) {
+            // The download stops at the first write the processor does not take, and
+            // the bank stays without its signature: never reported as finished.
+            ++failedDownloads_;
+            outcome_ = UpdateOutcome::WriteFailed;
+            Ui().ShowOkBox(std::string(kProgrammingFailedPrefix) + pieces[i].name + std::string(kProgrammingFailedSuffix),
+                           kErrorCaption);
+            return;
+        }
+    }
+    if (identity_.StateByte() == kStateNotYetStarted)
+        link_.SendControlRequest(ControlArgumentFor(t));
+    outcome_ = UpdateOutcome::Programmed;
+    Ui().ShowOkBox(devicelink::kProgrammingFinishedText, devicelink::kProgrammingFinishedCaption);
+}
+
+void UpdateSession::SetPcModeOffThreeTimes()
+{
+    for (int i = 0; i < 3; ++i)
+        link_.SetPcMode(0);
+}
+
+void UpdateSession::CloseUpdateSession()
+{
+    if (!closed_) {
+        closed_ = true;
+        if (link_.IsConnected()) {
+            for (int i = 0; i < kDrainPolls && transfer_->FillLevel() != 0; ++i)
+                linkClock_.Sleep(kDrainPollMs);
+            transfer_->StopTransferThread();
+            SetPcModeOffThreeTimes();
+            link_.SetDeviceBaudrate(link_.CrystalVariantCounter() % 2 == 1 ? kSlowRateCodeOdd : kSlowRateCodeEven);
+            link_.ClosePort();
+            link_.SetConnected(false);
+        }
+    }
+    Ui().EndProgram();
+}
+
+} // namespace updater

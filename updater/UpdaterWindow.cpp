@@ -1,0 +1,175 @@
+#include "updater/UpdaterWindow.h"
+
+#include "devicelink/UpdaterPicture.h"
+#include "platform/vcl/Application.h"
+
+namespace updater {
+
+namespace {
+
+constexpr unsigned kHandshakeFirstTickMs = 200;
+constexpr unsigned kShowButtonsMs = 10;
+constexpr int kProgressBarMaximum = 14336;
+
+QString Text(std::string_view text)
+{
+    return QString::fromLatin1(text.data(), qsizetype(text.size()));
+}
+
+} // namespace
+
+std::string GetVersionText()
+{
+    return "Version 2.10, Rev 1, 06-03-2011";
+}
+
+TForm1::TForm1(UpdateSession& session) : vcl::TForm(QStringLiteral("VQ-File-Update")), session_(session)
+{
+    SetBorderStyle(vcl::bsDialog);
+    SetClientSize(168, 192);
+    SetColor(vcl::clBlack);
+
+    Image1 = new vcl::TImage(this);
+    Image1->SetBounds(24, 8, 123, 54);
+    Image1->SetCenter(true);
+    Image1->SetPicture(vcl::TPicture(devicelink::DrawUpdaterPicture(123, 54), QStringLiteral("updater")));
+
+    Label1 = new vcl::TLabel(this);
+    Label1->SetLeft(8);
+    Label1->SetTop(168);
+    vcl::TFont labelFont;
+    labelFont.Name = QStringLiteral("DejaVu Sans Condensed");
+    labelFont.Height = -11;
+    labelFont.Color = vcl::clWhite;
+    Label1->SetFont(labelFont);
+
+    Button3 = new vcl::TButton(this, QStringLiteral("Update VQ1 File"));
+    Button3->SetBounds(8, 72, 153, 41);
+    Button3->OnClick = vcl::Bind(this, &TForm1::Button3Click);
+    Button3->Hide();
+    Button4 = new vcl::TButton(this, QStringLiteral("Update VQ2 File"));
+    Button4->SetBounds(8, 120, 153, 41);
+    Button4->OnClick = vcl::Bind(this, &TForm1::Button4Click);
+    Button4->Hide();
+    for (vcl::TButton* button : {Button3, Button4})
+        button->SetColor(vcl::clBtnFace);
+
+    // The microcontroller flashing's button and bar: hidden, as the gesture that
+    // would reveal them is not part of this program yet.
+    Button2 = new vcl::TButton(this, QStringLiteral("Firmware Update"));
+    Button2->SetBounds(32, 144, 105, 17);
+    Button2->Hide();
+    ProgressBar1 = new vcl::TProgressBar(this);
+    ProgressBar1->SetBounds(8, 120, 153, 17);
+    ProgressBar1->SetMin(0);
+    ProgressBar1->SetMax(kProgressBarMaximum);
+    ProgressBar1->Hide();
+
+    Timer1.SetEnabled(false);
+    Timer1.SetInterval(kHandshakeFirstTickMs);
+    Timer1.SetOnTimer(vcl::Bind(this, &TForm1::Timer1Timer));
+    Timer3.SetInterval(kShowButtonsMs);
+    Timer3.SetOnTimer(vcl::Bind(this, &TForm1::Timer3Timer));
+    Timer3.SetEnabled(true);
+
+    OnClose = vcl::Bind(this, &TForm1::FormClose);
+    session_.SetUi(this);
+    FormCreate(this);
+}
+
+TForm1::~TForm1()
+{
+    session_.Transfer().StopTransferThread();
+    session_.SetUi(nullptr);
+}
+
+void TForm1::FormCreate(vcl::TObject*)
+{
+    Label1->SetCaption(QString::fromStdString(GetVersionText()));
+    session_.CreateDspWriteLog();
+}
+
+void TForm1::FormClose(vcl::TObject*, vcl::TCloseAction&)
+{
+    Timer1.SetEnabled(false);
+    Timer3.SetEnabled(false);
+    // After an update the stop sequence has run already; it runs once.
+    session_.CloseUpdateSession();
+}
+
+void TForm1::Button3Click(vcl::TObject*)
+{
+    StartUpdate(1);
+}
+
+void TForm1::Button4Click(vcl::TObject*)
+{
+    StartUpdate(2);
+}
+
+void TForm1::StartUpdate(int updateType)
+{
+    // One update per run: a second press while the handshake probes changes nothing.
+    if (session_.UpdateType() != 0 || session_.Closed())
+        return;
+    Button2->Hide();
+    if (!session_.Open(updateType)) {
+        Timer3.SetEnabled(false);
+        Button3->Hide();
+        Button4->Hide();
+        Close();
+        return;
+    }
+    Timer1.SetInterval(kHandshakeFirstTickMs);
+    Timer1.SetEnabled(true);
+}
+
+void TForm1::Timer1Timer(vcl::TObject*)
+{
+    Timer1.SetEnabled(false);
+    Timer1.SetInterval(kProbeIntervalMs);
+    if (session_.HandshakeStep() == HandshakeResult::ProbeAgain) {
+        Timer1.SetEnabled(true);
+        return;
+    }
+    Close();
+}
+
+void TForm1::Timer3Timer(vcl::TObject*)
+{
+    Button3->Show();
+    Button4->Show();
+}
+
+void TForm1::ShowOkBox(std::string_view text, std::string_view caption)
+{
+    vcl::Application().MessageBox(Text(text), Text(caption), vcl::MB_OK);
+}
+
+std::optional<std::string> TForm1::ChooseProgramFile(std::string_view filter)
+{
+    OpenDialog1.SetFilter(Text(filter));
+    OpenDialog1.SetFilterIndex(1);
+    if (!OpenDialog1.Execute() || OpenDialog1.FileName().isEmpty())
+        return std::nullopt;
+    return OpenDialog1.FileName().toStdString();
+}
+
+void TForm1::EndProgram()
+{
+    Timer1.SetEnabled(false);
+    Timer3.SetEnabled(false);
+    vcl::Application().Terminate();
+}
+
+void TForm1::ProcessPendingMessages()
+{
+    vcl::Application().ProcessMessages();
+}
+
+void TForm1::PostToGuiThread(std::function<void()> task)
+{
+    vcl::Application().Queue(std::move(task));
+}
+
+} // namespace updater
