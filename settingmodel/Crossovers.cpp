@@ -20,17 +20,17 @@ struct CrossoverDesign {
     int factorColumn; // the side's first-order column; biquad k uses factorColumn + k
     void (*calcBiquad)(double f, double gainDb, double q, BiquadCoefficients& rec);
     void (*calcFirstOrder)(double f, double gainDb, BiquadCoefficients& rec);
-    double (*biquadResponse)(double f, double fc, double q);
-    double (*firstOrderResponse)(double f, double fc);
+    double (*biquadPower)(double f, double fc, double q);
+    double (*firstOrderPower)(double f, double fc);
 };
 
 const CrossoverDesign kHighpassDesign{
     {kHighpassBiquad1, kHighpassBiquad2, kHighpassBiquad3}, kHighpassFirstOrder, kHighpassFactorColumn,
-    &CalcHighPass2, &CalcHighPass1, &HighPass2Response, &HighPass1Response};
+    &CalcHighPass2, &CalcHighPass1, &HighPass2Power, &HighPass1Power};
 
 const CrossoverDesign kLowpassDesign{
     {kLowpassBiquad1, kLowpassBiquad2, kLowpassBiquad3}, kLowpassFirstOrder, kLowpassFactorColumn,
-    &CalcLowPass2, &CalcLowPass1, &LowPass2Response, &LowPass1Response};
+    &CalcLowPass2, &CalcLowPass1, &LowPass2Power, &LowPass1Power};
 
 const CrossoverDesign& DesignOf(CrossoverSide side)
 {
@@ -66,10 +66,12 @@ CrossoverSections DesignCrossoverSections(CrossoverSide side, int type, int slop
 double CrossoverSectionsDb(CrossoverSide side, const CrossoverSections& sections, double f)
 {
     const CrossoverDesign& design = DesignOf(side);
-    double dB = design.firstOrderResponse(f, sections.firstOrderFc);
+    // The display redraws this for every grid point on every slider move: one
+    // logarithm of the stages' product costs a quarter of one per stage.
+    double power = design.firstOrderPower(f, sections.firstOrderFc);
     for (int k = 0; k < 3; ++k)
-        dB += design.biquadResponse(f, sections.fc[std::size_t(k)], sections.q[std::size_t(k)]);
-    return dB;
+        power *= design.biquadPower(f, sections.fc[std::size_t(k)], sections.q[std::size_t(k)]);
+    return 10.0 * std::log10(power);
 }
 
 double SettingModel::CrossoverIndexToHz(double index) const
