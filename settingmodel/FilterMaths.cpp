@@ -41,15 +41,6 @@ double QuotientDb(double nr, double ni, double dr, double di)
     return 20.0 * std::log10(std::sqrt(re * re + im * im));
 }
 
-// |N/D|² with N and D given by real and imaginary parts; |D|² = 0 gives 1.
-double QuotientPower(double nr, double ni, double dr, double di)
-{
-    const double denominator = dr * dr + di * di;
-    if (denominator == 0.0)
-        return 1.0;
-    return (nr * nr + ni * ni) / denominator;
-}
-
 } // namespace
 
 double LinearGain(double gainDb)
@@ -211,38 +202,6 @@ double LowPass1Response(double f, double fc)
         return 0.0;
     const double x = f / fc;
     return QuotientDb(1.0, 0.0, 1.0, x);
-}
-
-double HighPass2Power(double f, double fc, double q)
-{
-    if (fc == 0.0 || q == 0.0)
-        return 1.0;
-    const double x = f / fc;
-    return QuotientPower(-x * x, 0.0, 1.0 - x * x, x / q);
-}
-
-double LowPass2Power(double f, double fc, double q)
-{
-    if (fc == 0.0 || q == 0.0)
-        return 1.0;
-    const double x = f / fc;
-    return QuotientPower(1.0, 0.0, 1.0 - x * x, x / q);
-}
-
-double HighPass1Power(double f, double fc)
-{
-    if (fc == 0.0)
-        return 1.0;
-    const double x = f / fc;
-    return QuotientPower(x, 0.0, 1.0, x);
-}
-
-double LowPass1Power(double f, double fc)
-{
-    if (fc == 0.0)
-        return 1.0;
-    const double x = f / fc;
-    return QuotientPower(1.0, 0.0, 1.0, x);
 }
 
 } // namespace settingmodel

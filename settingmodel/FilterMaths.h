@@ -37,12 +37,4 @@ double LowPass2Response(double f, double fc, double q);
 double HighPass1Response(double f, double fc);
 double LowPass1Response(double f, double fc);
 
-// The same prototypes as squared magnitudes |H|² (1 where the Response gives
-// 0 dB): a chain of stages is 10·log10 of their product, one logarithm for the
-// whole chain instead of one per stage.
-double HighPass2Power(double f, double fc, double q);
-double LowPass2Power(double f, double fc, double q);
-double HighPass1Power(double f, double fc);
-double LowPass1Power(double f, double fc);
-
 } // namespace settingmodel
