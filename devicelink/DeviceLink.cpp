@@ -152,6 +152,7 @@ bool DeviceLink::Transact(size_t payloadLength, size_t answerLength, uint8_t hea
     if (handle == nullptr)
         return answerLength == 0;
 
+    DrainLateAnswer(handle);
     answer_[LinkFrame::kPayloadOffset] = 0xFF;
     int attemptsMade = 0;
     size_t bytesRead = 0;
@@ -167,14 +168,7 @@ bool DeviceLink::Transact(size_t payloadLength, size_t answerLength, uint8_t hea
             return true;
         }
 
-        uint32_t waiting = 0;
-        for (uint32_t poll = 0; poll < answerPolls; ++poll) {
-            uint32_t rx = 0, tx = 0, events = 0;
-            waiting = FT_GetStatus(handle, &rx, &tx, &events) == FT_OK ? rx : 0;
-            if (waiting >= expected)
-                break;
-            clock_.Sleep(1);
-        }
+        const uint32_t waiting = WaitForAnswer(handle, expected, answerPolls);
         bytesRead = port_.PortRead(answer_.data(), std::min<uint32_t>(waiting, uint32_t(answer_.size())));
         const bool valid =
             LinkFrame::IsValidAnswer(std::span<const uint8_t>(answer_.data(), bytesRead), answerLength, opcode);
@@ -183,6 +177,8 @@ bool DeviceLink::Transact(size_t payloadLength, size_t answerLength, uint8_t hea
         log_->LogAnswer(header, answer_.data(), bytesRead);
         if (valid) {
             answerLength_ = answerLength;
+            if (attempt > 0)
+                lateAnswer_ = LateAnswer{expected, clock_.NowMicros() + uint64_t(answerPolls) * 1000};
             return true;
         }
         log_->LogRetry(attempt, bytesRead);
@@ -195,6 +191,52 @@ bool DeviceLink::Transact(size_t payloadLength, size_t answerLength, uint8_t hea
     // Asked once the port is free (PortHold::Release).
     ++pendingQuestions_;
     return false;
+}
+
+uint32_t DeviceLink::WaitForAnswer(FT_HANDLE handle, size_t expected, uint32_t polls)
+{
+    // Woken by the bytes themselves: the first poll looks at once, the last one
+    // (polls - 1) ms later, and a wait in vain ends with the last poll's pause.
+    if (polls > 0) {
+        uint32_t rx = 0;
+        if (FT_WaitForReceived(handle, uint32_t(expected), (polls - 1) * 1000, &rx) == FT_OK) {
+            if (rx < expected)
+                clock_.Sleep(1);
+            return rx;
+        }
+    }
+    // A device that cannot wait (or reports an error) is polled every millisecond.
+    uint32_t waiting = 0;
+    for (uint32_t poll = 0; poll < polls; ++poll) {
+        uint32_t rx = 0, tx = 0, events = 0;
+        waiting = FT_GetStatus(handle, &rx, &tx, &events) == FT_OK ? rx : 0;
+        if (waiting >= expected)
+            break;
+        clock_.Sleep(1);
+    }
+    return waiting;
+}
+
+void DeviceLink::DrainLateAnswer(FT_HANDLE handle)
+{
+    if (!lateAnswer_)
+        return;
+    const LateAnswer late = *lateAnswer_;
+    lateAnswer_.reset();
+    const uint64_t now = clock_.NowMicros();
+    if (now >= late.dueByMicros)
+        return;
+    uint32_t rx = 0;
+    const uint64_t left = late.dueByMicros - now;
+    if (FT_WaitForReceived(handle, uint32_t(late.bytes), uint32_t(left), &rx) != FT_OK) {
+        for (uint64_t waited = 0; waited < left; waited += 1000) {
+            uint32_t tx = 0, events = 0;
+            if (FT_GetStatus(handle, &rx, &tx, &events) == FT_OK && rx >= late.bytes)
+                break;
+            clock_.Sleep(1);
+        }
+    }
+    // The request's own purge, which follows, drops them.
 }
 
 bool DeviceLink::ExchangeHeld(PortHold& hold, std::span<const uint8_t> payload, size_t answerLength, uint32_t polls)
@@ -379,6 +421,7 @@ bool DeviceLink::SyncLink()
 void DeviceLink::ClosePort()
 {
     PortHold hold = HoldPort();
+    lateAnswer_.reset();
     port_.CloseActive();
 }
 

@@ -158,6 +158,12 @@ private:
     static constexpr size_t kAnswerBufferSize = 512;
 
     bool Transact(size_t payloadLength, size_t answerLength, uint8_t header, uint32_t polls);
+    // Waits for `expected` bytes for `polls` polls and returns the count waiting: an
+    // answer complete by the last poll is taken, and a wait in vain lasts all polls.
+    uint32_t WaitForAnswer(FT_HANDLE handle, size_t expected, uint32_t polls);
+    // After an exchange that needed another attempt the first one's late answer may
+    // still come: it is given its time before the next request, whose purge drops it.
+    void DrainLateAnswer(FT_HANDLE handle);
     std::optional<PortHold> AcquirePort(PortAccess access);
     void ReleasePort(std::unique_lock<std::mutex>& lock);
     void AskFailureQuestion();
@@ -181,6 +187,11 @@ private:
     std::array<uint8_t, kAnswerBufferSize> answer_{};
     size_t answerLength_ = 0;
     int pendingQuestions_ = 0;
+    struct LateAnswer {
+        size_t bytes = 0;
+        uint64_t dueByMicros = 0;
+    };
+    std::optional<LateAnswer> lateAnswer_;
 
     std::atomic<bool> offline_{false};
     std::atomic<bool> connected_{false};

@@ -1,6 +1,10 @@
 #include "devicelink/DeviceLinkSession.h"
 
+#include "platform/d2xx/LatencyTimer.h"
+#include "platform/d2xx/TermiosPortBackend.h"
 #include "settingmodel/DemoModels.h"
+
+#include <iostream>
 
 namespace devicelink {
 
@@ -80,6 +84,20 @@ void DeviceLinkSession::OpenDspWriteLog()
     log_.OpenDspWriteLog(options_.workingDirectory / "alltrans.txt");
 }
 
+void DeviceLinkSession::ReportSlowAdapter()
+{
+    // Every exchange waits out the adapter's latency timer: 16 ms instead of 1
+    // makes a whole setting several seconds slower. The port asked for 1 ms;
+    // the driver may have refused, and only the read-back tells.
+    uint8_t timerMs = 0;
+    if (FT_GetLatencyTimer(link_.Port().Record(0).handle, &timerMs) != FT_OK || timerMs == 1)
+        return;
+    const std::string advice =
+        d2xx::LatencyTimerAdvice(d2xx::LatencyTimerFile(d2xx::TermiosPortBackend::DevicePath(0)), timerMs);
+    log_.LogNote(advice);
+    std::cerr << advice << std::endl;
+}
+
 ConnectOutcome DeviceLinkSession::Connect()
 {
     if (connectPressed_ || ended_)
@@ -88,6 +106,8 @@ ConnectOutcome DeviceLinkSession::Connect()
 
     log_.OpenDebugLog(options_.workingDirectory / "Debug.txt");
     const bool deviceOpen = link_.Port().OpenDevice("DEV0");
+    if (deviceOpen)
+        ReportSlowAdapter();
     if (!deviceOpen) {
         if (Ui().MessageBox(kNoDeviceDemoQuestion, "", BoxButtons::YesNo) != BoxAnswer::Yes) {
             CloseSession();

@@ -184,6 +184,8 @@ public:
     const ModelValues& Model() const { return model_; }
 
 private:
+    // Tells "Debug.txt" and standard error when the adapter's latency timer is not 1 ms.
+    void ReportSlowAdapter();
     class LinkUiBridge;
     class DisplayBridge;
 

@@ -18,7 +18,8 @@ TransferQueue::TransferQueue(TransferRequests& requests, TransferDisplay& displa
       clock_(clock),
       options_(options),
       priority_(priority ? std::move(priority) : std::make_unique<SystemWorkerPriority>()),
-      ring_(options.ringSize)
+      ring_(options.ringSize),
+      wakeable_(dynamic_cast<win::SystemClock*>(&clock) != nullptr)
 {
 }
 
@@ -71,6 +72,7 @@ QueueResult TransferQueue::QueueDspWrite(uint8_t chip, uint16_t wordAddress, con
     if (!store)
         SupersedePending(kTransferDspWrite, chip, wordAddress, n);
     ring_.AdvanceWriteIndex();
+    WakeWorker();
     display_.ProcessPendingMessages();
     return QueueResult::Queued;
 }
@@ -85,6 +87,7 @@ QueueResult TransferQueue::QueueEepromWrite(uint8_t chip, uint16_t eepromAddress
     // store-mode write (their addresses are not even of the same kind).
     FillEntry(kTransferEepromWrite, chip, eepromAddress, data, n);
     ring_.AdvanceWriteIndex();
+    WakeWorker();
     display_.ProcessPendingMessages();
     return QueueResult::Queued;
 }
@@ -99,6 +102,7 @@ QueueResult TransferQueue::QueueDspRead(uint8_t chip, uint16_t wordAddress, int 
     entry.callback = std::move(callback);
     SupersedePending(kTransferDspRead, chip, wordAddress, n);
     ring_.AdvanceWriteIndex();
+    WakeWorker();
     return QueueResult::Queued;
 }
 
@@ -121,6 +125,7 @@ void TransferQueue::ShowTransferProgress()
 {
     clock_.Sleep(kShowProgressPauseMs);
     TransferProgress::BarUpdate bar = progress_.OpenAfterQueueing(ring_.FillLevel());
+    WakeWorker(); // its empty polls count the display down
     display_.ShowTransferWindow();
     // An SD-card export leaves its own maximum on the bar; this display is
     // scaled for 14336 like the store display.
@@ -131,6 +136,7 @@ void TransferQueue::ShowTransferProgress()
 void TransferQueue::BeginStoreProgress()
 {
     progress_.OpenBeforeQueueing();
+    WakeWorker();
     display_.ShowTransferWindow();
     display_.SetTransferBarMaximum(TransferProgress::kBarMaximum);
     display_.RemoveBorderIcons();

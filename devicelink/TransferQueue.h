@@ -23,7 +23,9 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <condition_variable>
 #include <memory>
+#include <mutex>
 #include <string_view>
 
 namespace devicelink {
@@ -142,6 +144,10 @@ private:
     TransferEntry& FillEntry(uint8_t type, uint8_t chip, uint16_t address, const uint8_t* data, int n);
     void CountDownOnEmptyPoll();
     void PostBarPosition();
+    // The worker's pause on an empty ring; see TransferThread.cpp.
+    bool PauseOnEmptyRing();
+    // Ends that pause early: something was queued, a countdown began, or the worker is to stop.
+    void WakeWorker();
 
     TransferRequests& requests_;
     TransferDisplay& display_;
@@ -159,6 +165,11 @@ private:
     std::atomic<bool> workerRunning_{false};
     std::atomic<bool> workerFinished_{false};
     std::atomic<bool> stopRequested_{false};
+    // Only on the system clock does the worker sleep until woken; on any other
+    // clock its empty pause is the clock's own, so tests step it exactly.
+    const bool wakeable_;
+    std::mutex wakeMutex_;
+    std::condition_variable wake_;
 };
 
 } // namespace devicelink

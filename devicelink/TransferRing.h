@@ -49,6 +49,9 @@ struct TransferEntry {
 class TransferRing {
 public:
     explicit TransferRing(uint32_t size = kTransferRingSize);
+    ~TransferRing();
+    TransferRing(const TransferRing&) = delete;
+    TransferRing& operator=(const TransferRing&) = delete;
 
     uint32_t Size() const { return size_; }
     uint32_t WriteIndex() const { return write_.load(std::memory_order_acquire); }
@@ -60,7 +63,7 @@ public:
     bool IsFull() const { return FillLevel() == size_ - 1; }
 
     // Producer side (GUI thread).
-    TransferEntry& EntryAtWriteIndex() { return entries_[write_.load(std::memory_order_relaxed)]; }
+    TransferEntry& EntryAtWriteIndex() { return Construct(write_.load(std::memory_order_relaxed)); }
     // Marks as superseded every pending entry whose type byte is exactly `type`,
     // whose chip, address and length are the same and whose index differs from
     // the write index by more than kSupersedeDistance as a plain difference of
@@ -70,7 +73,7 @@ public:
     void AdvanceWriteIndex();
 
     // Consumer side (worker).
-    TransferEntry& EntryAtReadIndex() { return entries_[read_.load(std::memory_order_relaxed)]; }
+    TransferEntry& EntryAtReadIndex() { return entries_.get()[read_.load(std::memory_order_relaxed)]; }
     void AdvanceReadIndex();
     // Read index := write index: every pending entry is dropped unsent.
     void DropPending();
@@ -79,8 +82,18 @@ public:
     void SetIndicesForTest(uint32_t readIndex, uint32_t writeIndex);
 
 private:
+    // An entry is built the first time the producer reaches it, so start-up does not
+    // touch all the ring's megabytes; the worker only ever sees entries built before
+    // the write index moved past them.
+    TransferEntry& Construct(uint32_t index);
+
+    struct ReleaseStorage {
+        void operator()(TransferEntry* entries) const;
+    };
+
     uint32_t size_;
-    std::unique_ptr<TransferEntry[]> entries_;
+    std::unique_ptr<TransferEntry, ReleaseStorage> entries_;
+    std::unique_ptr<bool[]> constructed_; // producer side only
     std::atomic<uint32_t> write_{0};
     std::atomic<uint32_t> read_{0};
 };

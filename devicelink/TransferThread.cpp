@@ -1,8 +1,10 @@
 // The transfer worker: takes the ring's entries in order and sends each as one
-// request; polls an empty ring every 10 ms and counts the long-transfer
-// display down.
+// request. On an empty ring it pauses 10 ms at a time while the long-transfer
+// display counts down, and otherwise sleeps until something is queued; either
+// pause ends as soon as an entry comes, so a send starts at once.
 #include "devicelink/TransferQueue.h"
 
+#include <chrono>
 #include <string>
 
 namespace devicelink {
@@ -23,8 +25,8 @@ TransferPass TransferQueue::RunTransferPass()
         ring_.DropPending();
 
     if (ring_.IsEmpty()) {
-        clock_.Sleep(kWorkerEmptyPollMs);
-        CountDownOnEmptyPoll();
+        if (PauseOnEmptyRing())
+            CountDownOnEmptyPoll();
         return TransferPass::EmptyPoll;
     }
 
@@ -92,6 +94,34 @@ void TransferQueue::DispatchEepromWrite(TransferEntry& entry)
         failedEepromWrites_.fetch_add(1);
 }
 
+bool TransferQueue::PauseOnEmptyRing()
+{
+    if (!wakeable_) {
+        clock_.Sleep(kWorkerEmptyPollMs);
+        return true;
+    }
+    const auto woken = [this] { return !ring_.IsEmpty() || stopRequested_.load(); };
+    std::unique_lock lock(wakeMutex_);
+    if (!progress_.IsShown()) {
+        // Idle: no wake-up at all until there is work (or a countdown to run).
+        wake_.wait(lock, [&] { return woken() || progress_.IsShown(); });
+        return false;
+    }
+    // A countdown step is a whole pause on an empty ring, as it always was.
+    return !wake_.wait_for(lock, std::chrono::milliseconds(kWorkerEmptyPollMs), woken);
+}
+
+void TransferQueue::WakeWorker()
+{
+    if (!wakeable_)
+        return;
+    {
+        // Taken so that a worker between its look at the ring and its wait cannot miss the wake-up.
+        std::lock_guard lock(wakeMutex_);
+    }
+    wake_.notify_one();
+}
+
 void TransferQueue::CountDownOnEmptyPoll()
 {
     if (std::optional<uint32_t> ended = progress_.CountDownOnEmptyPoll()) {
@@ -143,6 +173,7 @@ void TransferQueue::StopTransferThread()
     if (!IsTransferThreadRunning())
         return;
     stopRequested_.store(true);
+    WakeWorker();
     // The worker may be waiting for the GUI thread (the failure question):
     // keep handling window messages until it has finished its entry.
     while (!workerFinished_.load()) {

@@ -20,17 +20,15 @@ struct CrossoverDesign {
     int factorColumn; // the side's first-order column; biquad k uses factorColumn + k
     void (*calcBiquad)(double f, double gainDb, double q, BiquadCoefficients& rec);
     void (*calcFirstOrder)(double f, double gainDb, BiquadCoefficients& rec);
-    double (*biquadResponse)(double f, double fc, double q);
-    double (*firstOrderResponse)(double f, double fc);
 };
 
 const CrossoverDesign kHighpassDesign{
     {kHighpassBiquad1, kHighpassBiquad2, kHighpassBiquad3}, kHighpassFirstOrder, kHighpassFactorColumn,
-    &CalcHighPass2, &CalcHighPass1, &HighPass2Response, &HighPass1Response};
+    &CalcHighPass2, &CalcHighPass1};
 
 const CrossoverDesign kLowpassDesign{
     {kLowpassBiquad1, kLowpassBiquad2, kLowpassBiquad3}, kLowpassFirstOrder, kLowpassFactorColumn,
-    &CalcLowPass2, &CalcLowPass1, &LowPass2Response, &LowPass1Response};
+    &CalcLowPass2, &CalcLowPass1};
 
 const CrossoverDesign& DesignOf(CrossoverSide side)
 {
@@ -63,13 +61,71 @@ CrossoverSections DesignCrossoverSections(CrossoverSide side, int type, int slop
     return sections;
 }
 
+namespace {
+
+// The sections with what every grid point needs worked out once: the inverse
+// corners and Qs of the stages that are on.
+class SectionsMagnitude {
+public:
+    SectionsMagnitude(CrossoverSide side, const CrossoverSections& sections)
+        : highpass_(side == CrossoverSide::Highpass)
+    {
+        for (int k = 0; k < 3; ++k) {
+            const double fc = sections.fc[std::size_t(k)];
+            const double q = sections.q[std::size_t(k)];
+            if (fc != 0.0 && q != 0.0)
+                biquads_[std::size_t(biquadCount_++)] = {1.0 / fc, 1.0 / q};
+        }
+        if (sections.firstOrderFc != 0.0) {
+            firstOrderInverseFc_ = 1.0 / sections.firstOrderFc;
+            firstOrderOn_ = true;
+        }
+    }
+
+    // 10·log10 of the product of the stages' |N|² over the product of their |D|²:
+    // one division and one logarithm a point instead of one each per stage.
+    // Analog prototypes at x = f/fc: high-pass2 s²/(s² + s/Q + 1), low-pass2
+    // 1/(s² + s/Q + 1), high-pass1 s/(s + 1), low-pass1 1/(s + 1).
+    double Db(double f) const
+    {
+        double numerator = 1.0;
+        double denominator = 1.0;
+        for (int k = 0; k < biquadCount_; ++k) {
+            const double x = f * biquads_[std::size_t(k)].inverseFc;
+            const double x2 = x * x;
+            const double real = 1.0 - x2;
+            const double imaginary = x * biquads_[std::size_t(k)].inverseQ;
+            denominator *= real * real + imaginary * imaginary;
+            if (highpass_)
+                numerator *= x2 * x2;
+        }
+        if (firstOrderOn_) {
+            const double x = f * firstOrderInverseFc_;
+            const double x2 = x * x;
+            denominator *= 1.0 + x2;
+            if (highpass_)
+                numerator *= x2;
+        }
+        return 10.0 * std::log10(numerator / denominator);
+    }
+
+private:
+    struct Biquad {
+        double inverseFc;
+        double inverseQ;
+    };
+    bool highpass_;
+    std::array<Biquad, 3> biquads_{};
+    int biquadCount_ = 0;
+    double firstOrderInverseFc_ = 0.0;
+    bool firstOrderOn_ = false;
+};
+
+} // namespace
+
 double CrossoverSectionsDb(CrossoverSide side, const CrossoverSections& sections, double f)
 {
-    const CrossoverDesign& design = DesignOf(side);
-    double dB = design.firstOrderResponse(f, sections.firstOrderFc);
-    for (int k = 0; k < 3; ++k)
-        dB += design.biquadResponse(f, sections.fc[std::size_t(k)], sections.q[std::size_t(k)]);
-    return dB;
+    return SectionsMagnitude(side, sections).Db(f);
 }
 
 double SettingModel::CrossoverIndexToHz(double index) const
@@ -160,9 +216,11 @@ void SettingModel::SendCrossover(CrossoverSide side, int channel, int32_t type, 
         curve.fill(0.0);
         return;
     }
+    // Redrawn on every slider move: the stages are worked out once for all points.
     const CurvePoints& grid = FrequencyGrid();
+    const SectionsMagnitude magnitude(side, sections);
     for (int i = 0; i < kCurvePoints; ++i)
-        curve[std::size_t(i)] = 5 * CrossoverSectionsDb(side, sections, grid[std::size_t(i)]);
+        curve[std::size_t(i)] = 5 * magnitude.Db(grid[std::size_t(i)]);
 }
 
 void SettingModel::SendParametric(int channel, double frequency, double gainDb, double q, int32_t hz, int32_t bypass)

@@ -140,6 +140,22 @@ public:
         });
     }
 
+    // Looks at the receive queue once a millisecond of the virtual clock, as the
+    // PC's poll loop does, so that every result on this clock (which bytes an
+    // answer is read with, which attempt takes it) stays what the polls give.
+    FT_STATUS WaitForReceived(uint32_t count, uint32_t timeoutMicros, uint32_t* rxBytes) override
+    {
+        return Guarded([&](uint64_t now) {
+            Pump(now);
+            for (uint32_t waited = 0; received_.size() < count && waited + 1000 <= timeoutMicros; waited += 1000) {
+                backend_.clock_.Advance(1000);
+                Pump(backend_.clock_.NowMicros());
+            }
+            *rxBytes = uint32_t(received_.size());
+            return FT_OK;
+        });
+    }
+
 private:
     ProcessorModel& Model() { return backend_.model_; }
 

@@ -50,6 +50,17 @@ void BM_QueueDspWrite(benchmark::State& state)
 }
 BENCHMARK(BM_QueueDspWrite)->Arg(0)->Arg(100)->Arg(1000)->Arg(32766)->Unit(benchmark::kMicrosecond);
 
+// What the program's start pays for the ring, and what one queued entry then
+// costs the first time its slot is reached.
+void BM_RingConstruction(benchmark::State& state)
+{
+    for (auto _ : state) {
+        devicelink::TransferRing ring;
+        benchmark::DoNotOptimize(ring.EntryAtWriteIndex().length);
+    }
+}
+BENCHMARK(BM_RingConstruction)->Unit(benchmark::kMicrosecond);
+
 // A burst of DSP writes (a whole filter set: 300 writes of five coefficient
 // words each, all different parameters) sent by the worker through the real
 // device link to the in-process simulator at 230400 baud.

@@ -27,6 +27,14 @@ public:
     virtual FT_STATUS GetStatus(uint32_t* rxBytes, uint32_t* txBytes, uint32_t* eventStatus) = 0;
     virtual FT_STATUS Write(const void* buffer, uint32_t count, uint32_t* written) = 0;
     virtual FT_STATUS Read(void* buffer, uint32_t count, uint32_t* read) = 0;
+    // The bridge's latency timer in ms; a line without one says so.
+    virtual FT_STATUS GetLatencyTimer(uint8_t* /*timerMs*/) { return FT_NOT_SUPPORTED; }
+    // Returns once `count` bytes wait or `timeoutMicros` have passed (see
+    // FT_WaitForReceived); a device without a way to wait says so.
+    virtual FT_STATUS WaitForReceived(uint32_t /*count*/, uint32_t /*timeoutMicros*/, uint32_t* /*rxBytes*/)
+    {
+        return FT_NOT_SUPPORTED;
+    }
 };
 
 class PortBackend {

@@ -1,5 +1,6 @@
 #include "platform/d2xx/TermiosPortBackend.h"
 
+#include "platform/d2xx/LatencyTimer.h"
 #include "platform/d2xx/TermiosLine.h"
 
 #include <algorithm>
@@ -12,6 +13,7 @@
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
 #include <vector>
@@ -40,7 +42,10 @@ int RemainingMs(Clock::time_point deadline)
 
 class TermiosPortDevice final : public PortDevice {
 public:
-    TermiosPortDevice(int fd, bool pseudoTerminal) : fd_(fd), pseudoTerminal_(pseudoTerminal) {}
+    TermiosPortDevice(int fd, bool pseudoTerminal, std::string latencyTimerFile)
+        : fd_(fd), pseudoTerminal_(pseudoTerminal), latencyTimerFile_(std::move(latencyTimerFile))
+    {
+    }
 
     ~TermiosPortDevice() override
     {
@@ -55,7 +60,10 @@ public:
 
     FT_STATUS SetBaudRate(uint32_t baudRate) override
     {
-        return termios_line::SetRate(fd_, baudRate) ? FT_OK : FT_INVALID_BAUD_RATE;
+        if (!termios_line::SetRate(fd_, baudRate))
+            return FT_INVALID_BAUD_RATE;
+        baudRate_ = baudRate;
+        return FT_OK;
     }
 
     FT_STATUS SetDataCharacteristics(uint8_t wordLength, uint8_t stopBits, uint8_t parity) override
@@ -72,6 +80,18 @@ public:
     // programs never enable them.
     FT_STATUS SetChars(uint8_t, uint8_t, uint8_t, uint8_t) override { return FT_OK; }
     FT_STATUS SetEventNotification(uint32_t, void*) override { return FT_OK; }
+
+    // Read back after the open asked for low latency: only the driver knows whether it took.
+    FT_STATUS GetLatencyTimer(uint8_t* timerMs) override
+    {
+        if (pseudoTerminal_)
+            return FT_NOT_SUPPORTED;
+        const std::optional<uint8_t> timer = ReadLatencyTimer(latencyTimerFile_);
+        if (!timer)
+            return FT_NOT_SUPPORTED;
+        *timerMs = *timer;
+        return FT_OK;
+    }
 
     FT_STATUS SetDtr(bool on) override { return SetModemLine(TIOCM_DTR, on); }
     FT_STATUS SetRts(bool on) override { return SetModemLine(TIOCM_RTS, on); }
@@ -206,7 +226,52 @@ public:
         return FT_OK;
     }
 
+    // Sleeps on the descriptor until the first byte comes, then for the line time
+    // of the bytes still missing: the answer is noticed within a few tens of
+    // microseconds of its last byte, with a handful of wake-ups per answer.
+    FT_STATUS WaitForReceived(uint32_t count, uint32_t timeoutMicros, uint32_t* rxBytes) override
+    {
+        const Clock::time_point deadline = Clock::now() + std::chrono::microseconds(timeoutMicros);
+        for (;;) {
+            int waiting = 0;
+            if (ioctl(fd_, FIONREAD, &waiting) != 0)
+                return FT_IO_ERROR;
+            *rxBytes = uint32_t(std::max(waiting, 0));
+            const Clock::duration left = deadline - Clock::now();
+            if (*rxBytes >= count || left <= Clock::duration::zero())
+                return FT_OK;
+            if (*rxBytes == 0) {
+                pollfd waitFor{fd_, POLLIN, 0};
+                const timespec timeout = ToTimespec(left);
+                const int ready = ppoll(&waitFor, 1, &timeout, nullptr);
+                if (ready < 0 && errno != EINTR)
+                    return FT_IO_ERROR;
+                // A hung-up line stays readable for ever; the caller's polling copes with it.
+                if (ready > 0 && !(waitFor.revents & POLLIN))
+                    return FT_IO_ERROR;
+                continue;
+            }
+            const Clock::duration missing = MissingLineTime(count - *rxBytes);
+            const timespec pause = ToTimespec(std::min(left, missing));
+            nanosleep(&pause, nullptr);
+        }
+    }
+
 private:
+    // Ten bits a byte; never less than a short pause, so a slow USB packet does not spin the loop.
+    Clock::duration MissingLineTime(uint32_t bytes) const
+    {
+        constexpr int64_t kShortestPauseMicros = 20;
+        const int64_t micros = int64_t(bytes) * 10 * 1000000 / int64_t(std::max<uint32_t>(baudRate_, 300));
+        return std::chrono::microseconds(std::max(micros, kShortestPauseMicros));
+    }
+
+    static timespec ToTimespec(Clock::duration span)
+    {
+        const auto nanos = std::chrono::duration_cast<std::chrono::nanoseconds>(span).count();
+        return timespec{time_t(nanos / 1000000000), long(nanos % 1000000000)};
+    }
+
     FT_STATUS SetModemLine(int line, bool on)
     {
         if (pseudoTerminal_)
@@ -216,6 +281,8 @@ private:
 
     int fd_;
     bool pseudoTerminal_;
+    std::string latencyTimerFile_;
+    uint32_t baudRate_ = 9600;
     uint32_t readTimeoutMs_ = 0;
     uint32_t writeTimeoutMs_ = 0;
 };
@@ -280,7 +347,7 @@ std::unique_ptr<PortDevice> TermiosPortBackend::OpenPath(const std::string& path
     bool pseudoTerminal = IsPseudoTerminal(fd);
     if (!pseudoTerminal)
         AskForLowLatency(fd);
-    return std::make_unique<TermiosPortDevice>(fd, pseudoTerminal);
+    return std::make_unique<TermiosPortDevice>(fd, pseudoTerminal, LatencyTimerFile(path));
 }
 
 } // namespace d2xx

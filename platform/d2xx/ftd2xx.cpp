@@ -143,3 +143,22 @@ FT_STATUS FT_Read(FT_HANDLE handle, void* buffer, uint32_t count, uint32_t* read
         *read = done;
     return status;
 }
+
+FT_STATUS FT_WaitForReceived(FT_HANDLE handle, uint32_t count, uint32_t timeoutMicros, uint32_t* rxBytes)
+{
+    if (handle == nullptr)
+        return FT_INVALID_HANDLE;
+    if (rxBytes == nullptr)
+        return FT_INVALID_PARAMETER;
+    *rxBytes = 0;
+    return handle->WaitForReceived(count, timeoutMicros, rxBytes);
+}
+
+FT_STATUS FT_GetLatencyTimer(FT_HANDLE handle, uint8_t* timerMs)
+{
+    if (handle == nullptr)
+        return FT_INVALID_HANDLE;
+    if (timerMs == nullptr)
+        return FT_INVALID_PARAMETER;
+    return handle->GetLatencyTimer(timerMs);
+}

@@ -18,6 +18,7 @@ constexpr FT_STATUS FT_DEVICE_NOT_OPENED = 3;
 constexpr FT_STATUS FT_IO_ERROR = 4;
 constexpr FT_STATUS FT_INVALID_PARAMETER = 6;
 constexpr FT_STATUS FT_INVALID_BAUD_RATE = 7;
+constexpr FT_STATUS FT_NOT_SUPPORTED = 17;
 constexpr FT_STATUS FT_OTHER_ERROR = 18;
 
 constexpr uint16_t FT_FLOW_NONE = 0x0000;
@@ -50,3 +51,12 @@ FT_STATUS FT_GetModemStatus(FT_HANDLE handle, uint32_t* modemStatus);
 FT_STATUS FT_GetStatus(FT_HANDLE handle, uint32_t* rxBytes, uint32_t* txBytes, uint32_t* eventStatus);
 FT_STATUS FT_Write(FT_HANDLE handle, const void* buffer, uint32_t count, uint32_t* written);
 FT_STATUS FT_Read(FT_HANDLE handle, void* buffer, uint32_t count, uint32_t* read);
+
+// What the bridge's driver offers as FT_SetEventNotification(FT_EVENT_RXCHAR)
+// and a wait on the event, in one call: returns once `count` bytes have been
+// received or `timeoutMicros` have passed, with the count waiting then in
+// *rxBytes. A device that cannot wait answers FT_NOT_SUPPORTED; its caller
+// then polls FT_GetStatus.
+FT_STATUS FT_GetLatencyTimer(FT_HANDLE handle, uint8_t* timerMs);
+
+FT_STATUS FT_WaitForReceived(FT_HANDLE handle, uint32_t count, uint32_t timeoutMicros, uint32_t* rxBytes);

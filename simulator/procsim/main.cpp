@@ -10,6 +10,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -106,7 +107,8 @@ private:
         while (!stopRequested) {
             pollfd fds[2] = {{terminal_.MasterFd(), short(POLLIN | (pending_.empty() ? 0 : POLLOUT)), 0},
                              {STDIN_FILENO, POLLIN, 0}};
-            if (::poll(fds, inputOpen ? 2 : 1, TimeoutMs()) < 0 && errno != EINTR)
+            const timespec timeout = Timeout();
+            if (::ppoll(fds, inputOpen ? 2 : 1, &timeout, nullptr) < 0 && errno != EINTR)
                 return Fail(std::string("poll: ") + std::strerror(errno));
             if (fds[0].revents & POLLIN)
                 ReceiveFromPc();
@@ -122,16 +124,18 @@ private:
         return 0;
     }
 
-    // Until the model's next event, at most 20 ms.
-    int TimeoutMs()
+    // Until the model's next event to the microsecond, at most 20 ms: a processor
+    // answers when it is ready, not on the next whole millisecond.
+    timespec Timeout()
     {
         const uint64_t now = clock_.Now();
         const auto next = model_.NextEventMicros();
+        uint64_t micros = 20000;
         if (!pending_.empty())
-            return 1;
-        if (!next)
-            return 20;
-        return *next <= now ? 0 : int(std::min<uint64_t>((*next - now + 999) / 1000, 20));
+            micros = 1000;
+        else if (next)
+            micros = *next <= now ? 0 : std::min<uint64_t>(*next - now, 20000);
+        return timespec{time_t(micros / 1000000), long(micros % 1000000) * 1000};
     }
 
     void ReceiveFromPc()

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 namespace {
@@ -95,6 +96,37 @@ TEST_F(SimulatorLink, LostAnswersAreSentAgainUpToTheAttemptLimit)
     ASSERT_TRUE(link.WriteDspParameter(0, 0x0200, word.data(), word.size()));
     EXPECT_EQ(backend.Model().FramesWithOpcode(3).size(), 3u);
     EXPECT_EQ(backend.Model().Memories().ReadDsp(0, 0x0200, 4), word);
+}
+
+// A processor that answers one request late, after the PC has already sent it
+// again: two answers come back for one exchange. The second must not be taken
+// for the next request's answer, whatever the delay.
+TEST_F(SimulatorLink, LateAnswerIsNeverTakenForTheNextRequests)
+{
+    struct Case {
+        const char* delay;
+    };
+    // Around 30 ms the first attempt's answer comes complete while the second
+    // attempt waits, and the second attempt's own answer only after that.
+    const Case cases[] = {{"29ms"}, {"29800us"}, {"30ms"}, {"30200us"}, {"30400us"}, {"30800us"}, {"40ms"}};
+    BringUp();
+    link.SetAttemptLimit(20);
+    const Bytes first = {0x00, 0x11, 0x11, 0x11};
+    const Bytes second = {0x00, 0x22, 0x22, 0x22};
+    backend.Model().Memories().WriteDsp(0, 0x0100, first);
+    backend.Model().Memories().WriteDsp(0, 0x0101, second);
+    for (const Case& c : cases) {
+        backend.Model().Faults().Clear();
+        backend.Model().Faults().Add(*sim::ParseFaultRule(std::string("delay=") + c.delay + ":op=2:count=1"));
+        uint8_t firstBack[4] = {};
+        uint8_t secondBack[4] = {};
+        ASSERT_TRUE(link.ReadDspParameter(0, 0x0100, firstBack, 4)) << "delay " << c.delay;
+        ASSERT_TRUE(link.ReadDspParameter(0, 0x0101, secondBack, 4)) << "delay " << c.delay;
+        EXPECT_EQ(Bytes(firstBack, firstBack + 4), first) << "delay " << c.delay;
+        EXPECT_EQ(Bytes(secondBack, secondBack + 4), second)
+            << "the second read took the first one's late answer (delay " << c.delay << ")";
+        clock.Sleep(100); // whatever is still on its way has arrived before the next case
+    }
 }
 
 TEST_F(SimulatorLink, ProcessorThatStopsAnsweringEndsInTheQuestion)
