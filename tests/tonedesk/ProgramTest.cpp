@@ -174,12 +174,12 @@ TEST_F(ProgramTest, EndsCleanlyWithWorkStillInTheRing)
 {
     Start();
     ConnectAndHandOver();
-    Processor().StopAnswering();
-    for (int i = 0; i < 50; ++i)
+    for (int i = 0; i < 50; ++i) {
         program->Model().SetChannelGainLinked(-i % 20);
-    program->Model().RequestLevel();
+        program->Model().RequestLevel();
+    }
+    EXPECT_GT(program->Session().Transfer().FillLevel(), 0u) << "nothing was left in the ring to end with";
     program.reset();
-    SUCCEED();
 }
 
 // The hand-over reads the setting stored in the processor back into the model
@@ -192,14 +192,16 @@ TEST_F(ProgramTest, TheStoredSettingComesBackAtTheHandOverWhenTicked)
         settingmodel::SettingModel& model = program->Model();
         const int32_t stored = model.GetDelay(1) + 37;
         model.SetDelay(stored, 1);
-        sim::WriteSettingImage(backend->Model().Memories(), settingmodel::EncodeSetting(program->SettingTarget()));
+        sim::WriteSettingImage(Processor().Memories(), settingmodel::EncodeSetting(program->SettingTarget()));
         model.SetDelay(stored - 30, 1);
-        backend->Model().ClearFrameLog();
+        Processor().ClearFrameLog();
         program->ConnectWindow().CheckBox1->SetChecked(ticked);
         ConnectAndHandOver();
+        // The processor is looked at once the worker has nothing more to send it.
+        WaitUntilTheRingIsEmpty();
         EXPECT_EQ(program->Session().IsStoredSettingLoaded(), ticked);
         EXPECT_EQ(model.GetDelay(1) == stored, ticked) << "the delay of channel 1 after the hand-over";
-        EXPECT_EQ(backend->Model().FramesWithOpcode(4).size(), ticked ? 25u : 0u) << "reads of the image";
+        EXPECT_EQ(Processor().FramesWithOpcode(4).size(), ticked ? 25u : 0u) << "reads of the image";
     }
 }
 
@@ -212,12 +214,13 @@ TEST_F(ProgramTest, AnOlderFormImageIsReadWithItsLengthAndLoaded)
                        std::ios::binary);
     const std::vector<uint8_t> older((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
     ASSERT_EQ(older.size(), 2936u);
-    backend->Model().Memories().FillEeprom(sim::Eeprom::Program1, 0xFF);
-    sim::WriteSettingImage(backend->Model().Memories(), older);
-    backend->Model().ClearFrameLog();
+    Processor().Memories().FillEeprom(sim::Eeprom::Program1, 0xFF);
+    sim::WriteSettingImage(Processor().Memories(), older);
+    Processor().ClearFrameLog();
     ConnectAndHandOver();
+    WaitUntilTheRingIsEmpty();
     EXPECT_TRUE(program->Session().IsStoredSettingLoaded());
-    EXPECT_EQ(backend->Model().FramesWithOpcode(4).size(), 22u + 2u);
+    EXPECT_EQ(Processor().FramesWithOpcode(4).size(), 22u + 2u);
     std::ifstream inTmp(dir / "in.tmp", std::ios::binary);
     EXPECT_EQ(std::vector<uint8_t>((std::istreambuf_iterator<char>(inTmp)), std::istreambuf_iterator<char>()), older);
 }
@@ -225,7 +228,7 @@ TEST_F(ProgramTest, AnOlderFormImageIsReadWithItsLengthAndLoaded)
 TEST_F(ProgramTest, ABlankImageIsToldAndTheStoredSettingCountsAsUnusable)
 {
     Start();
-    backend->Model().Memories().FillEeprom(sim::Eeprom::Program1, 0xFF);
+    Processor().Memories().FillEeprom(sim::Eeprom::Program1, 0xFF);
     dialogs.ExpectBox("No data for displaying DSP setting found !", "Info", vcl::MB_OK, vcl::IDOK);
     ConnectAndHandOver();
     EXPECT_TRUE(program->Session().IsStoredSettingUnusable());
@@ -256,10 +259,10 @@ TEST_F(ProgramTest, OkToTheUpdateQuestionDownloadsTheProgramAndEnds)
         Advance(uint64_t(next));
     }
     EXPECT_TRUE(program->Session().Ended()) << "the program goes on after the download";
-    const auto& memories = backend->Model().Memories();
+    const auto& memories = Processor().Memories();
     EXPECT_EQ(memories.ReadEeprom(sim::Eeprom::Program1, 240, 3), (std::vector<uint8_t>{0x11, 0x22, 0x33}));
     EXPECT_EQ(memories.ReadEeprom(sim::Eeprom::Program1, 12, 2), (std::vector<uint8_t>{'B', '$'}));
-    EXPECT_EQ(backend->Model().FramesWithOpcode(13).size(), 1u);
+    EXPECT_EQ(Processor().FramesWithOpcode(13).size(), 1u);
 }
 
 } // namespace
