@@ -3,6 +3,7 @@
 // the hand-over to the panels once the processor reports ready.
 #include "devicelink/DeviceLinkSession.h"
 
+#include "devicelink/BaudRateProbe.h"
 #include "settingmodel/DescriptionLookup.h"
 
 #include <array>
@@ -30,7 +31,7 @@ HandshakeStep DeviceLinkSession::ConnectHandshake()
     if (ended_)
         return {};
     if (!link_.SetDeviceBaudrate(kFastRateCode)) {
-        ProbeFailed();
+        HandleProbeFailure(link_, probeFailures_, kStartBaudRate);
         return {true, kProbeIntervalMs};
     }
     // The processor now listens at its fast rate; the PC follows (the parity of the
@@ -60,18 +61,6 @@ HandshakeStep DeviceLinkSession::ConnectHandshake()
         return {true, kProbeIntervalMs};
     HandOver();
     return {};
-}
-
-void DeviceLinkSession::ProbeFailed()
-{
-    if (++probeFailures_ <= 1) {
-        link_.SetPortBaudRate(kStartBaudRate);
-        return;
-    }
-    link_.RaiseCrystalVariantCounter();
-    link_.SetFastBaudrate();
-    link_.SyncLink();
-    probeFailures_ = 0;
 }
 
 int DeviceLinkSession::IdentifyDevice()

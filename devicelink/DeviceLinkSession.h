@@ -190,7 +190,6 @@ private:
     class DisplayBridge;
 
     void HandOver();
-    void ProbeFailed();
     void SetPcModeOffThreeTimes();
     ConnectUi& Ui() { return ui_ ? *ui_ : nullUi_; }
 

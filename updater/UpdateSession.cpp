@@ -1,5 +1,6 @@
 #include "updater/UpdateSession.h"
 
+#include "devicelink/BaudRateProbe.h"
 #include "platform/win/FileNames.h"
 
 #include <array>
@@ -117,7 +118,7 @@ HandshakeResult UpdateSession::HandshakeStep()
     if (closed_)
         return HandshakeResult::Finished;
     if (!link_.SetDeviceBaudrate(kFastRateCode)) {
-        ProbeFailed();
+        devicelink::HandleProbeFailure(link_, probeFailures_, kStartBaudRate);
         return HandshakeResult::ProbeAgain;
     }
     link_.SetDeviceBaudrate(kFastRateCode);
@@ -141,18 +142,6 @@ HandshakeResult UpdateSession::HandshakeStep()
     DownloadProgramFromDialog(updateType_ - 1);
     FinishUpdateSession();
     return HandshakeResult::Finished;
-}
-
-void UpdateSession::ProbeFailed()
-{
-    if (++probeFailures_ <= 1) {
-        link_.SetPortBaudRate(kStartBaudRate);
-        return;
-    }
-    link_.RaiseCrystalVariantCounter();
-    link_.SetFastBaudrate();
-    link_.SyncLink();
-    probeFailures_ = 0;
 }
 
 int UpdateSession::IdentifyDeviceForUpdate()

@@ -91,7 +91,6 @@ public:
 private:
     class NullUi;
     UpdaterUi& Ui();
-    void ProbeFailed();
     void SetPcModeOffThreeTimes();
     void DownloadChosenFile(int t, const std::string& fileName);
 
