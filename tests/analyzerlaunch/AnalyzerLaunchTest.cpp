@@ -1,12 +1,15 @@
 // The analyzer launch against a real second program on a real X display (run under
 // Xvfb): the first launch starts the program, a second one starts nothing and brings
-// its window to the front, a missing program is started by nobody and reported by
-// nothing.
+// its window to the front (bare, and under a window manager, which also activates it
+// and restores it when minimised), a missing program is started by nobody and
+// reported by nothing.
 #include "panels/main/AnalyzerLaunch.h"
 #include "platform/vcl/testing/GuiTest.h"
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -58,22 +61,90 @@ public:
         return name;
     }
 
-    std::optional<xcb_window_t> Titled(const std::string& title) const
+    std::vector<xcb_window_t> Children(xcb_window_t window) const
     {
-        for (xcb_window_t w : Stack())
+        xcb_query_tree_reply_t* r = xcb_query_tree_reply(c_, xcb_query_tree(c_, window), nullptr);
+        if (!r)
+            return {};
+        const xcb_window_t* w = xcb_query_tree_children(r);
+        std::vector<xcb_window_t> children(w, w + xcb_query_tree_children_length(r));
+        std::free(r);
+        return children;
+    }
+
+    // A window with this WM_NAME: a child of the root, or (under a window manager)
+    // inside its frame.
+    std::optional<xcb_window_t> Titled(const std::string& title, xcb_window_t below = 0, int depth = 3) const
+    {
+        for (xcb_window_t w : Children(below ? below : Root())) {
             if (Name(w) == title)
                 return w;
+            if (depth > 1)
+                if (const auto found = Titled(title, w, depth - 1))
+                    return found;
+        }
         return std::nullopt;
     }
 
-    // Position in the stack, bottom 0; -1 when not a child of the root.
+    // The child of the root that holds the window (itself, or its frame).
+    xcb_window_t TopLevel(xcb_window_t window) const
+    {
+        for (;;) {
+            xcb_query_tree_reply_t* r = xcb_query_tree_reply(c_, xcb_query_tree(c_, window), nullptr);
+            if (!r)
+                return window;
+            const xcb_window_t parent = r->parent, root = r->root;
+            std::free(r);
+            if (parent == root || parent == XCB_WINDOW_NONE)
+                return window;
+            window = parent;
+        }
+    }
+
+    // Position of the window's top level in the stack, bottom 0; -1 when not found.
     int Place(xcb_window_t window) const
     {
+        const xcb_window_t top = TopLevel(window);
         const std::vector<xcb_window_t> stack = Stack();
         for (size_t i = 0; i < stack.size(); ++i)
-            if (stack[i] == window)
+            if (stack[i] == top)
                 return int(i);
         return -1;
+    }
+
+    xcb_atom_t Atom(const char* name) const
+    {
+        xcb_intern_atom_reply_t* r =
+            xcb_intern_atom_reply(c_, xcb_intern_atom(c_, 0, uint16_t(std::strlen(name)), name), nullptr);
+        const xcb_atom_t atom = r ? r->atom : xcb_atom_t(XCB_ATOM_NONE);
+        std::free(r);
+        return atom;
+    }
+
+    // The first 32-bit value of a property, or nothing.
+    std::optional<uint32_t> Cardinal(xcb_window_t window, const char* property) const
+    {
+        xcb_get_property_reply_t* r = xcb_get_property_reply(
+            c_, xcb_get_property(c_, 0, window, Atom(property), XCB_GET_PROPERTY_TYPE_ANY, 0, 1), nullptr);
+        std::optional<uint32_t> value;
+        if (r && xcb_get_property_value_length(r) >= 4)
+            value = *static_cast<const uint32_t*>(xcb_get_property_value(r));
+        std::free(r);
+        return value;
+    }
+
+    // Asks the window manager to minimise the window (ICCCM WM_CHANGE_STATE).
+    void Iconify(xcb_window_t window)
+    {
+        xcb_client_message_event_t message{};
+        message.response_type = XCB_CLIENT_MESSAGE;
+        message.format = 32;
+        message.window = window;
+        message.type = Atom("WM_CHANGE_STATE");
+        message.data.data32[0] = 3; // IconicState
+        xcb_send_event(c_, 0, Root(), XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                       reinterpret_cast<const char*>(&message));
+        Focus(); // a round trip
     }
 
     xcb_window_t Focus() const
@@ -187,6 +258,44 @@ TEST_F(AnalyzerLaunchTest, StartsTheAnalyzerOnceAndThenBringsItsWindowToTheFront
     EXPECT_TRUE(WaitFor([&] { return display.Focus() == analyzer; })) << "and gives it the keyboard";
     std::this_thread::sleep_for(1s);
     EXPECT_EQ(Starts().size(), 1) << "and starts no second analyzer";
+}
+
+// The same on a desktop with a window manager (openbox): the analyzer is found in the
+// manager's client list, raised and activated through it, and restored when minimised.
+TEST_F(AnalyzerLaunchTest, UnderAWindowManagerTheAnalyzerIsRaisedActivatedAndRestored)
+{
+    ASSERT_TRUE(display.Open()) << "runs on an X display (run-under-xvfb.sh)";
+    QProcess manager;
+    manager.start("openbox", {"--sm-disable"});
+    ASSERT_TRUE(manager.waitForStarted()) << "openbox (scripts/install-deps) runs";
+    const auto stopManager = qScopeGuard([&] {
+        manager.terminate();
+        manager.waitForFinished(5000);
+    });
+    ASSERT_TRUE(WaitFor([&] { return display.Cardinal(display.Root(), "_NET_SUPPORTING_WM_CHECK").has_value(); }))
+        << "the window manager took the display";
+    InstallStandIn();
+
+    panels::LaunchAnalyzer(folder.path());
+    ASSERT_TRUE(WaitFor([&] { return display.Titled(panels::kAnalyzerWindowTitle).has_value(); }));
+    const xcb_window_t analyzer = *display.Titled(panels::kAnalyzerWindowTitle);
+    ASSERT_TRUE(WaitFor([&] { return display.Cardinal(analyzer, "WM_STATE") == 1u; })) << "managed and shown";
+
+    const xcb_window_t cover = display.Cover();
+    ASSERT_TRUE(WaitFor([&] { return display.Place(cover) > display.Place(analyzer); }));
+
+    panels::LaunchAnalyzer(folder.path());
+    EXPECT_TRUE(WaitFor([&] { return display.Place(analyzer) > display.Place(cover); })) << "raised";
+    EXPECT_TRUE(WaitFor([&] { return display.Cardinal(display.Root(), "_NET_ACTIVE_WINDOW") == analyzer; }))
+        << "activated";
+
+    display.Iconify(analyzer);
+    ASSERT_TRUE(WaitFor([&] { return display.Cardinal(analyzer, "WM_STATE") == 3u; })) << "minimised";
+    panels::LaunchAnalyzer(folder.path());
+    EXPECT_TRUE(WaitFor([&] { return display.Cardinal(analyzer, "WM_STATE") == 1u; })) << "restored";
+    EXPECT_TRUE(WaitFor([&] { return display.Place(analyzer) > display.Place(cover); })) << "and on top";
+    std::this_thread::sleep_for(1s);
+    EXPECT_EQ(Starts().size(), 1) << "one analyzer all along";
 }
 
 } // namespace
