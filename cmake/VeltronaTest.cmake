@@ -13,13 +13,24 @@ function(veltrona_add_test name)
   if(NOT T_TIMEOUT)
     set(T_TIMEOUT 120)
   endif()
+  # The discovery script flattens list-valued properties (a second label would be read
+  # as a property name and shift the rest), so the lists are set by a script of our own
+  # that ctest runs after the discovered tests are known.
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
-    PROPERTIES
-      LABELS "${T_LABELS}"
-      TIMEOUT ${T_TIMEOUT}
-      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;${T_ENV}")
+    PROPERTIES TIMEOUT ${T_TIMEOUT})
+  set(environment QT_QPA_PLATFORM=offscreen ${T_ENV})
+  set(script "${CMAKE_CURRENT_BINARY_DIR}/${name}_list_properties.cmake")
+  file(WRITE "${script}"
+    "file(STRINGS [==[${CMAKE_CURRENT_BINARY_DIR}/${name}[1]_tests.cmake]==] tests REGEX \"^add_test\")\n"
+    "foreach(line IN LISTS tests)\n"
+    "  if(line MATCHES \"^add_test\\\\( *\\\\[=\\\\[(.*)\\\\]=\\\\]\")\n"
+    "    set_tests_properties(\"\${CMAKE_MATCH_1}\" PROPERTIES\n"
+    "      LABELS [==[${T_LABELS}]==] ENVIRONMENT [==[${environment}]==])\n"
+    "  endif()\n"
+    "endforeach()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${script}")
 endfunction()
 
 # veltrona_add_benchmark(<name> SOURCES <file>... LIBS <target>...)
