@@ -92,7 +92,6 @@ public:
     explicit FlashingUi(TForm1& form) : form_(form) {}
     void PrepareFlashing() override
     {
-        form_.ComboBox1->Hide();
         form_.ProgressBar1->Show();
         // There is no "Option Menu" button on this window to hide.
         form_.session_.SetSaveReminder(false);

@@ -8,9 +8,11 @@
 
 #include "connect/ConnectBench.h"
 #include "devicelink/FirmwareUpdate.h"
+#include "platform/vcl/Screenshot.h"
 #include "support/FileContents.h"
 #include "updater/UpdaterBench.h"
 
+#include <cstdlib>
 #include <functional>
 #include <optional>
 
@@ -208,6 +210,44 @@ TEST_F(UpdaterWindowFlashing, EveryWayThroughTheButton)
         [this] { return session->Closed(); },
     };
     RunPaths(dialogs, dir.Path(), program, [this]() -> sim::ProcessorModel& { return Model(); });
+}
+
+// Pictures of both windows with "Firmware Update" revealed and of the bar while
+// flashing, for a person to look at. Written when FLASH_SCREENSHOT_DIR names a
+// folder (tests/flash/screenshots.sh sets it).
+TEST_F(ConnectWindowFlashing, Screenshots)
+{
+    const char* out = std::getenv("FLASH_SCREENSHOT_DIR");
+    if (!out)
+        GTEST_SKIP() << "FLASH_SCREENSHOT_DIR not set";
+    const std::filesystem::path folder(out);
+    Start();
+    Gesture(*window, "RRLR");
+    app->ProcessMessages();
+    EXPECT_TRUE(vcl::SaveWidgetPng(*window, QString::fromStdString((folder / "flash-1-connect-window.png").string())));
+    window->ProgressBar1->Show();
+    window->ProgressBar1->SetPosition(0x2000);
+    window->Button1->SetEnabled(false);
+    window->Button2->SetEnabled(false);
+    app->ProcessMessages();
+    EXPECT_TRUE(vcl::SaveWidgetPng(*window, QString::fromStdString((folder / "flash-2-connect-window-flashing.png").string())));
+}
+
+TEST_F(UpdaterWindowFlashing, Screenshots)
+{
+    const char* out = std::getenv("FLASH_SCREENSHOT_DIR");
+    if (!out)
+        GTEST_SKIP() << "FLASH_SCREENSHOT_DIR not set";
+    const std::filesystem::path folder(out);
+    Start();
+    Gesture(*window, "RRLR");
+    app->ProcessMessages();
+    EXPECT_TRUE(vcl::SaveWidgetPng(*window, QString::fromStdString((folder / "flash-3-updater-window.png").string())));
+    window->ProgressBar1->Show();
+    window->ProgressBar1->SetPosition(0x2000);
+    window->Button2->SetEnabled(false);
+    app->ProcessMessages();
+    EXPECT_TRUE(vcl::SaveWidgetPng(*window, QString::fromStdString((folder / "flash-4-updater-window-flashing.png").string())));
 }
 
 } // namespace
