@@ -71,10 +71,11 @@ std::vector<PathCase> PathCases(const std::filesystem::path& badFile)
 std::string FrameLetters(const sim::ProcessorModel& model)
 {
     std::string letters;
-    for (const sim::FrameRecord& frame : model.FrameLog()) {
-        const bool slowRate = frame.bytes.size() > 5 && frame.bytes[5] == 51;
-        letters += frame.opcode() == 12 ? 'K' : frame.opcode() == 9 ? 'P' : frame.opcode() == 10 && slowRate ? 'S' : '?';
-    }
+    using Bytes = std::vector<uint8_t>;
+    const Bytes pcModeOff = {0x42, 0x03, 0xFC, 0x01, 0x09, 0x00, 0x09};
+    const Bytes slowRate = {0x42, 0x03, 0xFC, 0x01, 0x0A, 0x33, 0x3D};
+    for (const sim::FrameRecord& frame : model.FrameLog())
+        letters += frame.opcode() == 12 ? 'K' : frame.bytes == pcModeOff ? 'P' : frame.bytes == slowRate ? 'S' : '?';
     return letters;
 }
 
