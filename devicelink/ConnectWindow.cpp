@@ -1,5 +1,6 @@
 #include "devicelink/ConnectWindow.h"
 
+#include "devicelink/FirmwareUpdate.h"
 #include "devicelink/MakerPicture.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/DesignScaling.h"
@@ -73,9 +74,60 @@ constexpr unsigned kStopTimerMs = 200;
 constexpr int kProgressBarMaximum = 14336;
 constexpr unsigned long kDemoWaitPauseMs = 5;
 
+GestureButton GestureButtonOf(vcl::TMouseButton button)
+{
+    switch (button) {
+    case vcl::mbLeft: return GestureButton::Left;
+    case vcl::mbRight: return GestureButton::Right;
+    case vcl::mbMiddle: return GestureButton::Middle;
+    }
+    return GestureButton::Left;
+}
+
 } // namespace
 
-TForm1::TForm1(DeviceLinkSession& session) : vcl::TForm(QStringLiteral("Tunedeck")), session_(session)
+// What "Firmware Update" does to the connect window on its way.
+class TForm1::FlashingUi final : public FirmwareUpdateUi {
+public:
+    explicit FlashingUi(TForm1& form) : form_(form) {}
+    void PrepareFlashing() override
+    {
+        form_.ProgressBar1->Show();
+        // There is no "Option Menu" button on this window to hide.
+        form_.session_.SetSaveReminder(false);
+    }
+    bool AskToContinue(std::string_view text, std::string_view caption) override
+    {
+        return form_.MessageBox(text, caption, BoxButtons::YesNo) == BoxAnswer::Yes;
+    }
+    void LinkMarkedConnected() override { form_.Button1->SetEnabled(false); }
+    std::optional<std::string> ChooseHexFile(std::string_view filter) override
+    {
+        form_.OpenDialog1.SetFilter(Text(filter));
+        form_.OpenDialog1.SetFilterIndex(1);
+        if (!form_.OpenDialog1.Execute())
+            return std::nullopt;
+        return form_.OpenDialog1.FileName().toStdString();
+    }
+    void HexFileChosen() override { form_.Button2->SetEnabled(false); }
+    void SetFlashProgress(int position) override
+    {
+        // Painted at once: the flashing holds the GUI thread and must not let the
+        // user close the window half way.
+        form_.ProgressBar1->SetPosition(position);
+        form_.ProgressBar1->repaint();
+    }
+    void ShowFlashFailure(std::string_view text, std::string_view caption) override
+    {
+        form_.MessageBox(text, caption, BoxButtons::Ok);
+    }
+
+private:
+    TForm1& form_;
+};
+
+TForm1::TForm1(DeviceLinkSession& session)
+    : vcl::TForm(QStringLiteral("Tunedeck")), session_(session), gesture_(session.FlashingSetup().gesture)
 {
     SetBorderStyle(vcl::bsDialog);
     SetClientSize(Scaled(206), Scaled(236));
@@ -122,6 +174,7 @@ TForm1::TForm1(DeviceLinkSession& session) : vcl::TForm(QStringLiteral("Tunedeck
     Button2 = new vcl::TButton(this, QStringLiteral("Firmware Update"));
     PlaceScaled(*Button2, 39, 177, 130, 21);
     Button2->SetColor(vcl::clBtnFace);
+    Button2->OnClick = vcl::Bind(this, &TForm1::Button2Click);
     Button2->Hide();
 
     Label1 = new vcl::TLabel(this);
@@ -158,7 +211,7 @@ void TForm1::FormCreate(vcl::TObject*)
 
 void TForm1::Button1Click(vcl::TObject*)
 {
-    firmwareGestureEnabled_ = false;
+    gesture_.SwitchOff();
     Button2->Hide();
     if (session_.Connect() != ConnectOutcome::Connected)
         return;
@@ -195,10 +248,20 @@ void TForm1::Timer4Timer(vcl::TObject*)
     session_.CloseSession();
 }
 
-void TForm1::FormMouseDown(vcl::TObject*, vcl::TMouseButton, vcl::TShiftState, int, int)
+void TForm1::FormMouseDown(vcl::TObject*, vcl::TMouseButton Button, vcl::TShiftState, int, int)
 {
-    // The hidden gesture that reveals "Firmware Update" belongs to the flashing
-    // command; "Connect" has ended it for good when firmwareGestureEnabled_ is false.
+    if (!gesture_.Press(GestureButtonOf(Button)))
+        return;
+    CheckBox1->Hide();
+    Button2->Show();
+}
+
+void TForm1::Button2Click(vcl::TObject*)
+{
+    FlashingUi ui(*this);
+    RunFirmwareUpdate(session_.Link(), session_.Flashing(), ui);
+    // In every case: closing runs the stop sequence and ends the program.
+    Close();
 }
 
 BoxAnswer TForm1::MessageBox(std::string_view text, std::string_view caption, BoxButtons buttons)

@@ -6,6 +6,7 @@
 // transfers show their progress. Design units of 120 pixels per inch are scaled by 0.8.
 #include "devicelink/ConnectUi.h"
 #include "devicelink/DeviceLinkSession.h"
+#include "devicelink/FirmwareGesture.h"
 #include "platform/vcl/Controls.h"
 #include "platform/vcl/Dialogs.h"
 #include "platform/vcl/Forms.h"
@@ -31,10 +32,12 @@ public:
     void FormClose(vcl::TObject* Sender, vcl::TCloseAction& Action);
     void Timer1Timer(vcl::TObject* Sender);
     void Timer4Timer(vcl::TObject* Sender);
+    void Button2Click(vcl::TObject* Sender);
     void FormMouseDown(vcl::TObject* Sender, vcl::TMouseButton Button, vcl::TShiftState Shift, int X, int Y);
 
     // Whether the hidden firmware-update gesture still works ("Connect" ends it for good).
-    bool FirmwareGestureEnabled() const { return firmwareGestureEnabled_; }
+    bool FirmwareGestureEnabled() const { return gesture_.State() != GestureState::SwitchedOff; }
+    GestureState FirmwareGestureState() const { return gesture_.State(); }
     bool DemoModelChosen() const { return demoModelChosen_; }
 
     // ConnectUi.
@@ -68,8 +71,10 @@ public:
     vcl::TOpenDialog OpenDialog1;
 
 private:
+    class FlashingUi;
+
     DeviceLinkSession& session_;
-    bool firmwareGestureEnabled_ = true;
+    FirmwareGesture gesture_;
     bool demoModelChosen_ = false;
 };
 

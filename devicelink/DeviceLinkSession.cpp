@@ -62,6 +62,7 @@ DeviceLinkSession::DeviceLinkSession(SessionOptions options)
       display_(std::make_unique<DisplayBridge>(*this)),
       log_(options_.timeOfDay),
       link_(linkClock_, LinkProfile::DspTool()),
+      flashing_(link_, options_.flashing.bootloaderKey),
       requests_(link_, [this](int bank) { return identity_.BankBase(bank); })
 {
     link_.SetUi(linkUi_.get());

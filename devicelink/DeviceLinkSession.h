@@ -7,9 +7,11 @@
 // on the GUI thread unless it says otherwise; the user is reached only through
 // ConnectUi (the connect window). Each test makes a fresh one.
 #include "devicelink/ConnectUi.h"
+#include "devicelink/ControllerFlashing.h"
 #include "devicelink/DeviceIdentity.h"
 #include "devicelink/DeviceLink.h"
 #include "devicelink/DeviceModelTable.h"
+#include "devicelink/FlashingSettings.h"
 #include "devicelink/LinkTransferRequests.h"
 #include "devicelink/ProgramDownload.h"
 #include "devicelink/ProtocolLog.h"
@@ -91,6 +93,8 @@ struct SessionOptions {
     // while the link runs on a virtual clock). nullptr: the link clock.
     win::Clock* workerClock = nullptr;
     TimeOfDaySource timeOfDay = SystemMillisecondsSinceMidnightUtc;
+    // The bootloader key and the gesture that reveals "Firmware Update".
+    FlashingSettings flashing = FlashingSettingsFromEnvironment();
 };
 
 // What a press of "Connect" came to.
@@ -156,6 +160,9 @@ public:
     // bank count becomes 2 when a companion file exists. 0 when offline.
     int DownloadProgram(int n, const std::string& fileName);
     ProgramDownload& Download() { return *download_; }
+    // The microcontroller flashing of the "Firmware Update" button, and its settings.
+    ControllerFlashing& Flashing() { return flashing_; }
+    const FlashingSettings& FlashingSetup() const { return options_.flashing; }
 
     // Model-dependent values.
     int GetDeviceRangeLimit() const { return model_.rangeLimit; }
@@ -203,6 +210,7 @@ private:
     std::unique_ptr<DisplayBridge> display_;
     ProtocolLog log_;
     DeviceLink link_;
+    ControllerFlashing flashing_;
     DeviceIdentity identity_;
     LinkTransferRequests requests_;
     std::unique_ptr<TransferQueue> transfer_;

@@ -18,6 +18,8 @@ constexpr std::string_view kUnknownName = " UNKNOWN      \n";
 
 constexpr int kFrameBytesPerLine = 32;
 constexpr int kDspWriteBytesPerLine = 4;
+constexpr uint8_t kBootloaderEntryOpcode = 12;
+constexpr size_t kPayloadStart = 4;
 
 void Append(std::string& out, const char* format, auto... values)
 {
@@ -124,8 +126,14 @@ void ProtocolLog::WriteFrameRecord(FrameKind kind, uint8_t header, uint8_t opcod
         Append(record, "%08d Answer: %02X, Anz: %3d   ", int(stamp), unsigned(header), int(count));
     record += OpcodeLogName(opcode);
     record += "    ";
+    // The bootloader entry carries the bootloader key (request and echo, and the
+    // sum that would give it away): those bytes are never written.
+    const bool secret = opcode == kBootloaderEntryOpcode;
     for (size_t i = 0; i < count; ++i) {
-        Append(record, " %02X,", unsigned(bytes[i]));
+        if (secret && i > kPayloadStart)
+            record += " **,";
+        else
+            Append(record, " %02X,", unsigned(bytes[i]));
         if ((i + 1) % kFrameBytesPerLine == 0)
             record += "\n    ";
     }

@@ -11,6 +11,8 @@ constexpr uint8_t kRequestStart = 0x42;
 constexpr uint8_t kAnswerStart = 0x43;
 constexpr uint8_t kHeaderByte = 0x01;
 constexpr size_t kEepromPage = 128;
+// Past the 100 polls that the PC waits for a bootloader reply.
+constexpr uint64_t kLateBootloaderReplyMicros = 150000;
 
 enum Opcode : uint8_t {
     kReadDsp = 2,
@@ -79,12 +81,18 @@ RequestFacts FactsOf(const std::vector<uint8_t>& payload)
     return facts;
 }
 
+// The bootloader entry carries the bootloader key (in the request, its echo and
+// their sums): logs show those bytes as "**".
 std::string Hex(const std::vector<uint8_t>& bytes, size_t limit = 24)
 {
+    const bool secret = bytes.size() > 4 && bytes[4] == kBootloaderEntry;
     std::string text;
     char cell[4];
     for (size_t i = 0; i < bytes.size() && i < limit; ++i) {
-        std::snprintf(cell, sizeof cell, "%02X", bytes[i]);
+        if (secret && i > 4)
+            std::snprintf(cell, sizeof cell, "**");
+        else
+            std::snprintf(cell, sizeof cell, "%02X", bytes[i]);
         if (i)
             text += ' ';
         text += cell;
@@ -105,6 +113,7 @@ const char* FrameOutcomeName(FrameOutcome outcome)
     case FrameOutcome::BadSum: return "bad sum";
     case FrameOutcome::Lost: return "lost";
     case FrameOutcome::Dead: return "not answering";
+    case FrameOutcome::IgnoredByBootloader: return "ignored by the bootloader";
     }
     return "?";
 }
@@ -230,6 +239,8 @@ uint8_t ProcessorModel::RandomByte()
 void ProcessorModel::ReceiveByte(const LineByte& received)
 {
     if (RatesMatch(received.rate, rate_)) {
+        if (inBootloader_)
+            FeedBootloader(received.byte, received.arrival);
         HandleFrames(parser_.Feed(received.byte, !received.noise, received.arrival), received.arrival);
         return;
     }
@@ -239,7 +250,30 @@ void ProcessorModel::ReceiveByte(const LineByte& received)
     uint8_t rubbish = RandomByte();
     if (rubbish == kRequestStart)
         rubbish = 0x00;
+    if (inBootloader_)
+        FeedBootloader(rubbish, received.arrival);
     HandleFrames(parser_.Feed(rubbish, false, received.arrival), received.arrival);
+}
+
+void ProcessorModel::FeedBootloader(uint8_t byte, uint64_t micros)
+{
+    // The frame parser still sees the bytes, so that the log shows the link's
+    // requests that reach the bootloader (and ignores them).
+    const std::optional<Bootloader::Reply> reply = bootloader_.Feed(byte, micros);
+    if (!reply)
+        return;
+    if (reply->leave) {
+        // The application starts afresh: PC mode off, the receiver empty.
+        inBootloader_ = false;
+        pcMode_ = false;
+        parser_.Reset();
+    }
+    if (config_.bootloaderFault == BootloaderFault::Silent)
+        return;
+    uint64_t start = micros + config_.timing.replyMicros + reply->busyMicros;
+    if (config_.bootloaderFault == BootloaderFault::LateReply)
+        start += kLateBootloaderReplyMicros;
+    ScheduleAnswer(reply->bytes, start);
 }
 
 void ProcessorModel::DeliverByte(const LineByte& sent)
@@ -310,6 +344,7 @@ void ProcessorModel::PowerCycle(uint64_t now)
     rate_ = config_.startRate;
     pcMode_ = false;
     answering_ = true;
+    inBootloader_ = false;
     stateIndex_ = 0;
     parser_.Reset();
     outbound_.clear();
@@ -370,6 +405,20 @@ void ProcessorModel::HandleFrame(const ParsedFrame& frame, uint64_t now)
         Record(std::move(record));
         return;
     }
+    if (inBootloader_) {
+        record.outcome = FrameOutcome::IgnoredByBootloader;
+        Record(std::move(record));
+        return;
+    }
+    if (payload.size() == 5 && payload[0] == kBootloaderEntry &&
+        !std::equal(payload.begin() + 1, payload.end(), config_.bootloaderKey.begin())) {
+        // Not a processor's own mistake to report with the bytes: the key stays out of the log.
+        Violation(now, "bootloader entry with a wrong key");
+        record.outcome = FrameOutcome::Violation;
+        record.note = "wrong bootloader key";
+        Record(std::move(record));
+        return;
+    }
 
     const std::optional<FaultRule> fault = faults_.Match(FactsOf(payload));
     if (fault)
@@ -423,6 +472,10 @@ void ProcessorModel::HandleFrame(const ParsedFrame& frame, uint64_t now)
 
     if (answer.newRate)
         rateChanges_[done] = *answer.newRate;
+    if (answer.enterBootloader) {
+        inBootloader_ = true;
+        bootloader_.ResetReceiver();
+    }
     if (fault && action == FaultAction::StrayBytes) {
         std::vector<uint8_t> stray;
         for (uint32_t i = 0; i < fault->value; ++i)
@@ -580,7 +633,9 @@ ProcessorModel::Answer ProcessorModel::Execute(const std::vector<uint8_t>& paylo
         reply.push_back(payload[1]);
         break;
     case kBootloaderEntry:
+        // The key was checked: the bootloader starts once this answer has gone.
         reply.insert(reply.end(), payload.begin() + 1, payload.end());
+        answer.enterBootloader = true;
         break;
     case kProgrammingDone:
         break;

@@ -8,6 +8,7 @@
 //
 // Not thread-safe: a host (the in-process port back-end, procsim) serialises
 // the calls.
+#include "simulator/Bootloader.h"
 #include "simulator/FaultPlan.h"
 #include "simulator/LineRates.h"
 #include "simulator/ProcessorIdentity.h"
@@ -48,6 +49,9 @@ struct ProcessorConfig {
     bool pcModeRequired = true;
     uint32_t randomSeed = 1; // garbled bytes and noise
     size_t frameLogLimit = 100000; // the oldest frames are forgotten beyond this (a long procsim run)
+    // Request 12 starts the bootloader only with this key; another key gets no answer.
+    std::array<uint8_t, 4> bootloaderKey = kDefaultBootloaderKey;
+    BootloaderFault bootloaderFault = BootloaderFault::None;
 };
 
 enum class FrameOutcome {
@@ -57,6 +61,7 @@ enum class FrameOutcome {
     BadSum,    // not carried out, not answered
     Lost,      // a fault lost the request or its answer
     Dead,      // the processor has stopped answering
+    IgnoredByBootloader, // a request frame that reached the bootloader, which takes only its own commands
 };
 
 struct FrameRecord {
@@ -122,6 +127,15 @@ public:
     // Bytes that hit the processor's receiver at `now`, as if from the line.
     void InjectNoise(std::span<const uint8_t> bytes, uint64_t now);
 
+    // The control microcontroller's bootloader: whether it runs (request 12 with
+    // the key starts it, its "E" command or a power cycle ends it), its flash,
+    // the commands it took and its fault.
+    bool InBootloader() const { return inBootloader_; }
+    Bootloader& ControllerBootloader() { return bootloader_; }
+    const Bootloader& ControllerBootloader() const { return bootloader_; }
+    void SetBootloaderFault(BootloaderFault fault) { config_.bootloaderFault = fault; }
+    void SetBootloaderKey(const std::array<uint8_t, 4>& key) { config_.bootloaderKey = key; }
+
     // --- What it saw. ---
     const std::vector<FrameRecord>& FrameLog() const { return log_; }
     std::vector<FrameRecord> FramesWithOpcode(uint8_t opcode) const;
@@ -144,9 +158,11 @@ private:
         std::optional<std::vector<uint8_t>> payload;
         uint32_t busyMicros = 0;            // time the request takes before the answer can start
         std::optional<uint32_t> newRate;    // after the answer has left
+        bool enterBootloader = false;       // request 12 with the right key
     };
 
     void ReceiveByte(const LineByte& received);
+    void FeedBootloader(uint8_t byte, uint64_t micros);
     void DeliverByte(const LineByte& sent);
     void HandleFrames(std::vector<ParsedFrame> frames, uint64_t now);
     void HandleFrame(const ParsedFrame& frame, uint64_t now);
@@ -168,6 +184,8 @@ private:
     uint32_t rate_;
     bool pcMode_ = false;
     bool answering_ = true;
+    bool inBootloader_ = false;
+    Bootloader bootloader_;
     size_t stateIndex_ = 0;
 
     std::deque<LineByte> inbound_;  // PC → processor, in arrival order

@@ -77,6 +77,7 @@ UpdateSession::UpdateSession(UpdateOptions options)
       linkClock_(options_.linkClock ? *options_.linkClock : win::DefaultClock()),
       nullUi_(std::make_unique<NullUi>()),
       link_(linkClock_, devicelink::LinkProfile::Updater()),
+      flashing_(link_, options_.flashing.bootloaderKey),
       requests_(link_, [this](int bank) { return identity_.BankBase(bank); })
 {
     // One attempt per exchange, and nobody is ever asked whether to give up.

@@ -5,7 +5,9 @@
 // the probing handshake, the identification, the download of one program file
 // and its companion, and the stop sequence. Everything runs on the GUI thread;
 // the user is reached only through UpdaterUi. Each test makes a fresh one.
+#include "devicelink/ControllerFlashing.h"
 #include "devicelink/DeviceIdentity.h"
+#include "devicelink/FlashingSettings.h"
 #include "devicelink/DeviceLink.h"
 #include "devicelink/LinkTransferRequests.h"
 #include "devicelink/ProgramDownload.h"
@@ -42,6 +44,8 @@ struct UpdateOptions {
     std::filesystem::path workingDirectory = ".";
     win::Clock* linkClock = nullptr;   // nullptr: the system clock
     win::Clock* workerClock = nullptr; // nullptr: the link clock
+    // The bootloader key and the gesture that reveals "Firmware Update".
+    devicelink::FlashingSettings flashing = devicelink::FlashingSettingsFromEnvironment();
 };
 
 // What a tick of the handshake timer leads to.
@@ -87,6 +91,9 @@ public:
     devicelink::DeviceLink& Link() { return link_; }
     const devicelink::DeviceIdentity& Identity() const { return identity_; }
     devicelink::TransferQueue& Transfer() { return *transfer_; }
+    // The microcontroller flashing of the "Firmware Update" button, and its settings.
+    devicelink::ControllerFlashing& Flashing() { return flashing_; }
+    const devicelink::FlashingSettings& FlashingSetup() const { return options_.flashing; }
 
 private:
     class NullUi;
@@ -99,6 +106,7 @@ private:
     UpdaterUi* ui_ = nullptr;
     std::unique_ptr<NullUi> nullUi_;
     devicelink::DeviceLink link_;
+    devicelink::ControllerFlashing flashing_;
     devicelink::DeviceIdentity identity_;
     devicelink::LinkTransferRequests requests_;
     std::unique_ptr<devicelink::TransferDisplay> display_;

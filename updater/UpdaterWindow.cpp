@@ -1,5 +1,6 @@
 #include "updater/UpdaterWindow.h"
 
+#include "devicelink/FirmwareUpdate.h"
 #include "devicelink/UpdaterPicture.h"
 #include "platform/vcl/Application.h"
 
@@ -16,14 +17,60 @@ QString Text(std::string_view text)
     return QString::fromLatin1(text.data(), qsizetype(text.size()));
 }
 
+devicelink::GestureButton GestureButtonOf(vcl::TMouseButton button)
+{
+    switch (button) {
+    case vcl::mbLeft: return devicelink::GestureButton::Left;
+    case vcl::mbRight: return devicelink::GestureButton::Right;
+    case vcl::mbMiddle: return devicelink::GestureButton::Middle;
+    }
+    return devicelink::GestureButton::Left;
+}
+
 } // namespace
+
+// What "Firmware Update" does to the updater's window on its way: no "Connect"
+// to disable and no save reminder here.
+class TForm1::FlashingUi final : public devicelink::FirmwareUpdateUi {
+public:
+    explicit FlashingUi(TForm1& form) : form_(form) {}
+    void PrepareFlashing() override { form_.ProgressBar1->Show(); }
+    bool AskToContinue(std::string_view text, std::string_view caption) override
+    {
+        return vcl::Application().MessageBox(Text(text), Text(caption), vcl::MB_YESNO) == vcl::IDYES;
+    }
+    void LinkMarkedConnected() override {}
+    std::optional<std::string> ChooseHexFile(std::string_view filter) override
+    {
+        form_.OpenDialog1.SetFilter(Text(filter));
+        form_.OpenDialog1.SetFilterIndex(1);
+        if (!form_.OpenDialog1.Execute())
+            return std::nullopt;
+        return form_.OpenDialog1.FileName().toStdString();
+    }
+    void HexFileChosen() override { form_.Button2->SetEnabled(false); }
+    void SetFlashProgress(int position) override
+    {
+        // Painted at once: the flashing holds the GUI thread.
+        form_.ProgressBar1->SetPosition(position);
+        form_.ProgressBar1->repaint();
+    }
+    void ShowFlashFailure(std::string_view text, std::string_view caption) override
+    {
+        form_.ShowOkBox(text, caption);
+    }
+
+private:
+    TForm1& form_;
+};
 
 std::string GetVersionText()
 {
     return "Version 2.10, Rev 1, 06-03-2011";
 }
 
-TForm1::TForm1(UpdateSession& session) : vcl::TForm(QStringLiteral("VQ-File-Update")), session_(session)
+TForm1::TForm1(UpdateSession& session)
+    : vcl::TForm(QStringLiteral("VQ-File-Update")), session_(session), gesture_(session.FlashingSetup().gesture)
 {
     SetBorderStyle(vcl::bsDialog);
     SetClientSize(168, 192);
@@ -54,10 +101,11 @@ TForm1::TForm1(UpdateSession& session) : vcl::TForm(QStringLiteral("VQ-File-Upda
     for (vcl::TButton* button : {Button3, Button4})
         button->SetColor(vcl::clBtnFace);
 
-    // The microcontroller flashing's button and bar: hidden, as the gesture that
-    // would reveal them is not part of this program yet.
+    // The microcontroller flashing's button and bar, hidden until the gesture.
     Button2 = new vcl::TButton(this, QStringLiteral("Firmware Update"));
     Button2->SetBounds(32, 144, 105, 17);
+    Button2->SetColor(vcl::clBtnFace);
+    Button2->OnClick = vcl::Bind(this, &TForm1::Button2Click);
     Button2->Hide();
     ProgressBar1 = new vcl::TProgressBar(this);
     ProgressBar1->SetBounds(8, 120, 153, 17);
@@ -73,6 +121,7 @@ TForm1::TForm1(UpdateSession& session) : vcl::TForm(QStringLiteral("VQ-File-Upda
     Timer3.SetEnabled(true);
 
     OnClose = vcl::Bind(this, &TForm1::FormClose);
+    OnMouseDown = vcl::Bind(this, &TForm1::FormMouseDown);
     session_.SetUi(this);
     FormCreate(this);
 }
@@ -112,6 +161,7 @@ void TForm1::StartUpdate(int updateType)
     // One update per run: a second press while the handshake probes changes nothing.
     if (session_.UpdateType() != 0 || session_.Closed())
         return;
+    gesture_.SwitchOff();
     Button2->Hide();
     if (!session_.Open(updateType)) {
         Timer3.SetEnabled(false);
@@ -139,6 +189,24 @@ void TForm1::Timer3Timer(vcl::TObject*)
 {
     Button3->Show();
     Button4->Show();
+}
+
+void TForm1::FormMouseDown(vcl::TObject*, vcl::TMouseButton Button, vcl::TShiftState, int, int)
+{
+    if (!gesture_.Press(GestureButtonOf(Button)))
+        return;
+    Timer3.SetEnabled(false);
+    Button3->Hide();
+    Button4->Hide();
+    Button2->Show();
+}
+
+void TForm1::Button2Click(vcl::TObject*)
+{
+    FlashingUi ui(*this);
+    devicelink::RunFirmwareUpdate(session_.Link(), session_.Flashing(), ui);
+    // In every case: closing runs the updater's stop sequence and ends the program.
+    Close();
 }
 
 void TForm1::ShowOkBox(std::string_view text, std::string_view caption)

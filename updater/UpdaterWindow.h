@@ -3,6 +3,7 @@
 // buttons (shown by Timer3 shortly after start). A button opens the device and
 // starts the handshake on Timer1; after the identification the file dialog, the
 // download and the result message follow, and the program ends.
+#include "devicelink/FirmwareGesture.h"
 #include "platform/vcl/Controls.h"
 #include "platform/vcl/Dialogs.h"
 #include "platform/vcl/Forms.h"
@@ -31,6 +32,10 @@ public:
     void Button4Click(vcl::TObject* Sender);
     void Timer1Timer(vcl::TObject* Sender);
     void Timer3Timer(vcl::TObject* Sender);
+    void Button2Click(vcl::TObject* Sender);
+    void FormMouseDown(vcl::TObject* Sender, vcl::TMouseButton Button, vcl::TShiftState Shift, int X, int Y);
+
+    devicelink::GestureState FirmwareGestureState() const { return gesture_.State(); }
 
     // UpdaterUi.
     void ShowOkBox(std::string_view text, std::string_view caption) override;
@@ -58,9 +63,11 @@ public:
     vcl::TOpenDialog OpenDialog1;
 
 private:
+    class FlashingUi;
     void StartUpdate(int updateType);
 
     UpdateSession& session_;
+    devicelink::FirmwareGesture gesture_;
 };
 
 } // namespace updater

@@ -1,5 +1,6 @@
 #include "simulator/procsim/ProcsimOptions.h"
 
+#include <cstdlib>
 #include <sstream>
 
 namespace procsim {
@@ -37,6 +38,16 @@ std::optional<std::vector<uint8_t>> ParseByteList(const std::string& text, char 
     return bytes;
 }
 
+std::optional<std::array<uint8_t, 4>> ParseBootloaderKey(const std::string& text)
+{
+    std::array<uint8_t, 4> key{};
+    if (text.size() != 8 || text.find_first_not_of("0123456789abcdefABCDEF") != std::string::npos)
+        return std::nullopt;
+    for (size_t i = 0; i < key.size(); ++i)
+        key[i] = uint8_t(std::stoul(text.substr(2 * i, 2), nullptr, 16));
+    return key;
+}
+
 std::string UsageText()
 {
     std::string models;
@@ -68,6 +79,12 @@ std::string UsageText()
            "                         from DIR at start; save them there at exit and on 'save'\n"
            "  --setting-image FILE   store this setting file at 0xF100 with its sum, as Store does\n"
            "                         (after --memories are loaded)\n"
+           "  --bootloader-key HEX   the 4-byte value request 12 must carry to start the\n"
+           "                         bootloader, eight hex digits (default: VELTRONA_BOOTLOADER_KEY,\n"
+           "                         else the built-in value the programs use as well)\n"
+           "  --bootloader-fault F   none, silent (takes commands, never answers) or late\n"
+           "                         (answers 150 ms late)\n"
+           "  --flash-dump FILE      write the microcontroller's 14 KiB flash to FILE at exit\n"
            "  --lenient              do not count requests outside PC mode as violations\n"
            "  --log                  print every frame as it is received\n"
            "  --quiet                print only the terminal's path\n"
@@ -97,6 +114,14 @@ std::string UsageText()
 std::optional<Options> ParseOptions(int argc, char** argv, std::string& error)
 {
     Options options;
+    if (const char* key = std::getenv(sim::kBootloaderKeyVariable); key && *key) {
+        auto parsed = ParseBootloaderKey(key);
+        if (!parsed) {
+            error = std::string(sim::kBootloaderKeyVariable) + " is not eight hex digits";
+            return std::nullopt;
+        }
+        options.config.bootloaderKey = *parsed;
+    }
     std::optional<std::string> name, firmwareId;
     std::optional<std::pair<uint16_t, uint16_t>> bankBases;
     for (int i = 1; i < argc; ++i) {
@@ -130,6 +155,20 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error)
                 options.memories = *text;
             } else if (option == "--setting-image") {
                 options.settingImage = *text;
+            } else if (option == "--flash-dump") {
+                options.flashDump = *text;
+            } else if (option == "--bootloader-key") {
+                auto key = ParseBootloaderKey(*text);
+                if (!key) {
+                    error = "bad value for --bootloader-key: not eight hex digits";
+                    return std::nullopt;
+                }
+                options.config.bootloaderKey = *key;
+            } else if (option == "--bootloader-fault") {
+                auto fault = sim::ParseBootloaderFault(*text);
+                if (!fault)
+                    return bad(*text);
+                options.config.bootloaderFault = *fault;
             } else if (option == "--model") {
                 auto identity = sim::IdentityForModel(*text);
                 if (!identity)

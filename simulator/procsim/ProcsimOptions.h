@@ -2,6 +2,7 @@
 // procsim's command line.
 #include "simulator/ProcessorModel.h"
 
+#include <array>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -22,6 +23,7 @@ struct Options {
     std::optional<std::filesystem::path> link;
     std::optional<std::filesystem::path> memories;
     std::optional<std::filesystem::path> settingImage;
+    std::optional<std::filesystem::path> flashDump;
     bool logFrames = false;
     bool quiet = false;
     bool help = false;
@@ -34,5 +36,7 @@ std::string UsageText();
 // Shared with the console commands.
 std::optional<uint32_t> ParseUnsigned(const std::string& text, uint32_t max);
 std::optional<std::vector<uint8_t>> ParseByteList(const std::string& text, char separator);
+// Eight hex digits, either case.
+std::optional<std::array<uint8_t, 4>> ParseBootloaderKey(const std::string& text);
 
 } // namespace procsim

@@ -99,6 +99,13 @@ private:
             if (std::string error = model_.Memories().Save(*options_.memories); !error.empty())
                 std::cerr << "procsim: " << error << std::endl;
         }
+        if (options_.flashDump) {
+            const std::vector<uint8_t>& flash = model_.ControllerBootloader().Flash();
+            std::ofstream file(*options_.flashDump, std::ios::binary | std::ios::trunc);
+            file.write(reinterpret_cast<const char*>(flash.data()), std::streamsize(flash.size()));
+            if (!file)
+                std::cerr << "procsim: " << options_.flashDump->string() << ": cannot write the flash" << std::endl;
+        }
     }
 
     int Loop()

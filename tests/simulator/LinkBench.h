@@ -1,6 +1,7 @@
 #pragma once
 // The device link's real exchange code against the simulated processor,
 // in-process on a virtual clock: FT_Open(0) opens the model.
+#include "devicelink/ControllerFlashing.h"
 #include "devicelink/DeviceLink.h"
 #include "platform/d2xx/PortBackend.h"
 #include "simulator/InProcessBackend.h"
@@ -28,10 +29,14 @@ inline bool SendProgrammingDone(devicelink::DeviceLink& link)
     return link.Exchange(std::array<uint8_t, 1>{13}, 1, devicelink::kProgrammingDonePolls, devicelink::PortAccess::Wait);
 }
 
+// Request 12 with the processor's key, answered before the bootloader starts;
+// the bootloader is then left at once ("E"), so that the test's later requests
+// reach the application again (with PC mode off, as after any start).
 inline bool SendBootloaderEntry(devicelink::DeviceLink& link)
 {
-    return link.Exchange(std::array<uint8_t, 5>{12, 1, 2, 3, 4}, 5, devicelink::kEnterBootloaderPolls,
-                         devicelink::PortAccess::Wait);
+    devicelink::ControllerFlashing flashing(link, devicelink::kDefaultBootloaderKey);
+    const bool entered = flashing.EnterBootloader();
+    return flashing.BootExit() && entered;
 }
 
 struct LinkBench {

@@ -1,0 +1,254 @@
+// The "Firmware Update" button of the DSP tool's connect window and of the
+// updater's window, against the simulated processor: the hidden gesture that
+// reveals it and what switches the gesture off; then each way through the
+// button (no device, No, Yes then cancel, a file flashed, a file refused, a
+// silent bootloader, a wrong key) with the boxes it shows and the frames that
+// reach the processor, the stop sequence's closing requests included.
+#include "HexText.h"
+
+#include "connect/ConnectBench.h"
+#include "devicelink/FirmwareUpdate.h"
+#include "platform/vcl/Screenshot.h"
+#include "support/FileContents.h"
+#include "updater/UpdaterBench.h"
+
+#include <cstdlib>
+#include <functional>
+#include <optional>
+
+using namespace flashtest;
+
+namespace {
+
+// Presses on the window's free area, one per letter (L, R, M).
+void Gesture(vcl::TForm& form, const std::string& presses)
+{
+    for (char c : presses) {
+        const Qt::MouseButton button = c == 'R' ? Qt::RightButton : c == 'M' ? Qt::MiddleButton : Qt::LeftButton;
+        ASSERT_EQ(&vcl::testing::WidgetAt(form, {2, 2}), &form) << "the gesture's place is covered";
+        vcl::testing::Click(form, {2, 2}, button);
+    }
+}
+
+QString Q(std::string_view text)
+{
+    return QString::fromLatin1(text.data(), qsizetype(text.size()));
+}
+
+const std::string kGoodHex = DataRecords(0, Pattern(100, 0x21)) + EndRecord();
+const std::string kBadHex = HexRecordText(0, 0, Pattern(16, 1), false, 3) + EndRecord();
+
+struct PathCase {
+    const char* what;
+    bool attached = true;
+    std::function<void(sim::ProcessorConfig&)> configure;
+    std::optional<int> warningAnswer;   // nothing: no warning (no device)
+    std::optional<std::string> hexFile; // nothing: the dialog is cancelled
+    std::string failure;                // the failure box expected, if any
+    std::string frames;                 // opcodes reaching the processor: 'K' 12, 'P' PC mode 0, 'S' SET BAUDRATE 51
+    bool flashed = false;
+};
+
+std::vector<PathCase> PathCases(const std::filesystem::path& badFile)
+{
+    auto fault = [](sim::BootloaderFault f) { return [f](sim::ProcessorConfig& c) { c.bootloaderFault = f; }; };
+    auto none = [](sim::ProcessorConfig&) {};
+    return {
+        {"no device: nothing is sent", false, none, std::nullopt, std::nullopt, "", "", false},
+        {"No to the warning: nothing is sent", true, none, vcl::IDNO, std::nullopt, "", "", false},
+        {"Yes, then the dialog cancelled: only the closing requests", true, none, vcl::IDYES, std::nullopt, "", "PPPS", false},
+        {"Yes and a good file: flashed, then the closing requests", true, none, vcl::IDYES, kGoodHex, "", "KPPPS", true},
+        {"Yes and a bad file: refused before request 12", true, none, vcl::IDYES, kBadHex,
+         devicelink::FileRefusedText(badFile, "a record with a wrong checksum (line 1)"), "PPPS", false},
+        {"a silent bootloader: reported, the closing requests still go out", true, fault(sim::BootloaderFault::Silent),
+         vcl::IDYES, kGoodHex, std::string(devicelink::kFlashNotErasedText), "KPPPS", false},
+        {"a wrong key: reported, the closing requests still go out", true,
+         [](sim::ProcessorConfig& c) { c.bootloaderKey = {0x12, 0x34, 0x56, 0x78}; }, vcl::IDYES, kGoodHex,
+         std::string(devicelink::kFlashNotErasedText), "KPPPS", false},
+    };
+}
+
+std::string FrameLetters(const sim::ProcessorModel& model)
+{
+    std::string letters;
+    using Bytes = std::vector<uint8_t>;
+    const Bytes pcModeOff = {0x42, 0x03, 0xFC, 0x01, 0x09, 0x00, 0x09};
+    const Bytes slowRate = {0x42, 0x03, 0xFC, 0x01, 0x0A, 0x33, 0x3D};
+    for (const sim::FrameRecord& frame : model.FrameLog())
+        letters += frame.opcode() == 12 ? 'K' : frame.bytes == pcModeOff ? 'P' : frame.bytes == slowRate ? 'S' : '?';
+    return letters;
+}
+
+// One program's window, as the cases need it.
+struct ProgramUnderTest {
+    std::function<void(sim::ProcessorConfig, bool)> start;
+    std::function<vcl::TForm&()> form;
+    std::function<vcl::TButton&()> firmwareButton;
+    std::function<vcl::TProgressBar&()> bar;
+    std::function<bool()> ended;
+};
+
+void RunPaths(vcl::testing::ScriptedDialogProvider& dialogs, const std::filesystem::path& folder, ProgramUnderTest program,
+              std::function<sim::ProcessorModel&()> model)
+{
+    const std::filesystem::path file = folder / "firmware.hex";
+    for (const PathCase& c : PathCases(file)) {
+        SCOPED_TRACE(c.what);
+        sim::ProcessorConfig config = testsupport::ProcessorAt19200();
+        c.configure(config);
+        program.start(config, c.attached);
+        Gesture(program.form(), "RRLR");
+        ASSERT_FALSE(program.firmwareButton().isHidden()) << "the gesture did not reveal the button";
+        if (c.hexFile)
+            testsupport::WriteFileBytes(file, Bytes(c.hexFile->begin(), c.hexFile->end()));
+        if (c.warningAnswer) {
+            dialogs.ExpectBox(Q(devicelink::kFirmwareWarningText), Q(devicelink::kFirmwareWarningCaption), vcl::MB_YESNO,
+                              *c.warningAnswer);
+        }
+        if (c.warningAnswer == vcl::IDYES) {
+            dialogs.ExpectFileDialog(vcl::FileDialogKind::Open, Q(devicelink::kHexFileFilter),
+                                     c.hexFile ? std::optional<QString>(QString::fromStdString(file.string())) : std::nullopt);
+        }
+        if (!c.failure.empty())
+            dialogs.ExpectBox(QString::fromStdString(c.failure), Q(devicelink::kFlashErrorCaption), vcl::MB_OK, vcl::IDOK);
+        vcl::testing::ClickButton(program.firmwareButton());
+        EXPECT_TRUE(dialogs.AllAnswered());
+        EXPECT_TRUE(program.ended()) << "the program ends in every case";
+        EXPECT_EQ(FrameLetters(model()), c.frames);
+        EXPECT_EQ(model().ControllerBootloader().EraseCount(), c.flashed ? 1u : 0u);
+        if (c.flashed) {
+            EXPECT_EQ(program.bar().Position(), 0) << "the bar goes back to 0 at the end";
+            EXPECT_TRUE(model().ControllerBootloader().Flash() == ReferenceImage(file));
+            EXPECT_FALSE(program.firmwareButton().isEnabled()) << "disabled once the file was chosen";
+        }
+    }
+}
+
+class ConnectWindowFlashing : public connecttest::ConnectBench {};
+
+TEST_F(ConnectWindowFlashing, TheGestureRevealsFirmwareUpdateInPlaceOfReadDspSetting)
+{
+    const struct {
+        const char* presses;
+        bool revealed;
+    } cases[] = {{"RRLR", true}, {"RRL", false}, {"LLLL", false}, {"RLRRLR", true}, {"RRRR", false}};
+    for (const auto& c : cases) {
+        Start();
+        Gesture(*window, c.presses);
+        EXPECT_EQ(!window->Button2->isHidden(), c.revealed) << c.presses;
+        EXPECT_EQ(window->CheckBox1->isHidden(), c.revealed) << c.presses;
+    }
+    EXPECT_EQ(FrameCount(), 0u) << "the gesture sends nothing";
+}
+
+TEST_F(ConnectWindowFlashing, ConnectSwitchesTheGestureOff)
+{
+    Start();
+    Gesture(*window, "RR");
+    PressConnect();
+    Gesture(*window, "RRLR");
+    EXPECT_TRUE(window->Button2->isHidden());
+    EXPECT_EQ(window->FirmwareGestureState(), devicelink::GestureState::SwitchedOff);
+}
+
+TEST_F(ConnectWindowFlashing, EveryWayThroughTheButton)
+{
+    ProgramUnderTest program{
+        [this](sim::ProcessorConfig config, bool attached) { Start(std::move(config), attached); },
+        [this]() -> vcl::TForm& { return *window; },
+        [this]() -> vcl::TButton& { return *window->Button2; },
+        [this]() -> vcl::TProgressBar& { return *window->ProgressBar1; },
+        [this] { return session->Ended(); },
+    };
+    RunPaths(dialogs, dir.Path(), program, [this]() -> sim::ProcessorModel& { return Model(); });
+}
+
+TEST_F(ConnectWindowFlashing, YesDisablesConnectAndSwitchesTheSaveReminderOff)
+{
+    Start();
+    Gesture(*window, "RRLR");
+    dialogs.ExpectBox(Q(devicelink::kFirmwareWarningText), Q(devicelink::kFirmwareWarningCaption), vcl::MB_YESNO, vcl::IDYES);
+    dialogs.ExpectFileDialog(vcl::FileDialogKind::Open, Q(devicelink::kHexFileFilter), std::nullopt);
+    window->Button2->Click();
+    EXPECT_FALSE(window->Button1->isEnabled());
+    EXPECT_FALSE(session->SaveReminder());
+    EXPECT_FALSE(window->ProgressBar1->isHidden());
+    EXPECT_EQ(dialogs.FileDialogs().at(0).filterIndex, 1);
+}
+
+class UpdaterWindowFlashing : public updatertest::UpdaterBench {};
+
+TEST_F(UpdaterWindowFlashing, TheGestureRevealsFirmwareUpdateInPlaceOfTheUpdateButtons)
+{
+    Start();
+    Gesture(*window, "RRLR");
+    EXPECT_FALSE(window->Button2->isHidden());
+    EXPECT_TRUE(window->Button3->isHidden());
+    EXPECT_TRUE(window->Button4->isHidden());
+    EXPECT_FALSE(window->Timer3.Enabled()) << "Timer3 would show the update buttons again";
+    Advance(50);
+    EXPECT_TRUE(window->Button3->isHidden());
+}
+
+TEST_F(UpdaterWindowFlashing, AnUpdateButtonSwitchesTheGestureOff)
+{
+    Start();
+    Model().Faults().Add(sim::FaultRule{sim::FaultAction::LoseRequest, 0, 0, {10}, 1, 0, std::nullopt});
+    Gesture(*window, "RRL");
+    vcl::testing::ClickButton(*window->Button3);
+    Gesture(*window, "RRLR");
+    EXPECT_TRUE(window->Button2->isHidden());
+    EXPECT_EQ(window->FirmwareGestureState(), devicelink::GestureState::SwitchedOff);
+}
+
+TEST_F(UpdaterWindowFlashing, EveryWayThroughTheButton)
+{
+    ProgramUnderTest program{
+        [this](sim::ProcessorConfig config, bool attached) { Start(std::move(config), attached); },
+        [this]() -> vcl::TForm& { return *window; },
+        [this]() -> vcl::TButton& { return *window->Button2; },
+        [this]() -> vcl::TProgressBar& { return *window->ProgressBar1; },
+        [this] { return session->Closed(); },
+    };
+    RunPaths(dialogs, dir.Path(), program, [this]() -> sim::ProcessorModel& { return Model(); });
+}
+
+// Pictures of both windows with "Firmware Update" revealed and of the bar while
+// flashing, for a person to look at. Written when FLASH_SCREENSHOT_DIR names a
+// folder (tests/flash/screenshots.sh sets it).
+TEST_F(ConnectWindowFlashing, Screenshots)
+{
+    const char* out = std::getenv("FLASH_SCREENSHOT_DIR");
+    if (!out)
+        GTEST_SKIP() << "FLASH_SCREENSHOT_DIR not set";
+    const std::filesystem::path folder(out);
+    Start();
+    Gesture(*window, "RRLR");
+    app->ProcessMessages();
+    EXPECT_TRUE(vcl::SaveWidgetPng(*window, QString::fromStdString((folder / "flash-1-connect-window.png").string())));
+    window->ProgressBar1->Show();
+    window->ProgressBar1->SetPosition(0x2000);
+    window->Button1->SetEnabled(false);
+    window->Button2->SetEnabled(false);
+    app->ProcessMessages();
+    EXPECT_TRUE(vcl::SaveWidgetPng(*window, QString::fromStdString((folder / "flash-2-connect-window-flashing.png").string())));
+}
+
+TEST_F(UpdaterWindowFlashing, Screenshots)
+{
+    const char* out = std::getenv("FLASH_SCREENSHOT_DIR");
+    if (!out)
+        GTEST_SKIP() << "FLASH_SCREENSHOT_DIR not set";
+    const std::filesystem::path folder(out);
+    Start();
+    Gesture(*window, "RRLR");
+    app->ProcessMessages();
+    EXPECT_TRUE(vcl::SaveWidgetPng(*window, QString::fromStdString((folder / "flash-3-updater-window.png").string())));
+    window->ProgressBar1->Show();
+    window->ProgressBar1->SetPosition(0x2000);
+    window->Button2->SetEnabled(false);
+    app->ProcessMessages();
+    EXPECT_TRUE(vcl::SaveWidgetPng(*window, QString::fromStdString((folder / "flash-4-updater-window-flashing.png").string())));
+}
+
+} // namespace
