@@ -19,6 +19,7 @@ Program::Program(devicelink::SessionOptions options)
 {
     WireSettingModel();
     WireSession();
+    WireAlignPanel();
 }
 
 Program::~Program()
@@ -63,6 +64,14 @@ void Program::WireSession()
         if (!session_.CloseSession())
             action = vcl::caNone;
     };
+}
+
+void Program::WireAlignPanel()
+{
+    panels::AlignPanelHooks hooks;
+    hooks.showMainPanel = [this] { mainPanel_.BringToFront(); };
+    alignPanel_.Attach(model_, session_, std::move(hooks));
+    session_.Hooks().BuildAlignPanel = [this] { alignPanel_.BuildAlignPanel(); };
 }
 
 panels::DeviceWindowHooks Program::MakeDeviceWindowHooks()

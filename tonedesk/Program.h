@@ -56,6 +56,7 @@ public:
 private:
     void WireSettingModel();
     void WireSession();
+    void WireAlignPanel();
     panels::DeviceWindowHooks MakeDeviceWindowHooks();
 
     // Program-wide state, in the order it is made; the windows come last.
