@@ -300,6 +300,44 @@ TEST_F(AlignEdit, TitleMenuAndAboutButtons)
     EXPECT_TRUE(Panel().Built());
 }
 
+// A press on the face drags the window, before the build (the design-time picture) and
+// after it (the placed picture); a press on a slider does not.
+TEST_F(AlignEdit, ThePanelIsDraggedByItsFaceBeforeAndAfterTheBuild)
+{
+    Start("KV20");
+    const struct {
+        const char* when;
+        QPoint at;
+        bool follows;
+    } presses[] = {{"before the build", {512, 600}, true},
+                   {"after the build", {512, 600}, true},
+                   {"on a delay track after the build", {100, 154}, false}};
+    for (const auto& c : presses) {
+        SCOPED_TRACE(c.when);
+        if (std::string(c.when) != "before the build" && !Panel().Built())
+            ConnectAndHandOver();
+        Panel().Show();
+        Panel().move(0, 0);
+        QWidget& target = vcl::testing::PressAt(Panel(), c.at);
+        const QPoint inTarget = target.mapFrom(&Panel(), c.at);
+        vcl::testing::Move(target, inTarget + QPoint(30, 20), Qt::LeftButton);
+        EXPECT_EQ(Panel().pos(), c.follows ? QPoint(30, 20) : QPoint(0, 0)) << target.objectName().toStdString();
+        vcl::testing::Release(target, inTarget + QPoint(30, 20));
+    }
+}
+
+// The window system's close hides the panel as its Close button does.
+TEST_F(AlignEdit, ClosingTheWindowOnlyHidesIt)
+{
+    Connect("KV20");
+    ShowPanel();
+    Panel().close();
+    EXPECT_FALSE(Panel().isVisible());
+    EXPECT_FALSE(program->Session().Ended());
+    ShowPanel();
+    EXPECT_TRUE(Panel().isVisible());
+}
+
 TEST_F(AlignEdit, ChannelNamesReachOnlyRowsWithACaption)
 {
     Connect("KV20");
