@@ -19,6 +19,7 @@ Program::Program(devicelink::SessionOptions options)
 {
     WireSettingModel();
     WireSession();
+    WireMainPanel();
     WireAlignPanel();
 }
 
@@ -66,10 +67,34 @@ void Program::WireSession()
     };
 }
 
+void Program::WireMainPanel()
+{
+    mainPanel_.Attach(model_, configuration_, session_, sink_, memorySlots_);
+    panels::MainPanelHooks hooks;
+    hooks.showAlignPanel = [this] {
+        alignPanel_.Show();
+        alignPanel_.BringToFront();
+    };
+    hooks.showConfigPanel = [this] {
+        configPanel_.Show();
+        configPanel_.BringToFront();
+    };
+    hooks.showDeviceConfiguration = [this] { ShowDeviceConfiguration(); };
+    hooks.refreshAlignMuteButtons = [this] { alignPanel_.RefreshAlignMuteButtons(); };
+    mainPanel_.SetHooks(std::move(hooks));
+
+    devicelink::SessionHooks& session = session_.Hooks();
+    session.BuildMainPanel = [this] { mainPanel_.BuildMainPanel(); };
+    session.UpdateMainPanel = [this] { mainPanel_.UpdateMainPanel(); };
+    session.ApplyLowPassType = [this] { mainPanel_.ApplyLowPassType(); };
+    session.ApplyHighPassType = [this] { mainPanel_.ApplyHighPassType(); };
+}
+
 void Program::WireAlignPanel()
 {
     panels::AlignPanelHooks hooks;
     hooks.showMainPanel = [this] { mainPanel_.BringToFront(); };
+    hooks.refreshMuteButtons = [this] { mainPanel_.RefreshMuteButtons(); };
     alignPanel_.Attach(model_, session_, std::move(hooks));
     session_.Hooks().BuildAlignPanel = [this] { alignPanel_.BuildAlignPanel(); };
 }
@@ -80,9 +105,14 @@ panels::DeviceWindowHooks Program::MakeDeviceWindowHooks()
     // Until the main panel has its channel buttons, selecting a channel is the model's
     // part of it: the channel becomes the selected and the only linked one.
     hooks.selectChannel = [this](int channel) {
+        if (mainPanel_.IsBuilt()) {
+            mainPanel_.SelectChannel(mainPanel_.FirstChannelButton + channel);
+            return;
+        }
         model_.SetLinkMask(1u << unsigned(channel));
         model_.SetSelectedChannel(channel);
     };
+    hooks.updateMainPanel = [this] { mainPanel_.UpdateMainPanel(); };
     return hooks;
 }
 
