@@ -247,6 +247,45 @@ TEST_F(AlignEdit, ActivationShowsWhatChangedElsewhere)
     EXPECT_TRUE(TakeReceivedWrites().empty()) << "a refresh sends nothing";
 }
 
+// A setting file or the stored image can hold any 32-bit delay and phase: the panel
+// shows them without failing, keeps every knob on its track and sends nothing.
+TEST_F(AlignEdit, LoadedValuesOutsideTheRangesAreShownAndTheKnobsStayOnTheirTracks)
+{
+    const struct {
+        const char* name;
+        int32_t delay;
+        int32_t phase;
+        uint32_t mode;
+        const char* bottom; // milliseconds readout of row 0
+    } cases[] = {
+        {"largest delay, delay mode", INT32_MAX, INT32_MAX, 0, "44739244.00"},
+        {"smallest delay, delay mode", INT32_MIN, INT32_MIN, 0, "-44739244.00"},
+        {"smallest delay, distance mode", INT32_MIN, -1, 1, "44739244.00"},
+        {"negative delay, distance mode", -48, 5, 1, "1.00"},
+    };
+    Connect("CORVA");
+    ShowPanel();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        program->MainPanel().BringToFront();
+        Model().SetDelayMode(c.mode);
+        Model().MutableFields().delay[0] = c.delay;
+        Model().MutableFields().phase[0] = c.phase;
+        Model().MutableFields().delay[8] = c.delay;
+        app->ActivateForm(Panel());
+        EXPECT_EQ(ReadoutsOf(0).bottom, c.bottom);
+        for (int row : {0, TForm5::kNinthDelayRow}) {
+            const panels::stSliderDef& delay = Panel().Kit.Slider(Panel().Row(row).delaySlider);
+            EXPECT_GE(delay.Knob->x(), delay.TrackLeft) << "row " << row;
+            EXPECT_LE(delay.Knob->x() + delay.KnobWidth, delay.TrackLeft + delay.TrackWidth) << "row " << row;
+        }
+        const panels::stSliderDef& phase = Panel().Kit.Slider(Panel().Row(0).phaseSlider);
+        EXPECT_GE(phase.Knob->x(), phase.TrackLeft);
+        EXPECT_LE(phase.Knob->x() + phase.KnobWidth, phase.TrackLeft + phase.TrackWidth);
+        EXPECT_TRUE(TakeReceivedWrites().empty()) << "showing a loaded setting sends nothing";
+    }
+}
+
 TEST_F(AlignEdit, ArrowsStepTheSelectedSliderOnlyAlongItsAxis)
 {
     Connect("KV20");
