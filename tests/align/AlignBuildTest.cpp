@@ -95,6 +95,8 @@ TEST_P(AlignBuild, RowsTakeTheirTilesAndMasksCoverTheRest)
     Connect(c.model, c.descriptionFile, c.patch);
     panels::TForm5& panel = Panel();
     ASSERT_TRUE(panel.Built()) << "the hand-over did not build the align panel";
+    EXPECT_FALSE(panel.isVisible()) << "the hand-over shows the main panel, not this one";
+    EXPECT_EQ(panel.DummyLabel->Font().Height, -13) << "the labels' font";
     EXPECT_EQ(panel.RowCount(), c.rows);
     EXPECT_EQ(panel.UsesAlternativeLayout(), c.alternative);
     const panels::PanelWidgetKit& kit = panel.Kit;
