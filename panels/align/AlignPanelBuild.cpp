@@ -39,10 +39,49 @@ void Hide1x1(PanelWidgetKit& kit, vcl::TImage* picture, const PanelBox& box)
     kit.PlacePicture(*picture, box.left, box.top, 1, 1);
 }
 
+// The masks over the tiles that hold no row (in both layouts the 340 × 163 masks cover
+// exactly those), and the letter plates of the alternative layout with seven rows.
+void PlaceTileMasks(PanelWidgetKit& kit, const FormPictures& p, int count, bool alternative)
+{
+    Hide1x1(kit, p["ChannelF"], {kChannelLetterHiddenPlace.x, kChannelLetterHiddenPlace.y, 1, 1});
+    Hide1x1(kit, p["ChannelG"], {kChannelLetterHiddenPlace.x, kChannelLetterHiddenPlace.y, 1, 1});
+    switch (count) {
+    case 5:
+        Place(kit, p["BlockMask0"], kBlockMask0);
+        Place(kit, p["BlockMask1"], kBlockMask1);
+        Place(kit, p["BlockMask2"], kBlockMask2);
+        break;
+    case 6:
+        if (alternative) {
+            Place(kit, p["BlockMask0"], kBlockMask0);
+            Place(kit, p["BlockMask1"], kBlockMask1Alt);
+        } else {
+            Place(kit, p["BlockMask1"], kBlockMask1);
+            Place(kit, p["BlockMask2"], kBlockMask2);
+        }
+        break;
+    case 7:
+        if (alternative) {
+            Place(kit, p["ChannelF"], kChannelF);
+            Place(kit, p["ChannelG"], kChannelG);
+            Place(kit, p["BlockMask0"], kBlockMask0);
+        } else {
+            Place(kit, p["BlockMask2"], kBlockMask2);
+        }
+        break;
+    default:
+        Hide1x1(kit, p["BlockMask0"], kBlockMask0);
+        Hide1x1(kit, p["BlockMask1"], kBlockMask1);
+        Hide1x1(kit, p["BlockMask2"], kBlockMask2);
+        break;
+    }
+}
+
 } // namespace
 
 void TForm5::BuildAlignPanel()
 {
+    // Once: nothing is destroyed or rebuilt later.
     if (built_ || !model_ || !session_)
         return;
     const settingmodel::DeviceDescription& description = model_->Description();
@@ -99,7 +138,7 @@ void TForm5::BuildAlignPanel()
             button(tile.delay, "Delay0", "Delay1", "DelayPressed", 1, action(&TForm5::AlignDelayModeAction));
     }
 
-    // Before the hand-over the link has not told the range limit of the model.
+    // The range limit of the identified model (family 2 overrides it at the end).
     const int delayMaximum = session_->GetDeviceRangeLimit();
     for (int row = 0; row < kOutputRows; ++row) {
         if (!has(row, kRowsWithSliders))
@@ -126,39 +165,7 @@ void TForm5::BuildAlignPanel()
         ++captionCount_;
     }
 
-    // Masks over the tiles that hold no row.
-    Hide1x1(Kit, p["ChannelF"], {kChannelLetterHiddenPlace.x, kChannelLetterHiddenPlace.y, 1, 1});
-    Hide1x1(Kit, p["ChannelG"], {kChannelLetterHiddenPlace.x, kChannelLetterHiddenPlace.y, 1, 1});
-    switch (count_) {
-    case 5:
-        Place(Kit, p["BlockMask0"], kBlockMask0);
-        Place(Kit, p["BlockMask1"], kBlockMask1);
-        Place(Kit, p["BlockMask2"], kBlockMask2);
-        break;
-    case 6:
-        if (alternativeLayout_) {
-            Place(Kit, p["BlockMask0"], kBlockMask0);
-            Place(Kit, p["BlockMask1"], kBlockMask1Alt);
-        } else {
-            Place(Kit, p["BlockMask1"], kBlockMask1);
-            Place(Kit, p["BlockMask2"], kBlockMask2);
-        }
-        break;
-    case 7:
-        if (alternativeLayout_) {
-            Place(Kit, p["ChannelF"], kChannelF);
-            Place(Kit, p["ChannelG"], kChannelG);
-            Place(Kit, p["BlockMask0"], kBlockMask0);
-        } else {
-            Place(Kit, p["BlockMask2"], kBlockMask2);
-        }
-        break;
-    default:
-        Hide1x1(Kit, p["BlockMask0"], kBlockMask0);
-        Hide1x1(Kit, p["BlockMask1"], kBlockMask1);
-        Hide1x1(Kit, p["BlockMask2"], kBlockMask2);
-        break;
-    }
+    PlaceTileMasks(Kit, p, count_, alternativeLayout_);
 
     if (description.HasNinthDelay() != 0) {
         Hide1x1(Kit, p["BlockMask4"], kNinthArea);

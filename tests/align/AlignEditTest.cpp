@@ -328,6 +328,11 @@ TEST_F(AlignEdit, TitleMenuAndAboutButtons)
     EXPECT_FALSE(Panel().Kit.Button(Panel().AboutBoxButton()).Image->isVisibleTo(&Panel()));
     EXPECT_FALSE(Panel().Kit.PanelLabel(Panel().VersionLabel()).Label->isVisibleTo(&Panel()));
 
+    // The first title-bar button minimizes the program's shown windows.
+    ClickButton(0);
+    EXPECT_TRUE(Panel().isMinimized());
+    Panel().showNormal();
+
     // DSP MENU brings the main panel to the front; Close only hides the align panel.
     ClickButton(3);
     EXPECT_TRUE(program->MainPanel().isVisible());
