@@ -4,6 +4,7 @@
 // equaliser, delay and phase controls act on the selected channel of the setting model
 // and on every channel linked to it, and the refresh operations bring every control into
 // line with the model.
+#include "panels/PanelBox.h"
 #include "panels/PanelForm.h"
 #include "panels/kit/PanelWidgetKit.h"
 #include "panels/main/MainPanelHooks.h"
@@ -257,7 +258,47 @@ public:
     std::array<int, 50> VolumeTable{};
 
 private:
+    // What the refreshes read of a crossover row.
+    struct StoredCrossover {
+        int type, frequency, slope, extra, q, hz;
+    };
+    // The −78 dB entry: where a stored gain below every entry is shown.
+    static constexpr int kLowestVolumeEntry = 33;
+
     settingmodel::SettingModel& Model() const { return *model_; }
+    int SelectedChannel() const;
+    // Channels with a button (5 to 8).
+    int ButtonChannelCount() const;
+    WidgetAction Action(void (TForm2::*handler)(int));
+
+    // BuildMainPanel's steps.
+    void PlacePictures(int count, int brand);
+    void BuildButtons(int count, bool configuration);
+    void BuildCrossoverRows(int resolution);
+    void BuildVolume();
+    void BuildFineSection(int generation, int resolution, int minEqQ);
+    void BuildEqBands();
+    void BuildBrandLogos(int brand);
+    void BuildAboutBox();
+    int CreateButton(const PanelBox& box, vcl::TImage* normal, vcl::TImage* on, vcl::TImage* pressed, int state,
+                     WidgetAction click, WidgetAction rightClick, const QString& caption = QStringLiteral("0"),
+                     vcl::TColor captionColour = vcl::clBlack);
+    int CreateHorizontalSlider(const PanelBox& track, int minimum, int maximum, int initial,
+                               void (TForm2::*action)(int));
+    int CreateVerticalSlider(const PanelBox& track, int minimum, int maximum, int initial,
+                             void (TForm2::*action)(int), vcl::TImage* offKnob);
+    int CreateLabel(const QString& text, PanelPoint at, vcl::TColor colour);
+
+    // Refresh helpers.
+    void SetReadout(int label, const QString& text);
+    void SetSliderRange(int slider, int minimum, int maximum);
+    bool HasThirdStage(bool highPass) const;
+    void SetSlopeLimits(int type, bool highPass);
+    void ShowCrossoverRow(const std::array<int, 4>& sliders, const std::array<int, 4>& readouts,
+                          const StoredCrossover& stored);
+    int LastFineCommandBand() const;
+    // The selected channel's response curve into PaintBox1.
+    void DrawCurve();
 
     settingmodel::SettingModel* model_ = nullptr;
     settingmodel::DeviceConfiguration* configuration_ = nullptr;

@@ -2,6 +2,7 @@
 // A DSP tool connected to the in-process processor simulator, for the tests of the
 // options, expert and device configuration windows: what a window sends is read back
 // from the write frames the processor received.
+#include "support/simulator/ReceivedWrites.h"
 #include "support/tonedesk/ProgramBench.h"
 #include "support/tonedesk/ReceivedWrites.h"
 
