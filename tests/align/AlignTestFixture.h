@@ -5,7 +5,7 @@
 #include "support/FileContents.h"
 #include "support/LittleEndian.h"
 #include "support/tonedesk/ProgramBench.h"
-#include "support/tonedesk/ReceivedWrites.h"
+#include "support/simulator/ReceivedWrites.h"
 
 #include "platform/vcl/testing/GuiTest.h"
 #include "settingmodel/SettingModel.h"

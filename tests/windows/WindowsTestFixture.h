@@ -4,7 +4,6 @@
 // from the write frames the processor received.
 #include "support/simulator/ReceivedWrites.h"
 #include "support/tonedesk/ProgramBench.h"
-#include "support/tonedesk/ReceivedWrites.h"
 
 #include <gtest/gtest.h>
 
