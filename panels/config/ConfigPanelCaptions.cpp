@@ -92,6 +92,9 @@ void TForm7::RefreshConfigCaptions()
         const int selected = hooks_.GetSelectedSlot();
         if (selected == 0 || selected == 1)
             Kit.SetButtonState(slotButtons_[selected], 1);
+        // A reset or a loaded setting brings input roles of its own: the cells' choices
+        // follow them. Nothing is sent; the whole setting has gone out with them.
+        sourceList_ = BuildRouteSourceList(*model_);
         ShowRoutingCaptions();
         ShowOutputRoleCaptions();
         ShowInputRoleCaptions();

@@ -4,17 +4,11 @@
 #include "panels/config/ConfigPanel.h"
 
 #include "platform/vcl/Application.h"
-#include "settingmodel/DeviceConfigurationSenders.h"
+#include "settingmodel/SettingFile.h"
 
 #include <filesystem>
 
 namespace panels {
-
-namespace {
-
-const QString kSettingFileFilter = QStringLiteral("Tunedeck config (*.vqp)|*.vqp");
-
-} // namespace
 
 void TForm7::MinimizeApplication(int)
 {
@@ -117,7 +111,7 @@ void TForm7::LoadMemorySlotFile(int index)
     const int slot = SlotOfButton(index);
     if (slot < 0)
         return;
-    OpenDialog1.SetFilter(kSettingFileFilter);
+    OpenDialog1.SetFilter(QString::fromLatin1(settingmodel::kSettingFileFilter));
     OpenDialog1.SetFilterIndex(1);
     if (!OpenDialog1.Execute())
         return;
