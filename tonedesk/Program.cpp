@@ -21,6 +21,7 @@ Program::Program(devicelink::SessionOptions options)
     WireSession();
     WireMainPanel();
     WireAlignPanel();
+    WireConfigPanel();
 }
 
 Program::~Program()
@@ -34,9 +35,8 @@ void Program::WireSettingModel()
 {
     settingmodel::SettingModelHooks hooks;
     hooks.clearStoredSettingLoaded = [this] { session_.ClearStoredSettingLoaded(); };
-    hooks.resetRoutingAndRoles = [this](settingmodel::SettingModel& model) {
-        settingmodel::ResetRoutingAndRoles(model, session_.IsStoredSettingLoaded());
-    };
+    // The configuration panel's default routing and roles, which also name the channels.
+    hooks.resetRoutingAndRoles = [this](settingmodel::SettingModel&) { configPanel_.ResetRoutingAndRoles(); };
     settingmodel::AddDeviceConfigurationHooks(hooks, configuration_);
     model_.SetHooks(std::move(hooks));
 }
@@ -48,6 +48,7 @@ void Program::WireSession()
     hooks.ReadDspSettingTicked = [this] { return connectWindow_.CheckBox1->Checked(); };
     hooks.ShowMainPanel = [this] { mainPanel_.BringToFront(); };
     hooks.LayoutDeviceConfig = [this] { deviceConfigWindow_.LayoutDeviceConfig(); };
+    hooks.BuildConfigPanel = [this] { configPanel_.BuildConfigPanel(); };
     // The setting stored in the processor comes back into the model at the
     // hand-over when "Read DSP Setting" is ticked.
     hooks.SyncMainPanel = [this] {
@@ -113,7 +114,24 @@ panels::DeviceWindowHooks Program::MakeDeviceWindowHooks()
         model_.SetSelectedChannel(channel);
     };
     hooks.updateMainPanel = [this] { mainPanel_.UpdateMainPanel(); };
+    hooks.refreshVolumeToggles = [this] { configPanel_.RefreshVolumeToggles(); };
     return hooks;
+}
+
+void Program::WireConfigPanel()
+{
+    configPanel_.Attach(model_, configuration_, session_, memorySlots_);
+    panels::ConfigPanelHooks hooks;
+    hooks.showMainPanel = [this] { mainPanel_.BringToFront(); };
+    hooks.showDeviceConfiguration = [this] { ShowDeviceConfiguration(); };
+    hooks.refreshOptionsForm = [this] { optionsWindow_.RefreshOptionsForm(); };
+    hooks.setAlignChannelName = [this](int channel, const QString& name) {
+        alignPanel_.SetAlignChannelName(channel, name);
+    };
+    hooks.updateMainPanel = [this] { mainPanel_.UpdateMainPanel(); };
+    hooks.applyLowPassType = [this] { mainPanel_.ApplyLowPassType(); };
+    hooks.applyHighPassType = [this] { mainPanel_.ApplyHighPassType(); };
+    configPanel_.SetHooks(std::move(hooks));
 }
 
 void Program::ShowDeviceConfiguration()

@@ -34,6 +34,7 @@ public:
     devicelink::DeviceLinkSession& Session() { return session_; }
     settingmodel::SettingModel& Model() { return model_; }
     settingmodel::DeviceConfiguration& Configuration() { return configuration_; }
+    // The four memory slots' setting files (the main and configuration panels use two).
     settingmodel::MemorySlots& MemorySlots() { return memorySlots_; }
     // What setting files, memory slots and the stored setting are read into and written from.
     settingmodel::SettingFileTarget SettingTarget();
@@ -60,6 +61,7 @@ private:
     void WireSession();
     void WireMainPanel();
     void WireAlignPanel();
+    void WireConfigPanel();
     panels::DeviceWindowHooks MakeDeviceWindowHooks();
 
     // Program-wide state, in the order it is made; the windows come last.

@@ -3,8 +3,10 @@
 // the ninth delay row, the slider ranges, the default captions, the logos and the about box.
 #include "AlignTestFixture.h"
 
-#include "panels/align/AlignPanelLayout.h"
 #include "panels/SharedPanelLayout.h"
+#include "panels/align/AlignPanelLayout.h"
+#include "panels/config/RoleNames.h"
+#include "settingmodel/OutputRoles.h"
 
 namespace {
 
@@ -136,7 +138,14 @@ TEST_P(AlignBuild, RowsTakeTheirTilesAndMasksCoverTheRest)
             const int caption = panel.CaptionLabel(row);
             ASSERT_NE(caption, NoWidget);
             EXPECT_EQ(at(caption), std::make_pair(tile.caption.x, tile.caption.y));
-            EXPECT_EQ(LabelText(caption).toStdString(), c.captions[std::size_t(row)]);
+            // With the configuration flag the configuration panel names the outputs by
+            // their roles at the hand-over; the default captions stand elsewhere.
+            const QString expected =
+                Model().Description().HasDeviceConfiguration()
+                    ? panels::OutputRoleName(Model().GetOutputType(row)) +
+                          panels::ChannelLetterSuffix(settingmodel::OutputRoleLayout(Model()), row)
+                    : QString::fromLatin1(c.captions[std::size_t(row)]);
+            EXPECT_EQ(LabelText(caption).toStdString(), expected.toStdString());
             EXPECT_EQ(kit.PanelLabel(caption).Color, vcl::TColor(13311));
         }
     }

@@ -4,7 +4,9 @@
 // title-bar, menu and about-box buttons.
 #include "AlignTestFixture.h"
 
+#include "panels/config/RoleNames.h"
 #include "settingmodel/DspWord.h"
+#include "settingmodel/OutputRoles.h"
 
 namespace {
 
@@ -380,6 +382,23 @@ TEST_F(AlignEdit, ClosingTheWindowOnlyHidesIt)
     EXPECT_FALSE(program->Session().Ended());
     ShowPanel();
     EXPECT_TRUE(Panel().isVisible());
+}
+
+// A role chosen on the configuration panel names the align panel's row (blanks kept).
+TEST_F(AlignEdit, OutputRoleNamesFromTheConfigurationPanelReachTheRows)
+{
+    for (const char* model : {"CORVA", "ORVEL", "PELTA"}) {
+        SCOPED_TRACE(model);
+        Connect(model);
+        for (int row = 0; row < Panel().RowCount(); ++row)
+            Model().SetOutputType(row, row % 2 == 0 ? 0 : 3);
+        program->ConfigPanel().PushChannelNames();
+        const int layout = settingmodel::OutputRoleLayout(Model());
+        for (int row = 0; row < Panel().RowCount(); ++row)
+            EXPECT_EQ(LabelText(Panel().CaptionLabel(row)),
+                      panels::OutputRoleName(row % 2 == 0 ? 0 : 3) + panels::ChannelLetterSuffix(layout, row))
+                << "row " << row;
+    }
 }
 
 TEST_F(AlignEdit, ChannelNamesReachOnlyRowsWithACaption)
