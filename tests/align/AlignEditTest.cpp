@@ -227,6 +227,29 @@ TEST_F(AlignEdit, EveryRowsMuteIsSentForThatChannelAloneAndRefreshesTheMainPanel
     EXPECT_EQ(mainPanelRefreshes, 2 * Panel().RowCount()) << "the main panel's mute refresh after every mute";
 }
 
+// The mutes show on both panels at once, whichever panel changed them.
+TEST_F(AlignEdit, MutesFollowOnTheOtherPanelAtOnce)
+{
+    Connect("CORVA");
+    ShowPanel();
+    panels::TForm2& main = program->MainPanel();
+    const int selected = Model().GetSelectedChannel();
+    // On the align panel: the main panel's mute button shows the selected channel's mute.
+    ClickButton(Panel().Row(selected).mute);
+    EXPECT_EQ(main.Kit.GetButtonState(main.MuteButton), 1) << "the main panel's mute button";
+    ClickButton(Panel().Row(selected).mute);
+    EXPECT_EQ(main.Kit.GetButtonState(main.MuteButton), 0);
+    // On the main panel: its mute refresh refreshes the align panel's buttons, also
+    // while the align panel stays active.
+    Model().MutableFields().mute[std::size_t(selected)] = 1;
+    Model().MutableFields().mute[3] = 1;
+    main.RefreshMuteButtons();
+    for (int row = 0; row < Panel().RowCount(); ++row)
+        EXPECT_EQ(Panel().Kit.GetButtonState(Panel().Row(row).mute), row == selected || row == 3 ? 1 : 0)
+            << "row " << row;
+    TakeReceivedWrites();
+}
+
 TEST_F(AlignEdit, ActivationShowsWhatChangedElsewhere)
 {
     Connect("CORVA");
