@@ -20,6 +20,9 @@ Program::Program(devicelink::SessionOptions options)
 {
     WireSettingModel();
     WireSession();
+    WireMainPanel();
+    WireAlignPanel();
+    WireConfigPanel();
 }
 
 Program::~Program()
@@ -33,9 +36,8 @@ void Program::WireSettingModel()
 {
     settingmodel::SettingModelHooks hooks;
     hooks.clearStoredSettingLoaded = [this] { session_.ClearStoredSettingLoaded(); };
-    hooks.resetRoutingAndRoles = [this](settingmodel::SettingModel& model) {
-        settingmodel::ResetRoutingAndRoles(model, session_.IsStoredSettingLoaded());
-    };
+    // The configuration panel's default routing and roles, which also name the channels.
+    hooks.resetRoutingAndRoles = [this](settingmodel::SettingModel&) { configPanel_.ResetRoutingAndRoles(); };
     settingmodel::AddDeviceConfigurationHooks(hooks, configuration_);
     model_.SetHooks(std::move(hooks));
 }
@@ -47,6 +49,7 @@ void Program::WireSession()
     hooks.ReadDspSettingTicked = [this] { return connectWindow_.CheckBox1->Checked(); };
     hooks.ShowMainPanel = [this] { mainPanel_.BringToFront(); };
     hooks.LayoutDeviceConfig = [this] { deviceConfigWindow_.LayoutDeviceConfig(); };
+    hooks.BuildConfigPanel = [this] { configPanel_.BuildConfigPanel(); };
     // The setting stored in the processor comes back into the model at the
     // hand-over when "Read DSP Setting" is ticked.
     hooks.SyncMainPanel = [this] {
@@ -66,16 +69,70 @@ void Program::WireSession()
     };
 }
 
+void Program::WireMainPanel()
+{
+    mainPanel_.Attach(model_, configuration_, session_, sink_, memorySlots_);
+    panels::MainPanelHooks hooks;
+    hooks.showAlignPanel = [this] {
+        alignPanel_.Show();
+        alignPanel_.BringToFront();
+    };
+    hooks.showConfigPanel = [this] {
+        configPanel_.Show();
+        configPanel_.BringToFront();
+    };
+    hooks.showDeviceConfiguration = [this] { ShowDeviceConfiguration(); };
+    hooks.refreshAlignMuteButtons = [this] { alignPanel_.RefreshAlignMuteButtons(); };
+    mainPanel_.SetHooks(std::move(hooks));
+
+    devicelink::SessionHooks& session = session_.Hooks();
+    session.BuildMainPanel = [this] { mainPanel_.BuildMainPanel(); };
+    session.UpdateMainPanel = [this] { mainPanel_.UpdateMainPanel(); };
+    session.ApplyLowPassType = [this] { mainPanel_.ApplyLowPassType(); };
+    session.ApplyHighPassType = [this] { mainPanel_.ApplyHighPassType(); };
+}
+
+void Program::WireAlignPanel()
+{
+    panels::AlignPanelHooks hooks;
+    hooks.showMainPanel = [this] { mainPanel_.BringToFront(); };
+    hooks.refreshMuteButtons = [this] { mainPanel_.RefreshMuteButtons(); };
+    alignPanel_.Attach(model_, session_, std::move(hooks));
+    session_.Hooks().BuildAlignPanel = [this] { alignPanel_.BuildAlignPanel(); };
+}
+
 panels::DeviceWindowHooks Program::MakeDeviceWindowHooks()
 {
     panels::DeviceWindowHooks hooks;
     // Until the main panel has its channel buttons, selecting a channel is the model's
     // part of it: the channel becomes the selected and the only linked one.
     hooks.selectChannel = [this](int channel) {
+        if (mainPanel_.IsBuilt()) {
+            mainPanel_.SelectChannel(mainPanel_.FirstChannelButton + channel);
+            return;
+        }
         model_.SetLinkMask(1u << unsigned(channel));
         model_.SetSelectedChannel(channel);
     };
+    hooks.updateMainPanel = [this] { mainPanel_.UpdateMainPanel(); };
+    hooks.refreshVolumeToggles = [this] { configPanel_.RefreshVolumeToggles(); };
     return hooks;
+}
+
+void Program::WireConfigPanel()
+{
+    configPanel_.Attach(model_, configuration_, session_, memorySlots_);
+    panels::ConfigPanelHooks hooks;
+    hooks.showMainPanel = [this] { mainPanel_.BringToFront(); };
+    hooks.showDeviceConfiguration = [this] { ShowDeviceConfiguration(); };
+    hooks.refreshOptionsForm = [this] { optionsWindow_.RefreshOptionsForm(); };
+    hooks.setAlignChannelName = [this](int channel, const QString& name) {
+        alignPanel_.SetAlignChannelName(channel, name);
+    };
+    hooks.updateMainPanel = [this] { mainPanel_.UpdateMainPanel(); };
+    hooks.applyLowPassType = [this] { mainPanel_.ApplyLowPassType(); };
+    hooks.applyHighPassType = [this] { mainPanel_.ApplyHighPassType(); };
+    configPanel_.SetHooks(std::move(hooks));
 }
 
 void Program::ShowDeviceConfiguration()

@@ -24,12 +24,18 @@ struct AlignFace {
     const Tile* rowTiles = kStandardRowTiles; // which letter each tile shows
 };
 
-QChar LetterOf(Tile tile, const Tile* rowTiles)
+// The channel letter of the row a tile holds. The face serves both layouts, so it letters
+// only the tiles whose row is the same in both; the letter plates of the alternative
+// layout letter the rest where the panel places them.
+QString LetterOf(Tile tile, const Tile* rowTiles)
 {
-    for (int row = 0; row < kTiles; ++row)
-        if (rowTiles[row] == tile)
-            return QChar('A' + row);
-    return QChar('?');
+    for (int row = 0; row < kTiles; ++row) {
+        if (rowTiles[row] != tile)
+            continue;
+        const bool sameInBoth = kStandardRowTiles[row] == kAlternativeRowTiles[row];
+        return rowTiles == kStandardRowTiles && !sameInBoth ? QString() : QString(QChar('A' + row));
+    }
+    return {};
 }
 
 void DrawDistanceReadouts(QPainter& painter, int left, const int (&tops)[3])
@@ -61,7 +67,7 @@ void DrawTile(QPainter& painter, Tile tile, bool inUse, const Tile* rowTiles)
     // The channel letter, then a dark band for the caption label.
     const QRect badge(plate.left() + 8, plate.top() + 7, 22, 20);
     DrawReadoutWindow(painter, badge);
-    DrawText(painter, QRectF(badge), QString(LetterOf(tile, rowTiles)), FontFace::SansBold, 13, palette::kTitle);
+    DrawText(painter, QRectF(badge), LetterOf(tile, rowTiles), FontFace::SansBold, 13, palette::kTitle);
     DrawReadoutWindow(painter, QRect(w.caption.x - 5, w.caption.y - 3, w.mute.left - 8 - (w.caption.x - 5), 20));
     DrawSocket(painter, ToRect(w.mute));
     DrawSocket(painter, ToRect(w.distance));

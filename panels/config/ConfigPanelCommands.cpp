@@ -1,0 +1,141 @@
+// The configuration panel's command row: title-bar buttons, the main panel's commands
+// repeated (reset, save, SD card, store, memory slots, analyzer, device configuration),
+// the two volume toggles and the about box.
+#include "panels/config/ConfigPanel.h"
+
+#include "platform/vcl/Application.h"
+#include "settingmodel/SettingFile.h"
+
+#include <filesystem>
+
+namespace panels {
+
+void TForm7::MinimizeApplication(int)
+{
+    vcl::Application().Minimize();
+}
+
+void TForm7::CloseConfigPanel(int)
+{
+    Hide();
+}
+
+void TForm7::ResetSetting(int)
+{
+    hooks_.ResetSetting();
+}
+
+void TForm7::SaveSettingAs(int)
+{
+    hooks_.SaveSettingAs();
+}
+
+void TForm7::ExportSdCardAndReturn(int)
+{
+    hooks_.ExportSdCardFile();
+    BringToFront();
+}
+
+void TForm7::StoreSettingToDevice(int)
+{
+    hooks_.StoreSettingToDevice();
+}
+
+void TForm7::ShowMainPanel(int)
+{
+    hooks_.ShowMainPanel();
+}
+
+void TForm7::LaunchAnalyzer(int)
+{
+    hooks_.LaunchAnalyzer();
+}
+
+void TForm7::ShowDeviceConfiguration(int)
+{
+    hooks_.ShowDeviceConfiguration();
+}
+
+void TForm7::MasterVolumeToggleAction(int index)
+{
+    model_->SetMasterVolumeSource(uint8_t(Kit.GetButtonState(index)));
+    RefreshVolumeToggles();
+    model_->SendMasterVolumeSource();
+    hooks_.RefreshOptionsForm();
+}
+
+void TForm7::SubwooferVolumeToggleAction(int index)
+{
+    model_->SetSubwooferVolumeControl(uint8_t(Kit.GetButtonState(index)));
+    RefreshVolumeToggles();
+    model_->SendSubwooferVolumeRouting();
+    hooks_.RefreshOptionsForm();
+}
+
+int TForm7::SlotOfButton(int index) const
+{
+    for (int slot = 0; slot < 2; ++slot)
+        if (slotButtons_[slot] == index)
+            return slot;
+    return -1;
+}
+
+void TForm7::SelectMemorySlot(int index)
+{
+    const int slot = SlotOfButton(index);
+    if (slot < 0)
+        return;
+    // IsTransferBusy tells the user to wait.
+    const settingmodel::SettingFileTarget target{*model_, session_->Description(), *configuration_,
+                                                 [this] { return session_->IsStoredSettingLoaded(); }};
+    if (session_->Transfer().IsTransferBusy() || !slots_->LoadMemorySlot(slot, target).Loaded()) {
+        hooks_.SetSelectedSlot(-1);
+        Kit.SetButtonState(index, 0);
+        return;
+    }
+    for (int other = 0; other < 2; ++other)
+        Kit.SetButtonState(slotButtons_[other], 0);
+    hooks_.SetSelectedSlot(slot);
+    Kit.SetButtonState(index, 1);
+    model_->SendAllSettings();
+    RefreshConfigCaptions();
+    hooks_.UpdateMainPanel();
+    PushChannelNames();
+    ShowOutputRoleCaptions();
+    hooks_.ApplyLowPassType();
+    hooks_.ApplyHighPassType();
+}
+
+void TForm7::LoadMemorySlotFile(int index)
+{
+    const int slot = SlotOfButton(index);
+    if (slot < 0)
+        return;
+    OpenDialog1.SetFilter(QString::fromLatin1(settingmodel::kSettingFileFilter));
+    OpenDialog1.SetFilterIndex(1);
+    if (!OpenDialog1.Execute())
+        return;
+    const std::string path = OpenDialog1.FileName().toStdString();
+    slots_->SetSlotFile(slot, path);
+    SetConfigButtonCaption(index, QString::fromStdString(std::filesystem::path(path).filename().string()));
+    SelectMemorySlot(index);
+    hooks_.ShowSlotFileNames();
+}
+
+void TForm7::SetAboutBoxVisible(bool visible)
+{
+    Kit.Button(aboutButton_).Image->SetVisible(visible);
+    Kit.PanelLabel(versionLabel_).Label->SetVisible(visible);
+}
+
+void TForm7::ShowAboutBox(int)
+{
+    SetAboutBoxVisible(true);
+}
+
+void TForm7::HideAboutBox(int)
+{
+    SetAboutBoxVisible(false);
+}
+
+} // namespace panels

@@ -1,0 +1,397 @@
+// The configuration panel in the whole DSP tool against the simulated processor: the
+// three layouts, the roles and routing edited with the mouse and the words that reach
+// the processor, the crossover defaults of the output roles, the channel names pushed
+// to the other panels, the repeated commands, the slots and the volume toggles.
+#include "ConfigPanelBench.h"
+
+#include "panels/config/RoleNames.h"
+#include "settingmodel/DspWord.h"
+#include "settingmodel/OutputRoles.h"
+#include "settingmodel/SettingFileLoad.h"
+#include "simulator/ProgramBanks.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using configtest::ConfigPanelBench;
+using panels::InputRoleName;
+using panels::OutputRoleName;
+using settingmodel::SettingModel;
+
+class ConfigPanel : public ConfigPanelBench {};
+
+// The one-hot selector word of a routing source: 1.0 at the source's code, 0 elsewhere.
+std::vector<uint32_t> OneHot(const SettingModel& model, int32_t source)
+{
+    std::vector<uint32_t> words(size_t(model.Description().GetRoutingSelectorSize()), 0);
+    words.at(size_t(model.Description().GetRoutingCode(source))) = settingmodel::kFractionOne;
+    return words;
+}
+
+struct LayoutCase {
+    const char* model;
+    int layout;
+    int inputButtons, outputButtons;
+    bool inputRowsMask, outputRowsMask, fifthInputRow, fifthOutputRow, optical;
+    const char* firstOutputCaption;
+    const char* firstInputCaption;
+};
+
+TEST_F(ConfigPanel, HasTheLayoutOfItsFamilyAndModel)
+{
+    const LayoutCase cases[] = {
+        {"LUMIK", 0, 6, 8, false, false, true, true, false, "A    Front L Full   ", "A    Front L Full   "},
+        {"CORVA", 0, 4, 8, false, false, false, true, true, "A    Front L Full   ", "A    Front L Full   "},
+        {"PELTA", 0, 4, 6, false, false, false, true, false, "A    Front L Full   ", "A    Front L Full   "},
+        {"ORVEL", 1, 4, 3, false, true, false, false, false, "    LineOut Sub A ", "    Front L Full   "},
+        {"TARN", 1, 6, 3, false, true, true, false, false, "    LineOut Sub A ", "    Front L Full   "},
+        {"KV22", 2, 4, 4, false, false, false, false, false, "      Out Sub E ", "    Front L Full   "},
+    };
+    for (const LayoutCase& c : cases) {
+        SCOPED_TRACE(c.model);
+        Open(c.model);
+        panels::TForm7& panel = Panel();
+        ASSERT_TRUE(panel.IsBuilt());
+        EXPECT_EQ(panel.Layout(), c.layout);
+        EXPECT_EQ(panel.InputButtonCount(), c.inputButtons);
+        EXPECT_EQ(panel.OutputButtonCount(), c.outputButtons);
+        EXPECT_EQ(panel.RoutingCellCount(), 4 * c.outputButtons);
+        EXPECT_EQ(panel.FormPicture("Del2").width() != 0, c.inputRowsMask);
+        EXPECT_EQ(panel.FormPicture("Del1").width() != 0, c.outputRowsMask);
+        EXPECT_EQ(panel.FormPicture("InputSel5").width() != 0, c.fifthInputRow);
+        EXPECT_EQ(panel.FormPicture("OutputSel5").width() > 1, c.fifthOutputRow);
+        EXPECT_EQ(panel.FormPicture("OpticalL").width() != 0, c.optical);
+        EXPECT_EQ(Caption(panel.OutputButton(0)), c.firstOutputCaption);
+        EXPECT_EQ(Caption(panel.InputButton(0)), c.firstInputCaption);
+        // The row pictures of rows that are there lie under the row's buttons.
+        const QRect lastOutput = panel.Kit.Button(panel.OutputButton(c.outputButtons - 1)).Image->geometry();
+        EXPECT_EQ(lastOutput.topLeft(), QPoint(851, std::array{198, 265, 330, 397, 462, 527, 593, 658}
+                                                        [size_t(c.outputButtons - 1)]));
+    }
+}
+
+TEST_F(ConfigPanel, IsNotBuiltForADescriptionWithoutTheConfigurationFlag)
+{
+    Open("KV20");
+    RecordHooks();
+    EXPECT_FALSE(Panel().IsBuilt());
+    EXPECT_EQ(Panel().Kit.ButtonCount(), 0);
+    Panel().RefreshConfigPanel();
+    Panel().ResetRouting();
+    EXPECT_TRUE(mainPanelNames.empty()) << "names pushed without the configuration panel";
+}
+
+TEST_F(ConfigPanel, TheOpticalInputsTakeTheirFixedRolesAndAreSources)
+{
+    Open("CORVA");
+    EXPECT_EQ(Model().GetInputRole(4), 15);
+    EXPECT_EQ(Model().GetInputRole(5), 18);
+    // Output 4 routes the optical left channel by default.
+    EXPECT_EQ(Caption(Panel().RoutingCell(16)), "      Optical L    ");
+    EXPECT_EQ(Panel().SourceList().count, 6);
+}
+
+TEST_F(ConfigPanel, InputRolesEditedOnThePanelRenameTheSourcesAndResendTheRouting)
+{
+    Open("CORVA");
+    panels::TForm7& panel = Panel();
+    Spoil([](SettingModel& m) { m.SendAllRouting(); });
+    ClickButton(panel.InputButton(2)); // Rear L Full (9) to the next role
+    EXPECT_EQ(Model().GetInputRole(2), 10);
+    EXPECT_EQ(Caption(panel.InputButton(2)), "C" + InputRoleName(10));
+    EXPECT_EQ(Caption(panel.RoutingCell(8)), InputRoleName(10)) << "output 2 routes input 3";
+    ExpectProcessorHolds([](SettingModel& m) { m.SendAllRouting(); }, "routing after the input role");
+
+    // Input 1 without a role: the cell that routes it keeps its routing and shows Not_used.
+    ClickButton(panel.InputButton(0), Qt::RightButton);
+    EXPECT_EQ(Model().GetInputRole(0), 0);
+    EXPECT_EQ(Caption(panel.InputButton(0)), "A" + InputRoleName(0));
+    EXPECT_EQ(Model().GetRoutingSource(0), 1);
+    EXPECT_EQ(Caption(panel.RoutingCell(0)), InputRoleName(0));
+    EXPECT_EQ(SelectorWords(0, 0), OneHot(Model(), 1));
+    // ... and is no longer offered: back from input 2 goes to no source.
+    ClickButton(panel.RoutingCell(4)); // output 1, slot 0: input 2
+    EXPECT_EQ(Model().GetRoutingSource(4), 0);
+    EXPECT_EQ(SelectorWords(1, 0), OneHot(Model(), 0));
+}
+
+struct CellStep {
+    Qt::MouseButton button;
+    int32_t source;
+    const char* caption;
+};
+
+TEST_F(ConfigPanel, RoutingCellsStepThroughTheSourcesAndSendTheSelector)
+{
+    Open("CORVA");
+    const int cell = Panel().RoutingCell(12); // output 3, slot 0: input 4
+    ASSERT_EQ(Model().GetRoutingSource(12), 4);
+    const CellStep steps[] = {
+        {Qt::RightButton, 5, "      Optical L    "}, {Qt::RightButton, 6, "      Optical R    "},
+        {Qt::RightButton, 0, "      Not_used     "}, {Qt::LeftButton, 6, "      Optical R    "},
+        {Qt::LeftButton, 5, "      Optical L    "},  {Qt::LeftButton, 4, "    Rear R Full    "},
+    };
+    for (const CellStep& step : steps) {
+        SCOPED_TRACE(std::string("to source ") + std::to_string(step.source));
+        ClickButton(cell, step.button);
+        EXPECT_EQ(Model().GetRoutingSource(12), step.source);
+        EXPECT_EQ(Caption(cell), step.caption);
+        EXPECT_EQ(SelectorWords(3, 0), OneHot(Model(), step.source));
+        ExpectProcessorHolds([](SettingModel& m) { m.SendMixerGain(3); }, "mixer gain of output 3");
+    }
+}
+
+struct RoleCase {
+    const char* what;
+    int channel;
+    int32_t from;
+    Qt::MouseButton button;
+    int32_t role;
+    int32_t lowpassFrequency, lowpassSlope, highpassFrequency, highpassSlope;
+    bool subwoofer;
+};
+
+TEST_F(ConfigPanel, OutputRolesBringTheirCrossoverDefaultsToTheProcessor)
+{
+    const RoleCase cases[] = {
+        {"past Rear Fill on a channel without subwoofer: Not_used", 0, 20, Qt::LeftButton, 0, 80, 0, 80, 0, false},
+        {"back from Not_used: Rear Fill", 0, 0, Qt::RightButton, 20, 80, 0, 80, -2, false},
+        {"past Rear Fill on a subwoofer channel: Subwoofer 1 in Hz", 5, 20, Qt::LeftButton, 21, 80, -4, 80, 0, true},
+        {"Front L Full to Front L Tweeter", 1, 1, Qt::LeftButton, 2, 80, 0, 176, -2, false},
+    };
+    for (const RoleCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        Open("CORVA");
+        RecordHooks();
+        Model().SetOutputType(c.channel, c.from);
+        Spoil([](SettingModel& m) { m.SendAllCrossovers(); });
+        ClickButton(Panel().OutputButton(c.channel), c.button);
+        EXPECT_EQ(Model().GetOutputType(c.channel), c.role);
+        EXPECT_EQ(Caption(Panel().OutputButton(c.channel)), QString(QChar('A' + c.channel)) + OutputRoleName(c.role));
+        EXPECT_EQ(mainPanelNames[c.channel], OutputRoleName(c.role));
+        EXPECT_EQ(alignPanelNames[c.channel], OutputRoleName(c.role));
+        EXPECT_EQ(Model().GetLowpassFrequency(c.channel), c.lowpassFrequency);
+        EXPECT_EQ(Model().GetLowpassSlope(c.channel), c.lowpassSlope);
+        EXPECT_EQ(Model().GetHighpassFrequency(c.channel), c.highpassFrequency);
+        EXPECT_EQ(Model().GetHighpassSlope(c.channel), c.highpassSlope);
+        EXPECT_EQ(Model().GetLowpassHz(c.channel), c.subwoofer ? 1 : 0);
+        EXPECT_EQ(Model().IsSubwooferChannel(c.channel), c.subwoofer);
+        EXPECT_EQ(std::count(calls.begin(), calls.end(), "UpdateMainPanel"), 1);
+        ExpectProcessorHolds([](SettingModel& m) { m.SendAllCrossovers(); }, "crossovers after the role");
+        ExpectProcessorHolds([](SettingModel& m) { m.SendSubwooferVolumeRouting(); }, "subwoofer volume routing");
+    }
+}
+
+TEST_F(ConfigPanel, TheLineOutLayoutStepsItsChannelsFromFiveAndLeavesTheInputsAlone)
+{
+    Open("ORVEL");
+    RecordHooks();
+    const int first = Panel().OutputButton(0); // channel 5, LineOut Sub
+    ClickButton(first);
+    EXPECT_EQ(Model().GetOutputType(5), settingmodel::kLineOutRole);
+    EXPECT_EQ(Caption(first), "      LineOut A ");
+    EXPECT_EQ(mainPanelNames[5], "      LineOut A ");
+    ClickButton(first, Qt::RightButton);
+    EXPECT_EQ(Model().GetOutputType(5), settingmodel::kLineOutSubRole);
+    EXPECT_EQ(alignPanelNames[5], "    LineOut Sub A ");
+
+    WaitUntilTheRingIsEmpty();
+    const uint64_t frames = Processor().FramesRecorded();
+    ClickButton(Panel().InputButton(0));
+    ClickButton(Panel().InputButton(1), Qt::RightButton);
+    WaitUntilTheRingIsEmpty();
+    EXPECT_EQ(Model().GetInputRole(0), 1);
+    EXPECT_EQ(Model().GetInputRole(1), 5);
+    EXPECT_EQ(Processor().FramesRecorded(), frames) << "the input buttons of the line-out layout sent something";
+}
+
+// The crossovers read back from the processor's stored setting stay; the roles' defaults
+// come only when the setting was not read back.
+TEST_F(ConfigPanel, TheStoredSettingKeepsItsCrossoversWhenTheRolesAreApplied)
+{
+    Start("CORVA");
+    Model().ResetSettingModel();
+    Model().SetOutputType(0, settingmodel::kFrontLeftMidRole);
+    Model().SetLowpassFrequency(0, 99);
+    Model().SetLowpassSlope(0, -3);
+    sim::WriteSettingImage(Processor().Memories(), settingmodel::EncodeSetting(program->SettingTarget()));
+    Model().ResetSettingModel();
+    program->ConnectWindow().CheckBox1->SetChecked(true);
+    ConnectAndHandOver();
+    ASSERT_TRUE(Panel().IsBuilt());
+    ASSERT_TRUE(program->Session().IsStoredSettingLoaded());
+    EXPECT_EQ(Model().GetOutputType(0), settingmodel::kFrontLeftMidRole);
+    EXPECT_EQ(Model().GetLowpassFrequency(0), 99) << "the stored crossover was replaced by the role's";
+    EXPECT_EQ(Model().GetLowpassSlope(0), -3);
+
+    program->Session().ClearStoredSettingLoaded();
+    Panel().ApplyOutputRoles();
+    EXPECT_EQ(Model().GetLowpassFrequency(0), 44 * 4);
+    EXPECT_EQ(Model().GetLowpassSlope(0), -2);
+    EXPECT_EQ(Model().GetHighpassFrequency(0), 28 * 4);
+}
+
+struct NameCase {
+    const char* model;
+    int channel;
+    const char* name;
+};
+
+TEST_F(ConfigPanel, PushesTheRoleNamesToTheMainAndAlignPanels)
+{
+    const NameCase cases[] = {
+        {"CORVA", 0, "    Front L Full   "}, {"CORVA", 6, "     Subwoofer 1   "},
+        {"ORVEL", 0, "    Front L Full   "}, {"ORVEL", 5, "    LineOut Sub A "},
+        {"ORVEL", 7, "   Center Tweeter  C "}, {"KV22", 4, "      Out Sub E "},
+        {"KV22", 7, "      Out Sub H "},    {"PELTA", 5, "     Subwoofer 2   "},
+    };
+    for (const NameCase& c : cases) {
+        SCOPED_TRACE(std::string(c.model) + " channel " + std::to_string(c.channel));
+        Open(c.model);
+        RecordHooks();
+        Panel().RefreshConfigPanel();
+        EXPECT_EQ(int(mainPanelNames.size()), Model().LoopChannelCount());
+        EXPECT_EQ(mainPanelNames[c.channel], c.name);
+        EXPECT_EQ(alignPanelNames[c.channel], c.name);
+        // The setting model's reset names them too (the default roles).
+        mainPanelNames.clear();
+        Model().ResetSettingModel();
+        EXPECT_EQ(mainPanelNames[c.channel], c.name);
+    }
+}
+
+TEST_F(ConfigPanel, RepeatsTheMainPanelsCommandsThroughItsHooks)
+{
+    Open("CORVA");
+    RecordHooks();
+    const struct {
+        QPoint at;
+        Qt::MouseButton button;
+        const char* call;
+    } cases[] = {
+        {{30, 40}, Qt::LeftButton, "ResetSetting"},
+        {{100, 40}, Qt::LeftButton, "SaveSettingAs"},
+        {{100, 40}, Qt::RightButton, "ExportSdCardFile"},
+        {{170, 40}, Qt::LeftButton, "StoreSettingToDevice"},
+        {{60, 90}, Qt::LeftButton, "ShowMainPanel"},
+        {{620, 40}, Qt::LeftButton, "LaunchAnalyzer"},
+        {{620, 40}, Qt::RightButton, "LaunchAnalyzer"},
+        {{780, 40}, Qt::LeftButton, "ShowDeviceConfiguration"},
+        {{780, 40}, Qt::RightButton, "ShowDeviceConfiguration"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.call);
+        calls.clear();
+        QWidget& pressed = vcl::testing::PressAt(Panel(), c.at, c.button);
+        vcl::testing::Release(pressed, pressed.mapFrom(&Panel(), c.at), c.button);
+        Advance(100);
+        EXPECT_EQ(calls, std::vector<std::string>{c.call});
+    }
+    EXPECT_TRUE(Panel().isVisible()) << "the SD-card export brings the panel back";
+}
+
+TEST_F(ConfigPanel, TheCloseButtonHidesThePanelAndTheLogoShowsTheAboutBox)
+{
+    Open("CORVA");
+    panels::TForm7& panel = Panel();
+    const int about = panel.AboutButton();
+    EXPECT_FALSE(panel.Kit.Button(about).Image->isVisible());
+    EXPECT_FALSE(panel.Kit.PanelLabel(panel.VersionLabel()).Label->isVisible());
+    QWidget& logo = vcl::testing::PressAt(panel, {950, 50});
+    vcl::testing::Release(logo, logo.mapFrom(&panel, QPoint(950, 50)));
+    Advance(100);
+    EXPECT_TRUE(panel.Kit.Button(about).Image->isVisible());
+    EXPECT_TRUE(panel.Kit.PanelLabel(panel.VersionLabel()).Label->isVisible());
+    EXPECT_EQ(panel.Kit.PanelLabel(panel.VersionLabel()).Label->Caption().toStdString(),
+              settingmodel::GetVersionText());
+    ClickButton(about);
+    EXPECT_FALSE(panel.Kit.Button(about).Image->isVisible());
+
+    QWidget& close = vcl::testing::PressAt(panel, {1010, 14});
+    vcl::testing::Release(close, close.mapFrom(&panel, QPoint(1010, 14)));
+    Advance(100);
+    EXPECT_FALSE(panel.isVisible());
+    EXPECT_TRUE(panel.IsBuilt());
+}
+
+TEST_F(ConfigPanel, SlotButtonsLoadTheirFilesAndSendTheWholeSetting)
+{
+    Open("CORVA");
+    RecordHooks();
+    panels::TForm7& panel = Panel();
+
+    ClickButton(panel.SlotButton(0)); // "No File"
+    EXPECT_EQ(calls, std::vector<std::string>{"SetSelectedSlot -1"});
+    EXPECT_EQ(panel.Kit.GetButtonState(panel.SlotButton(0)), 0);
+
+    const std::filesystem::path file = dir.Path() / "mine.vqp";
+    Model().SetOutputType(2, settingmodel::kCenterWooferRole);
+    ASSERT_TRUE(settingmodel::SaveSettingFile(program->SettingTarget(), file).saved);
+    Model().SetOutputType(2, settingmodel::kRearLeftFullRole);
+
+    dialogs.ExpectFileDialog(vcl::FileDialogKind::Open, "Tunedeck config (*.vqp)|*.vqp", std::nullopt);
+    ClickButton(panel.SlotButton(1), Qt::RightButton);
+    EXPECT_EQ(program->MemorySlots().GetSlotFile(1), "No File") << "a cancelled choice changes nothing";
+
+    calls.clear();
+    Spoil([](SettingModel& m) { m.SendAllGains(); });
+    dialogs.ExpectFileDialog(vcl::FileDialogKind::Open, "Tunedeck config (*.vqp)|*.vqp",
+                             QString::fromStdString(file.string()));
+    ClickButton(panel.SlotButton(1), Qt::RightButton);
+    EXPECT_EQ(program->MemorySlots().GetSlotFile(1), file.string());
+    EXPECT_EQ(Caption(panel.SlotButton(1)), "mine.vqp");
+    EXPECT_EQ(panel.Kit.GetButtonState(panel.SlotButton(1)), 1);
+    EXPECT_EQ(panel.Kit.GetButtonState(panel.SlotButton(0)), 0);
+    EXPECT_EQ(selectedSlot, 1);
+    EXPECT_EQ(Model().GetOutputType(2), settingmodel::kCenterWooferRole);
+    EXPECT_EQ(mainPanelNames[2], OutputRoleName(settingmodel::kCenterWooferRole));
+    for (const char* call : {"UpdateMainPanel", "ApplyLowPassType", "ApplyHighPassType", "ShowSlotFileNames"})
+        EXPECT_NE(std::find(calls.begin(), calls.end(), call), calls.end()) << call << " not called";
+    ExpectProcessorHolds([](SettingModel& m) { m.SendAllGains(); }, "gains of the slot's setting");
+    ExpectProcessorHolds([](SettingModel& m) { m.SendAllCrossovers(); }, "crossovers of the slot's setting");
+}
+
+TEST_F(ConfigPanel, VolumeTogglesSetTheSourcesAndFollowTheOptionsWindow)
+{
+    Open("LUMIK");
+    panels::TForm7& panel = Panel();
+    Spoil([](SettingModel& m) { m.SendMasterVolumeSource(); });
+    ClickButton(panel.MasterVolumeToggle());
+    EXPECT_EQ(Model().GetMasterVolumeSource(), 1);
+    EXPECT_EQ(panel.Kit.GetButtonState(panel.MasterVolumeToggle()), 1);
+    EXPECT_TRUE(program->OptionsWindow().CheckBox1->Checked()) << "the options window was not refreshed";
+    ExpectProcessorHolds([](SettingModel& m) { m.SendMasterVolumeSource(); }, "master volume source");
+
+    ClickButton(panel.SubwooferVolumeToggle());
+    EXPECT_EQ(Model().GetSubwooferVolumeControl(), 1);
+    EXPECT_TRUE(program->OptionsWindow().CheckBox2->Checked());
+    ExpectProcessorHolds([](SettingModel& m) { m.SendSubwooferVolumeRouting(); }, "subwoofer volume routing");
+
+    // The options window's check boxes move the toggles.
+    program->OptionsWindow().CheckBox1->SetChecked(false);
+    EXPECT_EQ(panel.Kit.GetButtonState(panel.MasterVolumeToggle()), 0);
+    ClickButton(panel.MasterVolumeToggle());
+    ClickButton(panel.MasterVolumeToggle());
+    EXPECT_EQ(Model().GetMasterVolumeSource(), 0);
+}
+
+TEST_F(ConfigPanel, EveryActivationRefreshesAndKeepsOnePairOfDeviceNameLabels)
+{
+    Open("CORVA");
+    panels::TForm7& panel = Panel();
+    for (int activation = 0; activation < 3; ++activation) {
+        program->MainPanel().BringToFront();
+        Model().SetInputRole(1, 7 + activation);
+        panel.BringToFront();
+        app->ProcessMessages();
+        EXPECT_EQ(Caption(panel.InputButton(1)), "B" + InputRoleName(7 + activation));
+    }
+    EXPECT_EQ(panel.Kit.LabelCount(), 3) << "the version label and one pair of device-name labels";
+    EXPECT_EQ(panel.Kit.PanelLabel(panel.DeviceNameLabel()).Label->Caption().toStdString(),
+              program->Session().GetDeviceName());
+    EXPECT_EQ(panel.Kit.PanelLabel(panel.DeviceNameLabel()).Label->pos(), QPoint(686, 86));
+    EXPECT_EQ(panel.Kit.PanelLabel(panel.DeviceNameTailLabel()).Label->pos(), QPoint(894, 86));
+}
+
+} // namespace
