@@ -201,6 +201,10 @@ protected:
         for (const QByteArray& line : Starts())
             if (const pid_t pid = pid_t(line.split(' ').value(0).toLongLong()); pid > 0)
                 ::kill(pid, SIGTERM);
+        // The next test starts on the same display: it must not find this test's window
+        // while it is going away.
+        if (display.Open())
+            WaitFor([&] { return !display.Titled(panels::kAnalyzerWindowTitle).has_value(); });
     }
 
     void InstallStandIn()
