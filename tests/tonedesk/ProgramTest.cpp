@@ -174,7 +174,9 @@ TEST_F(ProgramTest, EndsCleanlyWithWorkStillInTheRing)
 {
     Start();
     ConnectAndHandOver();
-    for (int i = 0; i < 50; ++i) {
+    // Well ahead of the worker, so the program ends with work left however the threads
+    // are scheduled.
+    for (int i = 0; i < 20000 && program->Session().Transfer().FillLevel() < 2000; ++i) {
         program->Model().SetChannelGainLinked(-i % 20);
         program->Model().RequestLevel();
     }
