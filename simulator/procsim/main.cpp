@@ -16,6 +16,7 @@
 #include <iterator>
 #include <iostream>
 #include <poll.h>
+#include <sys/prctl.h>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -124,12 +125,13 @@ private:
         return 0;
     }
 
-    // Until the model's next event to the microsecond, at most 20 ms: a processor
-    // answers when it is ready, not on the next whole millisecond.
+    // Until something can reach the PC, to the microsecond, at most 20 ms: a
+    // processor answers when it is ready, not on the next whole millisecond. The
+    // request's bytes need no wake-up each: the model takes them in order later.
     timespec Timeout()
     {
         const uint64_t now = clock_.Now();
-        const auto next = model_.NextEventMicros();
+        const auto next = model_.NextOutputMicros();
         uint64_t micros = 20000;
         if (!pending_.empty())
             micros = 1000;
@@ -227,6 +229,9 @@ int main(int argc, char** argv)
         std::cout << procsim::UsageText();
         return 0;
     }
+    // A processor answers to the microsecond: the kernel's default 50 µs of timer
+    // slack would add that much to every wake-up of the line's next event.
+    ::prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
     std::signal(SIGINT, RequestStop);
     std::signal(SIGTERM, RequestStop);
     std::signal(SIGPIPE, SIG_IGN);
