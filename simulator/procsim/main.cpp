@@ -15,6 +15,7 @@
 #include <fstream>
 #include <iterator>
 #include <iostream>
+#include <optional>
 #include <poll.h>
 #include <sys/prctl.h>
 #include <string>
@@ -42,7 +43,10 @@ private:
 
 class Procsim {
 public:
-    Procsim(procsim::Options options) : options_(std::move(options)), model_(options_.config) {}
+    Procsim(procsim::Options options, const sigset_t& waitMask)
+        : options_(std::move(options)), waitMask_(waitMask), model_(options_.config)
+    {
+    }
 
     int Run()
     {
@@ -108,8 +112,10 @@ private:
         while (!stopRequested) {
             pollfd fds[2] = {{terminal_.MasterFd(), short(POLLIN | (pending_.empty() ? 0 : POLLOUT)), 0},
                              {STDIN_FILENO, POLLIN, 0}};
-            const timespec timeout = Timeout();
-            if (::ppoll(fds, inputOpen ? 2 : 1, &timeout, nullptr) < 0 && errno != EINTR)
+            const std::optional<timespec> timeout = Timeout();
+            // The stop signals are let in only while procsim waits here, so that
+            // one that comes just before the wait still ends it.
+            if (::ppoll(fds, inputOpen ? 2 : 1, timeout ? &*timeout : nullptr, &waitMask_) < 0 && errno != EINTR)
                 return Fail(std::string("poll: ") + std::strerror(errno));
             if (fds[0].revents & POLLIN)
                 ReceiveFromPc();
@@ -125,18 +131,23 @@ private:
         return 0;
     }
 
-    // Until something can reach the PC, to the microsecond, at most 20 ms: a
-    // processor answers when it is ready, not on the next whole millisecond. The
-    // request's bytes need no wake-up each: the model takes them in order later.
-    timespec Timeout()
+    // Until something can reach the PC, to the microsecond: a processor answers
+    // when it is ready, not on the next whole millisecond. The request's bytes need
+    // no wake-up each: the model takes them in order later. A partial frame
+    // that runs out of time is still given up (and logged) when it does. With
+    // nothing due, procsim sleeps until the PC writes, a command comes or a
+    // signal stops it.
+    std::optional<timespec> Timeout()
     {
-        const uint64_t now = clock_.Now();
-        const auto next = model_.NextOutputMicros();
-        uint64_t micros = 20000;
         if (!pending_.empty())
-            micros = 1000;
-        else if (next)
-            micros = *next <= now ? 0 : std::min<uint64_t>(*next - now, 20000);
+            return timespec{0, 1000000}; // the terminal was full: try again in 1 ms
+        auto next = model_.NextOutputMicros();
+        if (!next)
+            next = model_.NextEventMicros();
+        if (!next)
+            return std::nullopt;
+        const uint64_t now = clock_.Now();
+        const uint64_t micros = *next <= now ? 0 : *next - now;
         return timespec{time_t(micros / 1000000), long(micros % 1000000) * 1000};
     }
 
@@ -207,6 +218,7 @@ private:
     }
 
     procsim::Options options_;
+    sigset_t waitMask_; // the stop signals unblocked: the mask procsim waits with
     sim::ProcessorModel model_;
     procsim::PseudoTerminal terminal_;
     Elapsed clock_;
@@ -235,5 +247,12 @@ int main(int argc, char** argv)
     std::signal(SIGINT, RequestStop);
     std::signal(SIGTERM, RequestStop);
     std::signal(SIGPIPE, SIG_IGN);
-    return Procsim(std::move(*options)).Run();
+    sigset_t stopSignals, waitMask;
+    sigemptyset(&stopSignals);
+    sigaddset(&stopSignals, SIGINT);
+    sigaddset(&stopSignals, SIGTERM);
+    sigprocmask(SIG_BLOCK, &stopSignals, &waitMask);
+    sigdelset(&waitMask, SIGINT);
+    sigdelset(&waitMask, SIGTERM);
+    return Procsim(std::move(*options), waitMask).Run();
 }
