@@ -243,10 +243,13 @@ public:
         return FT_OK;
     }
 
-    // Sleeps on the descriptor until the whole count is there (the line discipline
-    // holds poll() back until VMIN bytes wait), so the answer is noticed with one
-    // wake-up when its last byte comes. A line that cannot do that is looked at
-    // after the line time of the bytes still missing.
+    // Sleeps on the descriptor until the first byte comes. On a pseudo-terminal
+    // it then sleeps until the whole count is there (the line discipline holds
+    // poll() back until VMIN bytes wait), so the answer is noticed with one
+    // wake-up when its last byte comes. On a serial port each change of VMIN
+    // costs the bridge's driver a USB control transfer, and answers of different
+    // lengths take turns: there the count is looked at again after the line time
+    // of the bytes still missing.
     FT_STATUS WaitForReceived(uint32_t count, uint32_t timeoutMicros, uint32_t* rxBytes) override
     {
         AskForPreciseWakeUps();
@@ -259,7 +262,7 @@ public:
             const Clock::duration left = deadline - Clock::now();
             if (*rxBytes >= count || left <= Clock::duration::zero())
                 return FT_OK;
-            const bool wholeCount = count <= 255 && SetReadMinimum(uint8_t(count));
+            const bool wholeCount = pseudoTerminal_ && count <= 255 && SetReadMinimum(uint8_t(count));
             if (*rxBytes == 0 || wholeCount) {
                 pollfd waitFor{fd_, POLLIN, 0};
                 const timespec timeout = ToTimespec(left);
