@@ -1,5 +1,7 @@
 #include "simulator/InProcessBackend.h"
 
+#include "simulator/LineRates.h"
+
 #include <algorithm>
 #include <cstring>
 #include <deque>
@@ -140,16 +142,25 @@ public:
         });
     }
 
-    // Looks at the receive queue once a millisecond of the virtual clock, as the
-    // PC's poll loop does, so that every result on this clock (which bytes an
-    // answer is read with, which attempt takes it) stays what the polls give.
+    // Moves the virtual clock from one event of the line to the next and returns
+    // once the count is there and the line has gone quiet: bytes that follow the
+    // count back to back (an answer with bytes glued on, a late answer followed
+    // by the next) reach the PC with it, as the bridge hands a burst over in one
+    // piece. A wait in vain ends with its time-out.
     FT_STATUS WaitForReceived(uint32_t count, uint32_t timeoutMicros, uint32_t* rxBytes) override
     {
         return Guarded([&](uint64_t now) {
             Pump(now);
-            for (uint32_t waited = 0; received_.size() < count && waited + 1000 <= timeoutMicros; waited += 1000) {
-                backend_.clock_.Advance(1000);
+            const uint64_t deadline = now + timeoutMicros;
+            while (received_.size() < count || BurstGoesOn()) {
+                const uint64_t current = backend_.clock_.NowMicros();
+                const auto next = Model().NextEventMicros();
+                const uint64_t until = next && *next <= deadline ? std::max(*next, current) : deadline;
+                if (until > current)
+                    backend_.clock_.Advance(until - current);
                 Pump(backend_.clock_.NowMicros());
+                if (until >= deadline)
+                    break;
             }
             *rxBytes = uint32_t(received_.size());
             return FT_OK;
@@ -165,6 +176,14 @@ private:
         Model().AdvanceTo(now);
         for (uint8_t byte : Model().TakeArrived())
             received_.push_back(byte);
+    }
+
+    // Whether the next byte for the PC arrives one byte time after the last one.
+    bool BurstGoesOn()
+    {
+        const auto next = Model().NextByteToPcMicros();
+        const uint64_t byteMicros = ByteArrivalMicros(0, 0, std::min(Model().PcRate(), Model().Rate()));
+        return next && *next <= backend_.clock_.NowMicros() + byteMicros;
     }
 
     template <class Call>

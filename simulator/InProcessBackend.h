@@ -3,8 +3,9 @@
 // the same process, on a virtual clock: bytes written reach the processor after
 // their line time at the PC's current rate, answers become readable after the
 // processor's reply time plus their line time, and FT_Read waits out its read
-// time-out by moving the clock on. The PC side's 1 ms poll pauses, made on the
-// same clock, therefore decide exactly and cost no real time.
+// time-out by moving the clock on. FT_WaitForReceived moves the clock to the
+// moment the answer is there (or to its time-out), and the PC side's 1 ms poll
+// pauses are made on the same clock: both decide exactly and cost no real time.
 //
 //     win::VirtualClock clock;
 //     sim::InProcessBackend backend(clock);        // a KV20 of the 250000 variant at 19200 baud

@@ -190,6 +190,24 @@ std::optional<uint64_t> ProcessorModel::NextEventMicros() const
     return next;
 }
 
+std::optional<uint64_t> ProcessorModel::NextByteToPcMicros() const
+{
+    if (outbound_.empty())
+        return std::nullopt;
+    return outbound_.front().arrival;
+}
+
+std::optional<uint64_t> ProcessorModel::NextOutputMicros() const
+{
+    std::optional<uint64_t> next = NextByteToPcMicros();
+    if (!inbound_.empty()) {
+        const uint64_t earliestAnswer = inbound_.front().arrival + config_.timing.replyMicros;
+        if (!next || earliestAnswer < *next)
+            next = earliestAnswer;
+    }
+    return next;
+}
+
 void ProcessorModel::AdvanceTo(uint64_t now)
 {
     while (true) {

@@ -96,6 +96,13 @@ public:
     size_t ArrivedCount() const { return arrived_.size(); }
     // The next moment something happens on the line or in the processor.
     std::optional<uint64_t> NextEventMicros() const;
+    // When the next byte on its way to the PC arrives there.
+    std::optional<uint64_t> NextByteToPcMicros() const;
+    // The next moment something can reach the PC: the next byte on its way there,
+    // or the reply time after the next byte from the PC (no request ends sooner,
+    // and no answer starts sooner after its request). Until then the line and the
+    // processor may be left alone and brought up to date later, in order.
+    std::optional<uint64_t> NextOutputMicros() const;
 
     // --- The processor. ---
     uint32_t Rate() const { return rate_; }

@@ -2,6 +2,9 @@
 
 #include "platform/vcl/Application.h"
 
+#include <QCoreApplication>
+
+#include <algorithm>
 #include <cstdio>
 
 namespace tonedesk {
@@ -21,6 +24,11 @@ std::string Printable(const std::string& text)
 AutotestConnect::AutotestConnect(Program& program)
     : session_(program.Session()), connectWindow_(program.ConnectWindow()), mainPanel_(program.MainPanel())
 {
+    const QString idlePrefix = QString::fromLatin1(kAutotestIdleOption);
+    for (const QString& argument : QCoreApplication::arguments()) {
+        if (argument.startsWith(idlePrefix))
+            idleMs_ = std::max(0, argument.mid(idlePrefix.size()).toInt());
+    }
     poll_.setInterval(kPollMs);
     QObject::connect(&poll_, &QTimer::timeout, [this] { Check(); });
 }
@@ -60,6 +68,22 @@ void AutotestConnect::Check()
     std::fflush(stdout);
     closing_ = true;
     poll_.stop();
+    if (handedOver_ && idleMs_ > 0) {
+        // Nothing of the autotest's own runs meanwhile: a single shot ends the span.
+        std::printf("autotest: idle\n");
+        std::fflush(stdout);
+        QTimer::singleShot(idleMs_, &poll_, [this] {
+            std::printf("autotest: idle over\n");
+            std::fflush(stdout);
+            Close();
+        });
+        return;
+    }
+    Close();
+}
+
+void AutotestConnect::Close()
+{
     mainPanel_.Close();
     if (!session_.Ended())
         connectWindow_.Close();

@@ -3,8 +3,10 @@
 // end-to-end test does that against procsim): presses "Connect", waits for the
 // hand-over, prints what was identified, then closes the main panel and answers the
 // save question No. Any other message box is an error (printed, answered
-// cautiously). Without the option none of this exists and the program behaves as
-// it always does.
+// cautiously). With --autotest-idle-ms=N as well, the connected program is left
+// alone for N ms before it closes ("autotest: idle" and "autotest: idle over"
+// mark the span), so that its idle cost can be measured. Without the options none
+// of this exists and the program behaves as it always does.
 #include "platform/vcl/DialogProvider.h"
 #include "tonedesk/Program.h"
 
@@ -13,6 +15,7 @@
 namespace tonedesk {
 
 inline constexpr const char* kAutotestConnectOption = "--autotest-connect";
+inline constexpr const char* kAutotestIdleOption = "--autotest-idle-ms=";
 
 class AutotestConnect final : public vcl::DialogProvider {
 public:
@@ -31,11 +34,13 @@ public:
 
 private:
     void Check();
+    void Close();
 
     devicelink::DeviceLinkSession& session_;
     devicelink::TForm1& connectWindow_;
     vcl::TForm& mainPanel_;
     QTimer poll_;
+    int idleMs_ = 0;
     int waitedMs_ = 0;
     bool handedOver_ = false;
     bool closing_ = false;

@@ -101,12 +101,25 @@ private:
     const uint32_t rate_;
 };
 
-double Median(std::vector<double> values)
+// Counts the attempts that failed: each costs a whole poll budget.
+class RetryCount final : public devicelink::LinkLog {
+public:
+    void LogCommand(uint8_t, const uint8_t*, size_t) override {}
+    void LogAnswer(uint8_t, const uint8_t*, size_t) override {}
+    void LogRetry(int, size_t) override { ++retries; }
+    void LogError(int, size_t) override {}
+    void LogDspWrite(uint8_t, uint16_t, const uint8_t*, size_t) override {}
+    int retries = 0;
+};
+
+// The value below which `fraction` of the values lie (0.5: the median).
+double Quantile(std::vector<double> values, double fraction)
 {
     if (values.empty())
         return 0;
-    std::nth_element(values.begin(), values.begin() + std::ptrdiff_t(values.size() / 2), values.end());
-    return values[values.size() / 2];
+    const size_t at = std::min(values.size() - 1, size_t(fraction * double(values.size())));
+    std::nth_element(values.begin(), values.begin() + std::ptrdiff_t(at), values.end());
+    return values[at];
 }
 
 void BM_WholeDefaultSend(benchmark::State& state, const char* descriptionFile)
@@ -124,6 +137,8 @@ void BM_WholeDefaultSend(benchmark::State& state, const char* descriptionFile)
         state.SkipWithError("the pseudo-terminal does not open");
         return;
     }
+    RetryCount retryCount;
+    link.SetLog(&retryCount);
     link.SetAttemptLimit(20);
     if (rate == 230400)
         link.RaiseCrystalVariantCounter();
@@ -131,25 +146,32 @@ void BM_WholeDefaultSend(benchmark::State& state, const char* descriptionFile)
     link.SyncLink();
     link.SetPcMode(1);
 
-    double efficiency = 0, noticed = 0, writes = 0, failures = 0;
+    double efficiency = 0, noticed = 0, noticedLate = 0, writes = 0, failures = 0, retries = 0;
     for (auto _ : state) {
         DirectSink sink(link, rate);
         settingmodel::SettingModel model(description, sink);
         model.ResetSettingModel();
         sink.lineTotalMicros = 0;
         sink.noticedAfterMicros.clear();
+        retryCount.retries = 0;
         const SteadyClock::time_point start = SteadyClock::now();
         model.SendAllSettings();
         const double wall = std::chrono::duration<double, std::micro>(SteadyClock::now() - start).count();
         efficiency = sink.lineTotalMicros / wall;
-        noticed = Median(sink.noticedAfterMicros);
+        noticed = Quantile(sink.noticedAfterMicros, 0.5);
+        noticedLate = Quantile(sink.noticedAfterMicros, 0.9);
         writes = double(sink.noticedAfterMicros.size());
         failures = sink.failures;
+        retries = retryCount.retries;
     }
     state.counters["efficiency"] = efficiency;
     state.counters["noticed_ms"] = noticed / 1000.0;
+    // The slowest tenth: on a loaded machine the kernel's hand-over of the
+    // pseudo-terminal's bytes waits for a CPU, and this is where it shows.
+    state.counters["noticed_p90_ms"] = noticedLate / 1000.0;
     state.counters["writes"] = writes;
     state.counters["failures"] = failures;
+    state.counters["retries"] = retries;
 }
 
 BENCHMARK_CAPTURE(BM_WholeDefaultSend, B6, "B6.ZEL")->Arg(230400)->Arg(250000)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);

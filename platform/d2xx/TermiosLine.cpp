@@ -110,6 +110,18 @@ bool SetFlowControl(int fd, uint16_t mode, uint8_t xon, uint8_t xoff)
     return Set(fd, settings);
 }
 
+bool SetReadMinimum(int fd, uint8_t count)
+{
+    if (count == 0)
+        return false;
+    termios2 settings{};
+    if (!Get(fd, settings))
+        return false;
+    settings.c_cc[VMIN] = count;
+    settings.c_cc[VTIME] = 0;
+    return Set(fd, settings);
+}
+
 bool Flush(int fd, bool receive, bool transmit)
 {
     if (!receive && !transmit)

@@ -20,6 +20,10 @@ bool SetDataFormat(int fd, uint8_t wordLength, uint8_t stopBits, uint8_t parity)
 // D2XX flow-control mode: FT_FLOW_RTS_CTS, or FT_FLOW_XON_XOFF with the given characters;
 // anything else (DTR/DSR has no termios form) means none.
 bool SetFlowControl(int fd, uint16_t mode, uint8_t xon, uint8_t xoff);
+// VMIN, with VTIME 0: poll() then reports the descriptor readable only once `count`
+// bytes wait (1 to 255), so that a wait for a whole answer wakes once, when its last
+// byte is there. A non-blocking read still returns whatever waits.
+bool SetReadMinimum(int fd, uint8_t count);
 // Discards what waits in the receive and/or transmit queue.
 bool Flush(int fd, bool receive, bool transmit);
 

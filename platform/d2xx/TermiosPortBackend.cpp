@@ -12,6 +12,7 @@
 #include <linux/serial.h>
 #include <poll.h>
 #include <sys/ioctl.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <time.h>
 #include <sys/sysmacros.h>
@@ -32,6 +33,18 @@ bool IsPseudoTerminal(int fd)
         return false;
     unsigned int deviceMajor = major(info.st_rdev);
     return deviceMajor >= 136 && deviceMajor <= 143;
+}
+
+// The kernel lets a normal thread's sleeps run up to 50 µs long (timer slack),
+// for each of the few wake-ups an answer takes. The thread that waits for answers
+// asks once for 1 µs instead.
+void AskForPreciseWakeUps()
+{
+    thread_local bool asked = false;
+    if (!asked) {
+        prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
+        asked = true;
+    }
 }
 
 int RemainingMs(Clock::time_point deadline)
@@ -211,6 +224,10 @@ public:
             int left = RemainingMs(deadline);
             if (left == 0)
                 break;
+            if (!SetReadMinimum(1)) {
+                *read = done;
+                return FT_IO_ERROR;
+            }
             pollfd waitFor{fd_, POLLIN, 0};
             int ready = poll(&waitFor, 1, left);
             if (ready < 0 && errno != EINTR) {
@@ -226,11 +243,16 @@ public:
         return FT_OK;
     }
 
-    // Sleeps on the descriptor until the first byte comes, then for the line time
-    // of the bytes still missing: the answer is noticed within a few tens of
-    // microseconds of its last byte, with a handful of wake-ups per answer.
+    // Sleeps on the descriptor until the first byte comes. On a pseudo-terminal
+    // it then sleeps until the whole count is there (the line discipline holds
+    // poll() back until VMIN bytes wait), so the answer is noticed with one
+    // wake-up when its last byte comes. On a serial port each change of VMIN
+    // costs the bridge's driver a USB control transfer, and answers of different
+    // lengths take turns: there the count is looked at again after the line time
+    // of the bytes still missing.
     FT_STATUS WaitForReceived(uint32_t count, uint32_t timeoutMicros, uint32_t* rxBytes) override
     {
+        AskForPreciseWakeUps();
         const Clock::time_point deadline = Clock::now() + std::chrono::microseconds(timeoutMicros);
         for (;;) {
             int waiting = 0;
@@ -240,7 +262,8 @@ public:
             const Clock::duration left = deadline - Clock::now();
             if (*rxBytes >= count || left <= Clock::duration::zero())
                 return FT_OK;
-            if (*rxBytes == 0) {
+            const bool wholeCount = pseudoTerminal_ && count <= 255 && SetReadMinimum(uint8_t(count));
+            if (*rxBytes == 0 || wholeCount) {
                 pollfd waitFor{fd_, POLLIN, 0};
                 const timespec timeout = ToTimespec(left);
                 const int ready = ppoll(&waitFor, 1, &timeout, nullptr);
@@ -266,6 +289,17 @@ private:
         return std::chrono::microseconds(std::max(micros, kShortestPauseMicros));
     }
 
+    // Set only when it changes: most answers of a send have the same length.
+    bool SetReadMinimum(uint8_t count)
+    {
+        if (readMinimum_ != count) {
+            if (!termios_line::SetReadMinimum(fd_, count))
+                return false;
+            readMinimum_ = count;
+        }
+        return true;
+    }
+
     static timespec ToTimespec(Clock::duration span)
     {
         const auto nanos = std::chrono::duration_cast<std::chrono::nanoseconds>(span).count();
@@ -282,6 +316,7 @@ private:
     int fd_;
     bool pseudoTerminal_;
     std::string latencyTimerFile_;
+    uint8_t readMinimum_ = 1; // VMIN, as MakeRaw left it
     uint32_t baudRate_ = 9600;
     uint32_t readTimeoutMs_ = 0;
     uint32_t writeTimeoutMs_ = 0;

@@ -52,11 +52,12 @@ FT_STATUS FT_GetStatus(FT_HANDLE handle, uint32_t* rxBytes, uint32_t* txBytes, u
 FT_STATUS FT_Write(FT_HANDLE handle, const void* buffer, uint32_t count, uint32_t* written);
 FT_STATUS FT_Read(FT_HANDLE handle, void* buffer, uint32_t count, uint32_t* read);
 
+// The bridge's latency timer in ms; FT_NOT_SUPPORTED where the line has none.
+FT_STATUS FT_GetLatencyTimer(FT_HANDLE handle, uint8_t* timerMs);
+
 // What the bridge's driver offers as FT_SetEventNotification(FT_EVENT_RXCHAR)
 // and a wait on the event, in one call: returns once `count` bytes have been
 // received or `timeoutMicros` have passed, with the count waiting then in
 // *rxBytes. A device that cannot wait answers FT_NOT_SUPPORTED; its caller
 // then polls FT_GetStatus.
-FT_STATUS FT_GetLatencyTimer(FT_HANDLE handle, uint8_t* timerMs);
-
 FT_STATUS FT_WaitForReceived(FT_HANDLE handle, uint32_t count, uint32_t timeoutMicros, uint32_t* rxBytes);

@@ -15,7 +15,9 @@
 #include <fstream>
 #include <iterator>
 #include <iostream>
+#include <optional>
 #include <poll.h>
+#include <sys/prctl.h>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -41,7 +43,10 @@ private:
 
 class Procsim {
 public:
-    Procsim(procsim::Options options) : options_(std::move(options)), model_(options_.config) {}
+    Procsim(procsim::Options options, const sigset_t& waitMask)
+        : options_(std::move(options)), waitMask_(waitMask), model_(options_.config)
+    {
+    }
 
     int Run()
     {
@@ -114,8 +119,10 @@ private:
         while (!stopRequested) {
             pollfd fds[2] = {{terminal_.MasterFd(), short(POLLIN | (pending_.empty() ? 0 : POLLOUT)), 0},
                              {STDIN_FILENO, POLLIN, 0}};
-            const timespec timeout = Timeout();
-            if (::ppoll(fds, inputOpen ? 2 : 1, &timeout, nullptr) < 0 && errno != EINTR)
+            const std::optional<timespec> timeout = Timeout();
+            // The stop signals are let in only while procsim waits here, so that
+            // one that comes just before the wait still ends it.
+            if (::ppoll(fds, inputOpen ? 2 : 1, timeout ? &*timeout : nullptr, &waitMask_) < 0 && errno != EINTR)
                 return Fail(std::string("poll: ") + std::strerror(errno));
             if (fds[0].revents & POLLIN)
                 ReceiveFromPc();
@@ -131,17 +138,23 @@ private:
         return 0;
     }
 
-    // Until the model's next event to the microsecond, at most 20 ms: a processor
-    // answers when it is ready, not on the next whole millisecond.
-    timespec Timeout()
+    // Until something can reach the PC, to the microsecond: a processor answers
+    // when it is ready, not on the next whole millisecond. The request's bytes need
+    // no wake-up each: the model takes them in order later. A partial frame
+    // that runs out of time is still given up (and logged) when it does. With
+    // nothing due, procsim sleeps until the PC writes, a command comes or a
+    // signal stops it.
+    std::optional<timespec> Timeout()
     {
-        const uint64_t now = clock_.Now();
-        const auto next = model_.NextEventMicros();
-        uint64_t micros = 20000;
         if (!pending_.empty())
-            micros = 1000;
-        else if (next)
-            micros = *next <= now ? 0 : std::min<uint64_t>(*next - now, 20000);
+            return timespec{0, 1000000}; // the terminal was full: try again in 1 ms
+        auto next = model_.NextOutputMicros();
+        if (!next)
+            next = model_.NextEventMicros();
+        if (!next)
+            return std::nullopt;
+        const uint64_t now = clock_.Now();
+        const uint64_t micros = *next <= now ? 0 : *next - now;
         return timespec{time_t(micros / 1000000), long(micros % 1000000) * 1000};
     }
 
@@ -212,6 +225,7 @@ private:
     }
 
     procsim::Options options_;
+    sigset_t waitMask_; // the stop signals unblocked: the mask procsim waits with
     sim::ProcessorModel model_;
     procsim::PseudoTerminal terminal_;
     Elapsed clock_;
@@ -234,8 +248,18 @@ int main(int argc, char** argv)
         std::cout << procsim::UsageText();
         return 0;
     }
+    // A processor answers to the microsecond: the kernel's default 50 µs of timer
+    // slack would add that much to every wake-up of the line's next event.
+    ::prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
     std::signal(SIGINT, RequestStop);
     std::signal(SIGTERM, RequestStop);
     std::signal(SIGPIPE, SIG_IGN);
-    return Procsim(std::move(*options)).Run();
+    sigset_t stopSignals, waitMask;
+    sigemptyset(&stopSignals);
+    sigaddset(&stopSignals, SIGINT);
+    sigaddset(&stopSignals, SIGTERM);
+    sigprocmask(SIG_BLOCK, &stopSignals, &waitMask);
+    sigdelset(&waitMask, SIGINT);
+    sigdelset(&waitMask, SIGTERM);
+    return Procsim(std::move(*options), waitMask).Run();
 }

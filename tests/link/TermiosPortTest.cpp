@@ -177,6 +177,56 @@ TEST(TermiosPort, RawBytesRatesStatusAndPurgeOnAPseudoTerminal)
     EXPECT_EQ(FT_Close(handle), FT_OK);
 }
 
+// The answer wait sleeps until the whole count is there; a read afterwards still
+// returns as soon as its own, smaller count has come.
+TEST(TermiosPort, WaitForReceivedWakesForTheWholeCountAndReadsStillTakeLess)
+{
+    PseudoTerminal pty;
+    ASSERT_FALSE(pty.SlavePath().empty());
+    DeviceZeroAt device(pty.SlavePath());
+    FT_HANDLE handle = nullptr;
+    ASSERT_EQ(FT_Open(0, &handle), FT_OK);
+    ASSERT_EQ(FT_SetBaudRate(handle, 230400), FT_OK);
+
+    // Too few by the time-out: what is there, after the time-out.
+    pty.Send({1, 2, 3});
+    ASSERT_EQ(WaitForReceiveCount(handle, 3), 3u);
+    uint32_t rx = 0;
+    auto start = std::chrono::steady_clock::now();
+    ASSERT_EQ(FT_WaitForReceived(handle, 7, 30000, &rx), FT_OK);
+    EXPECT_EQ(rx, 3u);
+    EXPECT_GE(std::chrono::steady_clock::now() - start, 29ms) << "the wait returned before its time-out";
+
+    // The rest comes later: the wait returns with all of it, long before its time-out.
+    std::thread rest([&] {
+        std::this_thread::sleep_for(20ms);
+        pty.Send({4, 5, 6, 7});
+    });
+    start = std::chrono::steady_clock::now();
+    ASSERT_EQ(FT_WaitForReceived(handle, 7, 5000000, &rx), FT_OK);
+    rest.join();
+    EXPECT_EQ(rx, 7u);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 4s) << "the whole count did not end the wait";
+    Bytes buffer(16, 0xEE);
+    uint32_t read = 0;
+    ASSERT_EQ(FT_Read(handle, buffer.data(), 7, &read), FT_OK);
+    EXPECT_EQ(Bytes(buffer.begin(), buffer.begin() + read), (Bytes{1, 2, 3, 4, 5, 6, 7}));
+
+    // A read of three with two there and the third on its way takes all three.
+    ASSERT_EQ(FT_SetTimeouts(handle, 2000, 100), FT_OK);
+    pty.Send({8, 9});
+    ASSERT_EQ(WaitForReceiveCount(handle, 2), 2u);
+    std::thread third([&] {
+        std::this_thread::sleep_for(5ms);
+        pty.Send({10});
+    });
+    ASSERT_EQ(FT_Read(handle, buffer.data(), 3, &read), FT_OK);
+    third.join();
+    EXPECT_EQ(Bytes(buffer.begin(), buffer.begin() + read), (Bytes{8, 9, 10}));
+
+    EXPECT_EQ(FT_Close(handle), FT_OK);
+}
+
 TEST(TermiosPort, OpenDeviceConfiguresAPseudoTerminal)
 {
     PseudoTerminal pty;
