@@ -26,6 +26,8 @@ class MainPanelTest : public testsupport::ProgramBench {
 protected:
     MainPanelTest() : ProgramBench("mainpanel") {}
 
+public:
+
     // A fresh program connected to a processor of this model, with the words of the
     // hand-over sent and forgotten.
     void Connect(const std::string& model)
