@@ -195,4 +195,39 @@ TEST_F(MainPanelControlsTest, EachControlSendsTheWordsOfItsSetterToTheSelectedAn
     }
 }
 
+// A drag across the high-pass frequency track with channels 1, 0 and 2 linked: when the
+// ring has drained, each linked channel's high-pass stages hold the words the setting
+// model gives for the value where the drag stopped, and no other channel's were touched.
+TEST_F(MainPanelControlsTest, ACrossoverDragSendsTheModelsWordsToEveryLinkedChannel)
+{
+    Connect("ORVEL");
+    Panel().Show();
+    SelectAndLink(1, {0, 2});
+    Reference reference(*this);
+    Drag(Panel().HighPassFreqSlider, {10, 40, 80, 120, 160, 200, 90});
+    reference.Model().SetCrossoverParamLinked(sm::kHighpassFrequencyParam, reached);
+    const std::vector<ReceivedWrite> sent = TakeReceivedWrites();
+
+    std::map<std::pair<int, int>, ReceivedWrite> lastAt; // (chip, address) → the last write there
+    for (const ReceivedWrite& write : sent)
+        lastAt[{write.chip, write.address}] = write;
+    const std::vector<ReceivedWrite> expected = reference.Sent();
+    ASSERT_FALSE(expected.empty());
+    for (const ReceivedWrite& write : expected) {
+        SCOPED_TRACE(write.ToString());
+        const auto found = lastAt.find({write.chip, write.address});
+        ASSERT_NE(found, lastAt.end()) << "nothing reached this address";
+        EXPECT_EQ(found->second, write) << "the processor holds other words there";
+    }
+    for (const auto& [place, write] : lastAt) {
+        bool expectedPlace = false;
+        for (const ReceivedWrite& e : expected)
+            expectedPlace = expectedPlace || (e.chip == place.first && e.address == place.second);
+        EXPECT_TRUE(expectedPlace) << "a write outside the linked channels' high-pass: " << write.ToString();
+    }
+    for (int c : {0, 1, 2})
+        EXPECT_EQ(Model().GetHighpassFrequency(c), reached) << "channel " << c;
+    EXPECT_NE(Model().GetHighpassFrequency(3), reached);
+}
+
 } // namespace
