@@ -266,4 +266,59 @@ TEST_F(MainPanelRefreshTest, ValuesFromAFileOutsideTheSliderRangesAreShownClampe
     EXPECT_EQ(Readout(Panel().VolumeReadout), QString::number(loaded.gain[0]));
 }
 
+// The EQ Fine Setting button's two commands cover bands 0 to 12 on a subwoofer channel
+// (one more than it shows) and every band otherwise; No changes nothing.
+TEST_F(MainPanelRefreshTest, TheFineSettingCommandsAskFirstAndCoverTheirBands)
+{
+    const struct {
+        bool subwoofer;
+        int last;
+    } cases[] = {{false, 29}, {true, 12}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.subwoofer ? "subwoofer" : "ordinary channel");
+        Connect("ORVEL");
+        const int ch = 0;
+        Model().SetSubwooferChannel(ch, c.subwoofer ? 1 : 0);
+        Select(ch);
+        for (int b = 0; b < 30; ++b) {
+            Model().MutableFields().eqGain[std::size_t(b * 9 + ch)] = -5;
+            Model().MutableFields().eqFrequencyIndex[std::size_t(b * 9 + ch)] = 100;
+        }
+        const settingmodel::SettingFields before = Model().Fields();
+
+        dialogs.ExpectBox("Are you sure to set the EQ to flat ?", "Info", vcl::MB_YESNO, vcl::IDNO);
+        Panel().SetEqFlat(Panel().FineEqButton);
+        dialogs.ExpectBox("All frequency bands will be set to their default value! Are you sure?", "Info",
+                          vcl::MB_YESNO, vcl::IDNO);
+        Panel().ResetEqFrequencies(Panel().FineEqButton);
+        EXPECT_TRUE(Model().Fields() == before) << "No changed the setting";
+
+        dialogs.ExpectBox("Are you sure to set the EQ to flat ?", "Info", vcl::MB_YESNO, vcl::IDYES);
+        Panel().SetEqFlat(Panel().FineEqButton);
+        dialogs.ExpectBox("All frequency bands will be set to their default value! Are you sure?", "Info",
+                          vcl::MB_YESNO, vcl::IDYES);
+        Panel().ResetEqFrequencies(Panel().FineEqButton);
+        for (int b = 0; b < 30; ++b) {
+            SCOPED_TRACE("band " + std::to_string(b));
+            const bool covered = b <= c.last;
+            EXPECT_EQ(Model().GetEqBandGain(b, ch), covered ? 0 : -5);
+            EXPECT_EQ(Model().GetEqBandFrequencyIndex(b, ch), covered ? b * 255 / 30 : 100);
+        }
+    }
+}
+
+// Coming back to the panel brings it into line with the model, except once after a
+// slot load or a Store asked for the next activation to be skipped.
+TEST_F(MainPanelRefreshTest, ActivationRefreshesThePanelUnlessOneActivationWasSuppressed)
+{
+    Connect("KV20");
+    const int ch = Model().GetSelectedChannel();
+    Model().MutableFields().gain[std::size_t(ch)] = -20;
+    Panel().SuppressNextActivationRefresh();
+    Panel().FormActivate(&Panel());
+    EXPECT_NE(Readout(Panel().VolumeReadout), "-20") << "the suppressed activation refreshed";
+    Panel().FormActivate(&Panel());
+    EXPECT_EQ(Readout(Panel().VolumeReadout), "-20") << "the next activation did not refresh";
+}
+
 } // namespace
