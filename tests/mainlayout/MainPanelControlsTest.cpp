@@ -169,6 +169,17 @@ TEST_F(MainPanelControlsTest, EachControlSendsTheWordsOfItsSetterToTheSelectedAn
          [](sm::SettingModel& m, [[maybe_unused]] int v) { m.SetEqBypass(1); }},
         {"mute", "KV20", [](T& t) { t.ClickButton(t.Panel().MuteButton); },
          [](sm::SettingModel& m, [[maybe_unused]] int v) { m.SetMuteLinked(1); }},
+        {"channel button 3: only channel 3 linked, its crossovers sent again", "ORVEL",
+         [](T& t) { t.ClickButton(t.Panel().FirstChannelButton + 3); },
+         [](sm::SettingModel& m, [[maybe_unused]] int v) {
+             m.SetLinkMask(1u << 3);
+             m.SetSelectedChannel(3);
+             auto extra = [](int type) { return type == 4 ? 12 : type == 5 ? 0 : 6; };
+             m.SetLowpassExtra(3, extra(m.GetLowpassType(3)));
+             m.SetCrossoverParamLinked(sm::kLowpassTypeParam, m.GetLowpassType(3));
+             m.SetHighpassExtra(3, extra(m.GetHighpassType(3)));
+             m.SetCrossoverParamLinked(sm::kHighpassTypeParam, m.GetHighpassType(3));
+         }},
         {"link button of channel 3: nothing sent", "KV20", [](T& t) { t.ClickButton(t.Panel().FirstLinkButton + 3); },
          [](sm::SettingModel& m, [[maybe_unused]] int v) { m.SetLinkMask(m.GetLinkMask() | 8u); }},
         {"distance mode: nothing sent", "KV20", [](T& t) { t.ClickButton(t.Panel().DistanceButton); },
