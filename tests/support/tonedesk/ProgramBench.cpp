@@ -35,13 +35,26 @@ void ProgramBench::Start(const std::string& model, bool attached)
     backend = std::make_unique<sim::InProcessBackend>(clock, config);
     backend->SetAttached(attached);
     installed = std::make_unique<d2xx::ScopedPortBackend>(*backend);
+    NewProgram();
+    sim::WriteSettingImage(backend->Model().Memories(), settingmodel::EncodeSetting(program->SettingTarget()));
+    program->ConnectWindow().Show();
+}
+
+void ProgramBench::RestartProgram()
+{
+    program.reset();
+    backend->Model().PowerCycle(clock.NowMicros());
+    NewProgram();
+    program->ConnectWindow().Show();
+}
+
+void ProgramBench::NewProgram()
+{
     devicelink::SessionOptions options;
     options.workingDirectory = dir.Path();
     options.linkClock = &clock;
     options.workerClock = &realTime;
     program = std::make_unique<tonedesk::Program>(options);
-    sim::WriteSettingImage(backend->Model().Memories(), settingmodel::EncodeSetting(program->SettingTarget()));
-    program->ConnectWindow().Show();
 }
 
 void ProgramBench::ConnectAndHandOver()

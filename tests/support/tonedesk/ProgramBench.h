@@ -24,6 +24,9 @@ protected:
     // 19200 after power-on, attached or not, that has been stored to once (the default
     // setting as its stored image), and a fresh program showing its connect window.
     void Start(const std::string& model = "KV20", bool attached = true);
+    // A fresh program against the same processor, switched off and on again in between
+    // (its memories kept), as when the user starts the DSP tool another time.
+    void RestartProgram();
     // "Connect" and the handshake's ticks until the hand-over (a fatal failure when
     // it does not come).
     void ConnectAndHandOver();
@@ -32,6 +35,8 @@ protected:
     void WaitUntilTheRingIsEmpty();
 
     sim::ProcessorModel& Processor() { return backend->Model(); }
+    // A new program in the working folder, its link on the virtual clock.
+    void NewProgram();
 
     TemporaryFolder dir;
     win::SystemClock realTime;
