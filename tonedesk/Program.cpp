@@ -19,6 +19,7 @@ Program::Program(devicelink::SessionOptions options)
 {
     WireSettingModel();
     WireSession();
+    WireMainPanel();
 }
 
 Program::~Program()
@@ -46,12 +47,13 @@ void Program::WireSession()
     hooks.ReadDspSettingTicked = [this] { return connectWindow_.CheckBox1->Checked(); };
     hooks.ShowMainPanel = [this] { mainPanel_.BringToFront(); };
     hooks.LayoutDeviceConfig = [this] { deviceConfigWindow_.LayoutDeviceConfig(); };
+    hooks.BuildMainPanel = [this] { mainPanel_.BuildMainPanel(); };
     // The setting stored in the processor comes back into the model at the
-    // hand-over when "Read DSP Setting" is ticked.
-    hooks.SyncMainPanel = [this] {
-        if (session_.WantStoredSetting())
-            session_.StoredSetting().ReadStoredSetting();
-    };
+    // hand-over when "Read DSP Setting" is ticked; otherwise the default setting
+    // is shown, and sent by ResetSetting at the end of the hand-over.
+    hooks.SyncMainPanel = [this] { mainPanel_.SyncMainPanel(); };
+    hooks.ResetSetting = [this] { mainPanel_.ResetSetting(); };
+    hooks.SaveSettingAs = [this] { return mainPanel_.SaveSettingAs(); };
     // OK to the update question: the program file goes into the processor, and
     // the program ends afterwards.
     hooks.DownloadProgram = [this](int n, const std::string& fileName) { session_.DownloadProgram(n, fileName); };
@@ -63,6 +65,24 @@ void Program::WireSession()
         if (!session_.CloseSession())
             action = vcl::caNone;
     };
+}
+
+void Program::WireMainPanel()
+{
+    mainPanel_.Attach(model_, configuration_, session_, sink_);
+    panels::MainPanelCommandHooks hooks;
+    auto showInFront = [](vcl::TForm& form) {
+        return [&form] {
+            form.Show();
+            form.BringToFront();
+        };
+    };
+    hooks.showAlignPanel = showInFront(alignPanel_);
+    hooks.showConfigPanel = showInFront(configPanel_);
+    hooks.showExpertWindow = showInFront(expertWindow_);
+    hooks.showDeviceConfiguration = [this] { ShowDeviceConfiguration(); };
+    hooks.updateDeviceConfigControls = [this] { ShowLoadedSetting(); };
+    mainPanel_.AttachCommands(memorySlots_, SettingTarget(), std::move(hooks));
 }
 
 panels::DeviceWindowHooks Program::MakeDeviceWindowHooks()

@@ -15,6 +15,7 @@
 #include "panels/windows/ExpertWindow.h"
 #include "panels/windows/OptionsWindow.h"
 #include "settingmodel/DeviceConfiguration.h"
+#include "settingmodel/MemorySlots.h"
 #include "settingmodel/SettingFileLoad.h"
 #include "settingmodel/SettingModel.h"
 
@@ -33,6 +34,7 @@ public:
     devicelink::DeviceLinkSession& Session() { return session_; }
     settingmodel::SettingModel& Model() { return model_; }
     settingmodel::DeviceConfiguration& Configuration() { return configuration_; }
+    settingmodel::MemorySlots& MemorySlots() { return memorySlots_; }
     // What setting files, memory slots and the stored setting are read into and written from.
     settingmodel::SettingFileTarget SettingTarget();
 
@@ -56,6 +58,7 @@ public:
 private:
     void WireSettingModel();
     void WireSession();
+    void WireMainPanel();
     panels::DeviceWindowHooks MakeDeviceWindowHooks();
 
     // Program-wide state, in the order it is made; the windows come last.
@@ -63,6 +66,7 @@ private:
     devicelink::TransferQueueDspSink sink_;
     settingmodel::DeviceConfiguration configuration_;
     settingmodel::SettingModel model_;
+    settingmodel::MemorySlots memorySlots_;
 
     devicelink::TForm1 connectWindow_; // the application's main form
     panels::TForm2 mainPanel_;

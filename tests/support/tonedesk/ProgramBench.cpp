@@ -1,5 +1,6 @@
 #include "support/tonedesk/ProgramBench.h"
 
+#include "platform/vcl/Application.h"
 #include "settingmodel/SettingFileLoad.h"
 #include "simulator/ProcessorIdentity.h"
 #include "simulator/ProgramBanks.h"
@@ -74,6 +75,18 @@ void ProgramBench::WaitUntilTheRingIsEmpty()
     EXPECT_TRUE(WaitUntil([this] { return program->Session().Transfer().FillLevel() == 0; }, [] {},
                           std::chrono::seconds(20)))
         << "the worker did not drain the ring";
+}
+
+void ProgramBench::WaitUntilTheTransferIsOver()
+{
+    WaitUntilTheRingIsEmpty();
+    // The worker ends the display after some empty polls of its own, in real time, and
+    // posts the end to the GUI thread.
+    EXPECT_TRUE(WaitUntil([this] { return !program->Session().Transfer().TransferPending(); },
+                          [] { vcl::Application().ProcessMessages(); }, std::chrono::seconds(20)))
+        << "the long-transfer display did not end";
+    // The end of the display was posted to this thread, perhaps after the last round.
+    vcl::Application().ProcessMessages();
 }
 
 } // namespace testsupport

@@ -33,6 +33,9 @@ protected:
     // Waits in real time until the worker has emptied the ring (a failure when it
     // does not within 20 s).
     void WaitUntilTheRingIsEmpty();
+    // The same, and then until the long-transfer display (a whole setting sent by Reset,
+    // a slot or Store) has ended: a failure when it does not within 20 s.
+    void WaitUntilTheTransferIsOver();
 
     sim::ProcessorModel& Processor() { return backend->Model(); }
     // A new program in the working folder, its link on the virtual clock.
