@@ -126,11 +126,16 @@ void SettingModel::SetEqBandGainLinked(int band, int32_t gainDb)
 {
     if (IsSendSuspended() || !IsEqBand(band))
         return;
-    ForEachLinkedChannel([&](int c) {
-        fields_.eqGain[std::size_t(EqElement(band, c))] = gainDb;
-        const DspAddress at = GetEqBandAddress(band, c);
-        SendBiquad(sink_, DesignEqBand(band, c), at.WordAddress(), at.block);
-    });
+    ForEachLinkedChannel([&](int c) { SetEqBandGain(band, c, gainDb); });
+}
+
+void SettingModel::SetEqBandGain(int band, int channel, int32_t gainDb)
+{
+    if (IsSendSuspended() || !IsEqBand(band) || channel < 0 || channel >= LoopChannelCount())
+        return;
+    fields_.eqGain[std::size_t(EqElement(band, channel))] = gainDb;
+    const DspAddress at = GetEqBandAddress(band, channel);
+    SendBiquad(sink_, DesignEqBand(band, channel), at.WordAddress(), at.block);
 }
 
 void SettingModel::SendAllEq()

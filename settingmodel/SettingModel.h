@@ -216,6 +216,8 @@ public:
     int32_t GetEqBandQ(int band, int channel) const;
     void SetEqBandQLinked(int band, int q);
     void SetEqBandGainLinked(int band, int32_t gainDb);
+    // The same for one channel only, whatever the links.
+    void SetEqBandGain(int band, int channel, int32_t gainDb);
     void SendAllEq();
 
 private:

@@ -47,13 +47,6 @@ void Program::WireSession()
     hooks.ReadDspSettingTicked = [this] { return connectWindow_.CheckBox1->Checked(); };
     hooks.ShowMainPanel = [this] { mainPanel_.BringToFront(); };
     hooks.LayoutDeviceConfig = [this] { deviceConfigWindow_.LayoutDeviceConfig(); };
-    hooks.BuildMainPanel = [this] { mainPanel_.BuildMainPanel(); };
-    // The setting stored in the processor comes back into the model at the
-    // hand-over when "Read DSP Setting" is ticked; otherwise the default setting
-    // is shown, and sent by ResetSetting at the end of the hand-over.
-    hooks.SyncMainPanel = [this] { mainPanel_.SyncMainPanel(); };
-    hooks.ResetSetting = [this] { mainPanel_.ResetSetting(); };
-    hooks.SaveSettingAs = [this] { return mainPanel_.SaveSettingAs(); };
     // OK to the update question: the program file goes into the processor, and
     // the program ends afterwards.
     hooks.DownloadProgram = [this](int n, const std::string& fileName) { session_.DownloadProgram(n, fileName); };
@@ -69,20 +62,36 @@ void Program::WireSession()
 
 void Program::WireMainPanel()
 {
-    mainPanel_.Attach(model_, configuration_, session_, sink_);
-    panels::MainPanelCommandHooks hooks;
-    auto showInFront = [](vcl::TForm& form) {
-        return [&form] {
-            form.Show();
-            form.BringToFront();
-        };
+    mainPanel_.Attach(model_, configuration_, session_, sink_, memorySlots_);
+    panels::MainPanelHooks hooks;
+    hooks.showAlignPanel = [this] {
+        alignPanel_.Show();
+        alignPanel_.BringToFront();
     };
-    hooks.showAlignPanel = showInFront(alignPanel_);
-    hooks.showConfigPanel = showInFront(configPanel_);
-    hooks.showExpertWindow = showInFront(expertWindow_);
+    hooks.showConfigPanel = [this] {
+        configPanel_.Show();
+        configPanel_.BringToFront();
+    };
     hooks.showDeviceConfiguration = [this] { ShowDeviceConfiguration(); };
+    hooks.showExpertWindow = [this] {
+        expertWindow_.Show();
+        expertWindow_.BringToFront();
+    };
     hooks.updateDeviceConfigControls = [this] { ShowLoadedSetting(); };
-    mainPanel_.AttachCommands(memorySlots_, SettingTarget(), std::move(hooks));
+    mainPanel_.SetHooks(std::move(hooks));
+    mainPanel_.SetSettingTarget(SettingTarget());
+
+    devicelink::SessionHooks& session = session_.Hooks();
+    session.BuildMainPanel = [this] { mainPanel_.BuildMainPanel(); };
+    session.UpdateMainPanel = [this] { mainPanel_.UpdateMainPanel(); };
+    session.ApplyLowPassType = [this] { mainPanel_.ApplyLowPassType(); };
+    session.ApplyHighPassType = [this] { mainPanel_.ApplyHighPassType(); };
+    // The setting stored in the processor comes back into the model at the
+    // hand-over when "Read DSP Setting" is ticked; otherwise the default setting
+    // is shown, and sent by ResetSetting at the end of the hand-over.
+    session.SyncMainPanel = [this] { mainPanel_.SyncMainPanel(); };
+    session.ResetSetting = [this] { mainPanel_.ResetSetting(); };
+    session.SaveSettingAs = [this] { return mainPanel_.SaveSettingAs(); };
 }
 
 panels::DeviceWindowHooks Program::MakeDeviceWindowHooks()
@@ -91,9 +100,14 @@ panels::DeviceWindowHooks Program::MakeDeviceWindowHooks()
     // Until the main panel has its channel buttons, selecting a channel is the model's
     // part of it: the channel becomes the selected and the only linked one.
     hooks.selectChannel = [this](int channel) {
+        if (mainPanel_.IsBuilt()) {
+            mainPanel_.SelectChannel(mainPanel_.FirstChannelButton + channel);
+            return;
+        }
         model_.SetLinkMask(1u << unsigned(channel));
         model_.SetSelectedChannel(channel);
     };
+    hooks.updateMainPanel = [this] { mainPanel_.UpdateMainPanel(); };
     return hooks;
 }
 

@@ -1,14 +1,15 @@
 #pragma once
-// The main panel (TForm2): channels, crossovers, equaliser, level meter and the
-// commands. For now the panel window with its widget kit; the panel is built into it
-// later.
+// The main panel (TForm2): the DSP tool's central window. Its face is built once at the
+// hand-over (BuildMainPanel) from widgets of the panel widget kit; the channel, filter,
+// equaliser, delay and phase controls act on the selected channel of the setting model
+// and on every channel linked to it, and the refresh operations bring every control into
+// line with the model.
+#include "panels/PanelBox.h"
 #include "panels/PanelForm.h"
 #include "panels/kit/PanelWidgetKit.h"
 #include "panels/main/HiddenKeySequences.h"
-#include "panels/main/MainPanelCommandHooks.h"
+#include "panels/main/MainPanelHooks.h"
 #include "platform/vcl/Dialogs.h"
-#include "platform/vcl/Timer.h"
-#include "settingmodel/MemorySlots.h"
 #include "settingmodel/SettingFileLoad.h"
 
 #include <array>
@@ -21,113 +22,321 @@ class DeviceLinkSession;
 namespace settingmodel {
 class DeviceConfiguration;
 class DspSink;
-class SettingModel;
-}
+class MemorySlots;
+} // namespace settingmodel
 
 namespace panels {
-
-// The panel's two memory-slot buttons.
-inline constexpr int kMainPanelSlots = 2;
 
 class TForm2 final : public PanelForm {
 public:
     TForm2();
+    ~TForm2() override;
 
-    // The level meter's box.
-    vcl::TPaintBox* PaintBox2;
-    PanelWidgetKit Kit;
-
-    // ---- Still to come with the panel's layout and controls: the program-wide objects,
-    // the builder, the refresh operations and the widget indices the commands use.
+    // The program-wide objects the panel works on; given once by the program before the
+    // hand-over builds the panel.
     void Attach(settingmodel::SettingModel& model, settingmodel::DeviceConfiguration& configuration,
-                devicelink::DeviceLinkSession& session, settingmodel::DspSink& sink);
-    void BuildMainPanel();
-    void RefreshMainPanel();
-    void ApplyLowPassType();
-    void ApplyHighPassType();
-    void RequestCurveRepaint();
-    void HighPassTypeAction(int index);
-    void LowPassTypeAction(int index);
-    // 1 makes the next activation skip its refresh (set before a slot load or Store
-    // opens the long-transfer display).
-    int ActivationSuppressed = 0;
-    std::array<int, kMainPanelSlots> SlotButton{NoWidget, NoWidget};
-    int EqBypassButton = NoWidget;
-    int HighPassFreqSlider = NoWidget;
-    int HighPassTypeSlider = NoWidget;
-    int LowPassTypeSlider = NoWidget;
-    int DelaySlider = NoWidget;
-    int FirstBandSlider = NoWidget;
+                devicelink::DeviceLinkSession& session, settingmodel::DspSink& sink,
+                settingmodel::MemorySlots& memorySlots);
+    void SetHooks(MainPanelHooks hooks) { hooks_ = std::move(hooks); }
+    bool IsBuilt() const { return built_; }
 
-    // ---- Commands, memory slots, level meter and keys
-    // The program-wide memory slots, what setting files are read into and written
-    // from, and the other windows the commands reach.
-    void AttachCommands(settingmodel::MemorySlots& memorySlots, settingmodel::SettingFileTarget settingTarget,
-                        MainPanelCommandHooks hooks);
-    // Button actions.
-    void ResetSetting();
+    // ---- the window and its layout
+    void FormCreate(vcl::TObject* Sender);
+    void FormActivate(vcl::TObject* Sender);
+    // The next activation does not refresh the panel (set before a slot load or a Store
+    // shows the progress window).
+    void SuppressNextActivationRefresh() { suppressActivationRefresh_ = true; }
+    void BuildMainPanel();
+    void CloseMainPanel(int index);
+    void MinimizeApplication(int index);
+    void ShowAboutBox(int index);
+    void HideAboutBox(int index);
+
+    // ---- channel, filter and equaliser controls (each receives its widget's index)
+    void SelectChannel(int index);
+    void LinkButtonAction(int index);
+    void VolumeSliderAction(int index);
+    void EqBandSliderAction(int index);
+    void ParametricGainAction(int index);
+    void ParametricFreqAction(int index);
+    void ParametricQAction(int index);
+    void FineGainAction(int index);
+    void FineFreqAction(int index);
+    void FineQAction(int index);
+    void HighPassFreqAction(int index);
+    void HighPassTypeAction(int index);
+    void HighPassSlopeAction(int index);
+    void HighPassQAction(int index);
+    void LowPassFreqAction(int index);
+    void LowPassTypeAction(int index);
+    void LowPassSlopeAction(int index);
+    void LowPassQAction(int index);
+    void HighPassOnAction(int index);
+    void LowPassOnAction(int index);
+    void EqBypassAction(int index);
+    void MuteButtonAction(int index);
+    void DelaySliderAction(int index);
+    void PhaseSliderAction(int index);
+    void DistanceModeAction(int index);
+    void DelayModeAction(int index);
+    void ResetEqFrequencies(int index);
+    void SetEqFlat(int index);
+
+    // ---- refresh operations offered to the rest of the program
+    void UpdateMainPanel();
+    void RefreshMainPanel();
+    void ApplyHighPassType();
+    void ApplyLowPassType();
+    void RefreshMuteButtons();
+    void SetChannelButtonCaption(int channel, const QString& text);
+    void RequestCurveRepaint();
+    void Timer3Timer(vcl::TObject* Sender);
+    void Timer5Timer(vcl::TObject* Sender);
+    void PaintBox1Paint(vcl::TObject* Sender);
+
+    // ---- internal refreshes
+    void BuildVolumeTable();
+    int VolumeDbToSlider(int gainDb) const;
+    void ShowVolumeReadout();
+    void RefreshEqBands();
+    void ShowParametricReadouts();
+    void SetHighPassSlopeLimits(int type);
+    void SetLowPassSlopeLimits(int type);
+    void SetHighPassFreqRange();
+    void SetLowPassFreqRange();
+    void ShowHighPassReadouts();
+    void ShowLowPassReadouts();
+    void RefreshHighPassButton();
+    void RefreshLowPassButton();
+    void ShowDelayReadouts();
+
+    // ---- commands, memory slots, level meter and keys
+    // What setting files are read into and written from; given once by the program.
+    void SetSettingTarget(settingmodel::SettingFileTarget target) { settingTarget_.emplace(std::move(target)); }
+    // Button actions; the program and the other panels call them without an index.
+    void ResetSetting(int index = NoWidget);
     // False when nothing was saved: the dialog was cancelled or the file could not be
     // written (which is told).
-    bool SaveSettingAs();
-    void ExportSdCardFile();
-    void StoreSettingToDevice();
-    void SelectMemorySlot(int button);
-    void LoadMemorySlotFile(int button);
-    void LaunchAnalyzer();
-    void ShowDeviceConfiguration();
-    void ShowAlignPanel();
-    void ShowConfigPanel();
-    // For the connect hand-over and the configuration panel.
+    bool SaveSettingAs(int index = NoWidget);
+    void ExportSdCardFile(int index = NoWidget);
+    void StoreSettingToDevice(int index = NoWidget);
+    void SelectMemorySlot(int index);
+    void LoadMemorySlotFile(int index);
+    void LaunchAnalyzer(int index);
+    void ShowDeviceConfiguration(int index);
+    void ShowAlignPanel(int index);
+    void ShowConfigPanel(int index);
+    // The hand-over's synchronisation: the stored or the default setting shown, and
+    // the level meter started.
     void SyncMainPanel();
-    void SetSelectedSlot(int slot);
-    int GetSelectedSlot() const;
+    void SetSelectedSlot(int slot) { selectedSlot_ = slot; }
+    int GetSelectedSlot() const { return selectedSlot_; }
+    // Both slot buttons show the name part of their slot's file.
     void ShowSlotFileNames();
     // The completion of the level read: runs on the transfer worker and only stores
     // the bar's value.
     void LevelReply(const uint8_t* answer, int levelOffset);
-    // Window handlers.
     void Timer4Timer(vcl::TObject* Sender);
     void FormKeyUp(vcl::TObject* Sender, vcl::WORD& Key, vcl::TShiftState Shift);
 
-    // The level meter (200 ms, off until the hand-over's synchronisation).
+    // ---- the form's components: pictures (placed, or handed to the kit as widget faces)
+    vcl::TImage* Panel;
+    vcl::TImage* BassEQ;
+    vcl::TImage* HighEQ;
+    vcl::TImage* Parametrik;
+    vcl::TImage* EQDisp;
+    vcl::TImage* QFacDisplay;
+    vcl::TImage* Degree;
+    vcl::TImage* ChannelMask;
+    vcl::TImage* KV20Logo;
+    vcl::TImage* Corva;
+    vcl::TImage* Kesh;
+    vcl::TImage* Pelta;
+    vcl::TImage* Copy_right;
+    vcl::TImage* FineEQ;
+    vcl::TImage* ClosePicture; // the component "Close"; Close() stays the form's own
+    vcl::TImage* ClosePressed;
+    vcl::TImage* Line;
+    vcl::TImage* LinePressed;
+    vcl::TImage* Small;
+    vcl::TImage* SmallPressed;
+    vcl::TImage* Reset;
+    vcl::TImage* ResetPressed;
+    vcl::TImage* Save;
+    vcl::TImage* SavePressed;
+    vcl::TImage* Store;
+    vcl::TImage* StorePressed;
+    vcl::TImage* Name0;
+    vcl::TImage* Name1;
+    vcl::TImage* NamePressed;
+    vcl::TImage* Channel0;
+    vcl::TImage* Channel1;
+    vcl::TImage* ChannelPressed;
+    vcl::TImage* Link0;
+    vcl::TImage* Link1;
+    vcl::TImage* Configure;
+    vcl::TImage* ConfigurePressed;
+    vcl::TImage* Bypass0;
+    vcl::TImage* Bypass1;
+    vcl::TImage* BypassPressed;
+    vcl::TImage* Mute0;
+    vcl::TImage* Mute1;
+    vcl::TImage* MutePressed;
+    vcl::TImage* Distance0;
+    vcl::TImage* Distance1;
+    vcl::TImage* DistancePressed;
+    vcl::TImage* Delay0;
+    vcl::TImage* Delay1;
+    vcl::TImage* DelayPressed;
+    vcl::TImage* Overview0;
+    vcl::TImage* OverviewPressed;
+    vcl::TImage* SliderHorizontal;
+    vcl::TImage* SliderHorizontalActive;
+    vcl::TImage* SliderHorizontalOff;
+    vcl::TImage* SliderVertical;
+    vcl::TImage* SliderVerticalOff;
+    vcl::TImage* SliderVerticalActive;
+    // The response curve and the level bar.
+    vcl::TPaintBox* PaintBox1;
+    vcl::TPaintBox* PaintBox2;
+    // Timer3: curve repaint (100 ms, one shot); Timer4: level meter (200 ms);
+    // Timer5: fine-equaliser follow (100 ms, always on); Timer6: never started.
+    vcl::TTimer Timer3;
     vcl::TTimer Timer4;
+    vcl::TTimer Timer5;
+    vcl::TTimer Timer6;
     vcl::TOpenDialog OpenDialog1;
     vcl::TSaveDialog SaveDialog1;
 
+    PanelWidgetKit Kit;
+
+    // ---- widget indices, all set by BuildMainPanel (NoWidget before)
+    int MinimizeButton = NoWidget;
+    int TitleBarThirdButton = NoWidget;
+    int CloseButton = NoWidget;
+    int ResetButton = NoWidget;
+    int SaveButton = NoWidget;
+    int StoreButton = NoWidget;
+    int HighPassBypassButton = NoWidget;
+    int LowPassBypassButton = NoWidget;
+    int EqBypassButton = NoWidget;
+    int MuteButton = NoWidget;
+    int DistanceButton = NoWidget;
+    int DelayButton = NoWidget;
+    int OverviewButton = NoWidget;
+    std::array<int, 2> MemorySlotButtons{NoWidget, NoWidget};
+    int AnalyzerButton = NoWidget;
+    int DeviceConfigButton = NoWidget; // only with the device configuration
+    int ConfigureButton = NoWidget;    // only with the device configuration
+    // Channel c's button is FirstChannelButton + c, its link button FirstLinkButton + c.
+    int FirstChannelButton = NoWidget;
+    int FirstLinkButton = NoWidget;
+    int HighPassFreqSlider = NoWidget;
+    int HighPassTypeSlider = NoWidget;
+    int HighPassSlopeSlider = NoWidget;
+    int HighPassQSlider = NoWidget;
+    int HighPassFreqReadout = NoWidget;
+    int HighPassTypeReadout = NoWidget;
+    int HighPassSlopeReadout = NoWidget;
+    int HighPassQReadout = NoWidget;
+    int LowPassFreqSlider = NoWidget;
+    int LowPassTypeSlider = NoWidget;
+    int LowPassSlopeSlider = NoWidget;
+    int LowPassQSlider = NoWidget;
+    int LowPassFreqReadout = NoWidget;
+    int LowPassTypeReadout = NoWidget;
+    int LowPassSlopeReadout = NoWidget;
+    int LowPassQReadout = NoWidget;
+    int PhaseSlider = NoWidget;
+    int DelaySlider = NoWidget;
+    int PhaseReadout = NoWidget;
+    int CentimetreReadout = NoWidget;
+    int SecondDistanceReadout = NoWidget;
+    int MillisecondReadout = NoWidget;
+    int VolumeSlider = NoWidget;
+    int VolumeReadout = NoWidget;
+    // The parametric filter (generation 0) or the fine equaliser (other generations).
+    int FineEqButton = NoWidget; // only on the fine equaliser
+    int FineGainSlider = NoWidget;
+    int FineFreqSlider = NoWidget;
+    int FineQSlider = NoWidget;
+    int ParametricCaption = NoWidget; // only on the parametric filter
+    int FineGainReadout = NoWidget;
+    int FineFreqReadout = NoWidget;
+    int FineQReadout = NoWidget;
+    // Band b's slider is FirstBandSlider + b; FollowedBandSlider is the band the fine
+    // section shows and edits.
+    int FirstBandSlider = NoWidget;
+    int FollowedBandSlider = NoWidget;
+    std::array<int, 3> BrandLogoButtons{NoWidget, NoWidget, NoWidget};
+    int AboutBoxButton = NoWidget;
+    int VersionLabel = NoWidget;
+
+    // The master-volume step table: dB of each volume slider position.
+    std::array<int, 50> VolumeTable{};
+
 private:
-    settingmodel::SettingModel& Model() { return *model_; }
-    devicelink::DeviceLinkSession& Session() { return *session_; }
-    int SlotOfButton(int button) const;
-    void SetSlotButtonCaption(int slot, const QString& text);
-    void ArrowKeyOnSelectedSlider(vcl::WORD key);
+    // What the refreshes read of a crossover row.
+    struct StoredCrossover {
+        int type, frequency, slope, extra, q, hz;
+    };
+    // The −78 dB entry: where a stored gain below every entry is shown.
+    static constexpr int kLowestVolumeEntry = 33;
+
+    settingmodel::SettingModel& Model() const { return *model_; }
+    int SelectedChannel() const;
+    // Channels with a button (5 to 8).
+    int ButtonChannelCount() const;
+    WidgetAction Action(void (TForm2::*handler)(int));
+
+    // BuildMainPanel's steps.
+    void PlacePictures(int count, int brand);
+    void BuildButtons(int count, bool configuration);
+    void BuildCrossoverRows(int resolution);
+    void BuildVolume();
+    void BuildFineSection(int generation, int resolution, int minEqQ);
+    void BuildEqBands();
+    void BuildBrandLogos(int brand);
+    void BuildAboutBox();
+    int CreateButton(const PanelBox& box, vcl::TImage* normal, vcl::TImage* on, vcl::TImage* pressed, int state,
+                     WidgetAction click, WidgetAction rightClick, const QString& caption = QStringLiteral("0"),
+                     vcl::TColor captionColour = vcl::clBlack);
+    int CreateHorizontalSlider(const PanelBox& track, int minimum, int maximum, int initial,
+                               void (TForm2::*action)(int));
+    int CreateVerticalSlider(const PanelBox& track, int minimum, int maximum, int initial,
+                             void (TForm2::*action)(int), vcl::TImage* offKnob);
+    int CreateLabel(const QString& text, PanelPoint at, vcl::TColor colour);
+
+    // Refresh helpers.
+    void SetReadout(int label, const QString& text);
+    void SetSliderRange(int slider, int minimum, int maximum);
+    bool HasThirdStage(bool highPass) const;
+    void SetSlopeLimits(int type, bool highPass);
+    void ShowCrossoverRow(const std::array<int, 4>& sliders, const std::array<int, 4>& readouts,
+                          const StoredCrossover& stored);
+    int LastFineCommandBand() const;
+    // The selected channel's response curve into PaintBox1.
+    void DrawCurve();
 
     settingmodel::SettingModel* model_ = nullptr;
     settingmodel::DeviceConfiguration* configuration_ = nullptr;
     devicelink::DeviceLinkSession* session_ = nullptr;
     settingmodel::DspSink* sink_ = nullptr;
-
     settingmodel::MemorySlots* memorySlots_ = nullptr;
+    MainPanelHooks hooks_;
+    bool built_ = false;
+    bool suppressActivationRefresh_ = false;
+
+    // Commands, memory slots, level meter and keys.
+    devicelink::DeviceLinkSession& Session() const { return *session_; }
+    int SlotOfButton(int button) const;
+    void SetSlotButtonCaption(int slot, const QString& text);
+    void ArrowKeyOnSelectedSlider(vcl::WORD key);
     std::optional<settingmodel::SettingFileTarget> settingTarget_;
-    MainPanelCommandHooks commandHooks_;
     int selectedSlot_ = -1;
     // Store reads "out.tmp" back into this buffer; the setting image fits.
     std::array<uint8_t, 4000> storeImage_{};
     HiddenKeySequences keySequences_;
 };
-
-inline TForm2::TForm2()
-    : PanelForm(QStringLiteral("MainPanel")), PaintBox2(new vcl::TPaintBox(this)),
-      Kit(KitFormParts{*this, *Dummy, *DummyLabel, Timer1, Timer2, PaintBox2, false})
-{
-    PaintBox2->SetName(QStringLiteral("PaintBox2"));
-    PaintBox2->Hide();
-    // The hidden caption-font label takes presses and clicks like any kit control.
-    DummyLabel->OnClick = vcl::Bind(&Kit, &PanelWidgetKit::DummyClick);
-    DummyLabel->OnMouseDown = vcl::Bind(&Kit, &PanelWidgetKit::DummyMouseDown);
-    OnKeyUp = vcl::Bind(this, &TForm2::FormKeyUp);
-    Timer4.SetEnabled(false);
-    Timer4.SetInterval(200);
-    Timer4.SetOnTimer(vcl::Bind(this, &TForm2::Timer4Timer));
-}
 
 } // namespace panels

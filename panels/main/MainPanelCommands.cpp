@@ -5,6 +5,7 @@
 #include "panels/main/MainPanel.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/Types.h"
+#include "settingmodel/MemorySlots.h"
 #include "settingmodel/SettingFileLoad.h"
 
 #include <filesystem>
@@ -24,27 +25,19 @@ QString FromUtf8(const std::string& text)
 
 } // namespace
 
-void TForm2::AttachCommands(settingmodel::MemorySlots& memorySlots, settingmodel::SettingFileTarget settingTarget,
-                            MainPanelCommandHooks hooks)
-{
-    memorySlots_ = &memorySlots;
-    settingTarget_.emplace(std::move(settingTarget));
-    commandHooks_ = std::move(hooks);
-}
-
-void TForm2::ResetSetting()
+void TForm2::ResetSetting(int)
 {
     Kit.SetButtonState(EqBypassButton, 0);
     Model().SendAllGainsOffset(kResetGainLoweringDb);
     Model().ResetSettingModel();
     Model().SendAllSettings();
     RefreshMainPanel();
-    RunHook(commandHooks_.refreshConfigPanel);
+    hooks_.RefreshConfigPanel();
     Session().Transfer().ShowTransferProgress();
-    RunHook(commandHooks_.updateDeviceConfigControls);
+    hooks_.UpdateDeviceConfigControls();
 }
 
-bool TForm2::SaveSettingAs()
+bool TForm2::SaveSettingAs(int)
 {
     SaveDialog1.SetFilter(QString::fromLatin1(settingmodel::kSettingFileFilter));
     SaveDialog1.SetFilterIndex(1);
@@ -61,7 +54,7 @@ bool TForm2::SaveSettingAs()
     return true;
 }
 
-void TForm2::ExportSdCardFile()
+void TForm2::ExportSdCardFile(int)
 {
     Timer4.SetEnabled(false);
     SaveDialog1.SetFilter(QString::fromLatin1(devicelink::kSdExportFilter.data(),
@@ -82,7 +75,7 @@ void TForm2::ExportSdCardFile()
     BringToFront();
 }
 
-void TForm2::StoreSettingToDevice()
+void TForm2::StoreSettingToDevice(int)
 {
     devicelink::TransferQueue& transfer = Session().Transfer();
     if (transfer.IsTransferBusy())
@@ -99,7 +92,7 @@ void TForm2::StoreSettingToDevice()
                                       QStringLiteral("Error"), vcl::MB_OK);
         return;
     }
-    ActivationSuppressed = 1;
+    SuppressNextActivationRefresh();
     transfer.BeginStoreProgress();
     transfer.BeginStoreMode();
     Model().SendAllSettings();
@@ -107,24 +100,23 @@ void TForm2::StoreSettingToDevice()
     transfer.EndStoreMode();
 }
 
-void TForm2::ShowAlignPanel()
+void TForm2::ShowAlignPanel(int)
 {
-    RunHook(commandHooks_.showAlignPanel);
+    hooks_.ShowAlignPanel();
 }
 
-void TForm2::ShowConfigPanel()
+void TForm2::ShowConfigPanel(int)
 {
-    RunHook(commandHooks_.showConfigPanel);
+    hooks_.ShowConfigPanel();
 }
 
-void TForm2::ShowDeviceConfiguration()
+void TForm2::ShowDeviceConfiguration(int)
 {
-    RunHook(commandHooks_.showDeviceConfiguration);
+    hooks_.ShowDeviceConfiguration();
 }
 
-void TForm2::LaunchAnalyzer()
+void TForm2::LaunchAnalyzer(int)
 {
-    RunHook(commandHooks_.launchAnalyzer);
 }
 
 } // namespace panels

@@ -20,10 +20,10 @@ void TForm2::FormKeyUp(vcl::TObject*, vcl::WORD& Key, vcl::TShiftState)
     case HiddenKeyMatch::Sweep:
         vcl::Application().MessageBox(QStringLiteral("Who are you ? Best regards, Tobin"), QStringLiteral("Info"),
                                       vcl::MB_OK);
-        RunHook(commandHooks_.toggleSweep);
+        hooks_.ToggleSweep();
         break;
     case HiddenKeyMatch::Expert:
-        RunHook(commandHooks_.showExpertWindow);
+        hooks_.ShowExpertWindow();
         break;
     case HiddenKeyMatch::None:
         break;

@@ -4,6 +4,7 @@
 #include "panels/main/MainPanel.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/Types.h"
+#include "settingmodel/MemorySlots.h"
 #include "settingmodel/SettingFileLoad.h"
 
 #include <filesystem>
@@ -28,12 +29,12 @@ void TellNotLoaded(const settingmodel::SettingFileLoadOutcome& outcome)
 
 int TForm2::SlotOfButton(int button) const
 {
-    return button - SlotButton[0];
+    return button - MemorySlotButtons[0];
 }
 
 void TForm2::SetSlotButtonCaption(int slot, const QString& text)
 {
-    if (vcl::TLabel* caption = Kit.Button(SlotButton[slot]).CaptionLabel)
+    if (vcl::TLabel* caption = Kit.Button(MemorySlotButtons[size_t(slot)]).CaptionLabel)
         caption->SetCaption(text);
 }
 
@@ -56,9 +57,9 @@ void TForm2::SelectMemorySlot(int button)
             TellNotLoaded(loaded);
         return;
     }
-    ActivationSuppressed = 1;
+    SuppressNextActivationRefresh();
     transfer.BeginStoreProgress();
-    for (int b : SlotButton)
+    for (int b : MemorySlotButtons)
         Kit.SetButtonState(b, 0);
     selectedSlot_ = slot;
     Kit.SetButtonState(button, 1);
@@ -67,8 +68,8 @@ void TForm2::SelectMemorySlot(int button)
     ApplyLowPassType();
     ApplyHighPassType();
     RequestCurveRepaint();
-    RunHook(commandHooks_.refreshConfigPanel);
-    RunHook(commandHooks_.updateDeviceConfigControls);
+    hooks_.RefreshConfigPanel();
+    hooks_.UpdateDeviceConfigControls();
 }
 
 void TForm2::LoadMemorySlotFile(int button)
@@ -88,23 +89,13 @@ void TForm2::LoadMemorySlotFile(int button)
     memorySlots_->SetSlotFile(slot, path);
     SetSlotButtonCaption(slot, NamePart(path));
     SelectMemorySlot(button);
-    RunHook(commandHooks_.refreshConfigSlotCaptions);
+    hooks_.RefreshConfigSlotCaptions();
 }
 
 void TForm2::ShowSlotFileNames()
 {
-    for (int slot = 0; slot < kMainPanelSlots; ++slot)
+    for (int slot = 0; slot < int(MemorySlotButtons.size()); ++slot)
         SetSlotButtonCaption(slot, NamePart(memorySlots_->GetSlotFile(slot)));
-}
-
-void TForm2::SetSelectedSlot(int slot)
-{
-    selectedSlot_ = slot;
-}
-
-int TForm2::GetSelectedSlot() const
-{
-    return selectedSlot_;
 }
 
 } // namespace panels

@@ -150,7 +150,7 @@ TEST_F(MainCommandsTest, StoreWhileASlotLoadIsStillTransferringStoresNothing)
     WaitUntilTheTransferIsOver();
     ASSERT_TRUE(settingmodel::SaveSettingFile(program->SettingTarget(), dir / "a.vqp").saved);
     dialogs.ExpectFileDialog(vcl::FileDialogKind::Open, kSettingFilter, InDir("a.vqp"));
-    Panel().LoadMemorySlotFile(Panel().SlotButton[0]);
+    Panel().LoadMemorySlotFile(Panel().MemorySlotButtons[0]);
     ASSERT_TRUE(program->Session().Transfer().TransferPending());
     Processor().ClearFrameLog();
     const size_t fill = program->Session().Transfer().FillLevel();
@@ -190,7 +190,7 @@ TEST_F(MainCommandsTest, ACancelledSaveWritesNothingAlsoWhenPresetWithTheSlotFil
     WaitUntilTheTransferIsOver();
     ASSERT_TRUE(settingmodel::SaveSettingFile(program->SettingTarget(), dir / "slot.vqp").saved);
     dialogs.ExpectFileDialog(vcl::FileDialogKind::Open, kSettingFilter, InDir("slot.vqp"));
-    Panel().LoadMemorySlotFile(Panel().SlotButton[1]);
+    Panel().LoadMemorySlotFile(Panel().MemorySlotButtons[1]);
     WaitUntilTheTransferIsOver();
     const auto before = testsupport::RegularFilesIn(dir.Path());
     dialogs.ExpectFileDialog(vcl::FileDialogKind::Save, kSettingFilter, std::nullopt);
@@ -248,13 +248,13 @@ TEST_F(MainCommandsTest, AMemorySlotRoundTrip)
     Model().SetEqBandGainLinked(7, -3);
     WaitUntilTheRingIsEmpty();
     SpoilWords(trace);
-    const int slot2 = Panel().SlotButton[1];
+    const int slot2 = Panel().MemorySlotButtons[1];
     dialogs.ExpectFileDialog(vcl::FileDialogKind::Open, kSettingFilter, InDir("mix.vqp"));
     Panel().LoadMemorySlotFile(slot2);
     EXPECT_TRUE(SettingBytes() == saved) << FirstDifference(SettingBytes(), saved);
     EXPECT_EQ(Panel().GetSelectedSlot(), 1);
     EXPECT_EQ(Panel().Kit.GetButtonState(slot2), 1);
-    EXPECT_EQ(Panel().Kit.GetButtonState(Panel().SlotButton[0]), 0);
+    EXPECT_EQ(Panel().Kit.GetButtonState(Panel().MemorySlotButtons[0]), 0);
     EXPECT_EQ(Panel().Kit.Button(slot2).CaptionLabel->Caption(), "mix.vqp");
     EXPECT_EQ(program->MemorySlots().GetSlotFile(1), (dir / "mix.vqp").string());
     WaitUntilTheTransferIsOver();
@@ -275,14 +275,14 @@ TEST_F(MainCommandsTest, ASlotWhoseFileIsGoneIsDeselectedAndSendsNothing)
     WaitUntilTheTransferIsOver();
     ASSERT_TRUE(settingmodel::SaveSettingFile(program->SettingTarget(), dir / "gone.vqp").saved);
     dialogs.ExpectFileDialog(vcl::FileDialogKind::Open, kSettingFilter, InDir("gone.vqp"));
-    Panel().LoadMemorySlotFile(Panel().SlotButton[0]);
+    Panel().LoadMemorySlotFile(Panel().MemorySlotButtons[0]);
     WaitUntilTheTransferIsOver();
     ASSERT_EQ(Panel().GetSelectedSlot(), 0);
     fs::remove(dir / "gone.vqp");
     Processor().ClearFrameLog();
-    Panel().SelectMemorySlot(Panel().SlotButton[0]);
+    Panel().SelectMemorySlot(Panel().MemorySlotButtons[0]);
     EXPECT_EQ(Panel().GetSelectedSlot(), -1);
-    EXPECT_EQ(Panel().Kit.GetButtonState(Panel().SlotButton[0]), 0);
+    EXPECT_EQ(Panel().Kit.GetButtonState(Panel().MemorySlotButtons[0]), 0);
     EXPECT_FALSE(program->Session().Transfer().TransferPending());
     WaitUntilTheRingIsEmpty();
     EXPECT_EQ(DspWritesSeen(), 0u);
@@ -321,10 +321,10 @@ TEST_F(MainCommandsTest, AHostileOrShortFileChosenForASlotIsRefusedAndChangesNot
         Processor().ClearFrameLog();
         dialogs.ExpectFileDialog(vcl::FileDialogKind::Open, kSettingFilter, QString::fromStdString(path.string()));
         dialogs.ExpectBox("This file can not be loaded:\n" + QString::fromStdString(why), "Info", vcl::MB_OK, vcl::IDOK);
-        Panel().LoadMemorySlotFile(Panel().SlotButton[0]);
+        Panel().LoadMemorySlotFile(Panel().MemorySlotButtons[0]);
         EXPECT_TRUE(SettingBytes() == before) << FirstDifference(SettingBytes(), before);
         EXPECT_EQ(program->MemorySlots().GetSlotFile(0), "No File");
-        EXPECT_EQ(Panel().Kit.Button(Panel().SlotButton[0]).CaptionLabel->Caption(), "No File");
+        EXPECT_EQ(Panel().Kit.Button(Panel().MemorySlotButtons[0]).CaptionLabel->Caption(), "No File");
         EXPECT_EQ(Panel().GetSelectedSlot(), -1);
         EXPECT_FALSE(program->Session().Transfer().TransferPending());
         WaitUntilTheRingIsEmpty();
@@ -427,7 +427,7 @@ TEST_F(MainCommandsTest, DeviceConfigurationOpensTheWindowOfTheModel)
         Start(c.model);
         ConnectAndHandOver();
         WaitUntilTheTransferIsOver();
-        Panel().ShowDeviceConfiguration();
+        Panel().ShowDeviceConfiguration(panels::NoWidget);
         EXPECT_EQ(program->DeviceConfigWindow().isVisible(), c.deviceConfigWindow);
         EXPECT_EQ(program->OptionsWindow().isVisible(), !c.deviceConfigWindow);
         EXPECT_TRUE(Panel().isVisible());
@@ -449,17 +449,11 @@ TEST_F(MainCommandsTest, TheHiddenSequencesShowTheirBoxAndWindow)
     Start();
     ConnectAndHandOver();
     WaitUntilTheTransferIsOver();
-    // The sweep's switch is counted here; the expert window is the program's.
-    int sweepSwitches = 0;
-    panels::MainPanelCommandHooks hooks;
-    hooks.toggleSweep = [&sweepSwitches] { ++sweepSwitches; };
-    hooks.showExpertWindow = [this] { program->ExpertWindow().Show(); };
-    Panel().AttachCommands(program->MemorySlots(), program->SettingTarget(), hooks);
     const std::vector<Qt::Key> kev17{Qt::Key_K, Qt::Key_E, Qt::Key_V, Qt::Key_1, Qt::Key_7};
     for (int time = 1; time <= 2; ++time) {
         dialogs.ExpectBox("Who are you ? Best regards, Tobin", "Info", vcl::MB_OK, vcl::IDOK);
         TypeKeys(Panel(), kev17);
-        EXPECT_EQ(sweepSwitches, time);
+        EXPECT_EQ(program->SweepWindow().Timer1.Enabled(), time == 1) << "the sweep after time " << time;
     }
     TypeKeys(Panel(), {Qt::Key_M, Qt::Key_R, Qt::Key_Left, Qt::Key_Q, Qt::Key_5, Qt::Key_8});
     EXPECT_FALSE(program->ExpertWindow().isVisible());

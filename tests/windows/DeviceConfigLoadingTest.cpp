@@ -246,7 +246,9 @@ TEST_F(DeviceConfigLoadingTest, ASubwooferPresetSetsTheHighPassOfTheSubwooferCha
     EXPECT_EQ(Model().GetLinkMask(), 1u << 1) << "channel 1 is not the only linked channel";
     EXPECT_EQ(Configuration().GetConfigByte7(), 0) << "the choice was stored";
 
-    // Every write went to a high-pass stage of channel 4 or 5, and both got theirs.
+    // The high-pass writes went to channels 4 and 5, both got theirs, and besides them
+    // only channel 1's unchanged high-pass went out again, re-sent by the main panel's
+    // selection of channel 1 at the end.
     const auto sent = TakeReceivedWrites();
     std::map<int, int> writesOfChannel;
     for (const ReceivedWrite& write : sent) {
@@ -257,7 +259,10 @@ TEST_F(DeviceConfigLoadingTest, ASubwooferPresetSetsTheHighPassOfTheSubwooferCha
                 if (at.Exists() && at.block == write.chip && at.WordAddress() == write.address)
                     owner = channel;
             }
-        EXPECT_TRUE(owner == 4 || owner == 5) << "a write not to the subwoofers' high-pass: " << write.ToString();
+        if (owner == -1)
+            continue; // the selections' low-pass and equaliser refreshes
+        EXPECT_TRUE(owner == 4 || owner == 5 || owner == 1)
+            << "a high-pass write to another channel: " << write.ToString();
         ++writesOfChannel[owner];
     }
     EXPECT_GT(writesOfChannel[4], 0);

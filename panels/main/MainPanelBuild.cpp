@@ -1,0 +1,298 @@
+// The main panel's face: the widget table that BuildMainPanel creates once at the
+// hand-over, the title-bar buttons and the about box.
+#include "panels/main/MainPanel.h"
+
+#include "devicelink/DeviceLinkSession.h"
+#include "panels/SharedPanelLayout.h"
+#include "panels/main/MainPanelLayout.h"
+#include "platform/vcl/Application.h"
+#include "settingmodel/MemorySlots.h"
+#include "settingmodel/SettingModel.h"
+
+namespace panels {
+
+namespace {
+
+namespace L = main_layout;
+namespace S = shared_layout;
+
+constexpr vcl::TColor kReadoutColour = 13311;   // red 255, green 51, blue 0
+constexpr vcl::TColor kCommandCaption = 15712914; // red 146, green 194, blue 239
+constexpr vcl::TColor kWhite = 16777215;
+constexpr vcl::TColor kBarBlue = 16711680;
+constexpr vcl::TColor kBarRed = 255;
+constexpr vcl::TColor kBarBack = 0;
+constexpr int kLevelThreshold = 135;
+constexpr int kRunTimeLabelHeight = -13;
+
+const QString kNoCaption = QStringLiteral("0");
+
+} // namespace
+
+WidgetAction TForm2::Action(void (TForm2::*handler)(int))
+{
+    return [this, handler](int index) { (this->*handler)(index); };
+}
+
+void TForm2::BuildMainPanel()
+{
+    if (built_)
+        return; // built once per run; later hand-overs only refresh
+    const settingmodel::DeviceDescription& description = Model().Description();
+    const int count = description.GetLoopChannelCount();
+    const int generation = description.GetDeviceGeneration();
+    const bool configuration = description.HasDeviceConfiguration() != 0;
+    const int brand = description.GetBrandVariant();
+    const int resolution = description.GetCrossoverResolution();
+
+    vcl::TFont labelFont = DummyLabel->Font();
+    labelFont.Height = kRunTimeLabelHeight;
+    DummyLabel->SetFont(labelFont);
+
+    PlacePictures(count, brand);
+    BuildButtons(count, configuration);
+    BuildCrossoverRows(resolution);
+    BuildVolume();
+    BuildFineSection(generation, resolution, description.GetMinEqQ());
+    BuildEqBands();
+    Kit.CreateBarMeter(0, kLevelThreshold, L::kLevelBar.left, L::kLevelBar.top, L::kLevelBar.width,
+                       L::kLevelBar.height, true, kBarBlue, kBarRed, kBarBack);
+    BuildBrandLogos(brand);
+    BuildAboutBox();
+    built_ = true;
+}
+
+void TForm2::PlacePictures(int count, int brand)
+{
+    auto place = [this](vcl::TImage* picture, const PanelBox& box) {
+        Kit.PlacePicture(*picture, box.left, box.top, box.width, box.height);
+    };
+    place(Panel, {0, 0, kPanelClientSize.width, kPanelClientSize.height});
+    place(KV20Logo, brand == 1 ? L::kKV20Logo : PanelBox{L::kKV20Logo.left, L::kKV20Logo.top, 0, 0});
+    place(BassEQ, L::kBassEq);
+    place(HighEQ, L::kHighEq);
+    place(Parametrik, L::kParametrik);
+    place(EQDisp, L::kEqDisplay);
+    place(QFacDisplay, L::kQFactorPlate);
+    place(Degree, L::kDegreePlate);
+    place(ChannelMask, L::ChannelMask(count));
+    PaintBox1->SetBounds(L::kCurveBox.left, L::kCurveBox.top, L::kCurveBox.width, L::kCurveBox.height);
+    PaintBox1->Show();
+}
+
+int TForm2::CreateButton(const PanelBox& box, vcl::TImage* normal, vcl::TImage* on, vcl::TImage* pressed,
+                         int state, WidgetAction click, WidgetAction rightClick, const QString& caption,
+                         vcl::TColor captionColour)
+{
+    return Kit.CreateImageButton(box.left, box.top, box.width, box.height, normal, on, pressed, state,
+                                 std::move(click), std::move(rightClick), caption, captionColour);
+}
+
+void TForm2::BuildButtons(int count, bool configuration)
+{
+    MinimizeButton = CreateButton(S::kMinimizeButton, Line, nullptr, LinePressed, 0,
+                                  Action(&TForm2::MinimizeApplication), {});
+    TitleBarThirdButton = CreateButton(S::kThirdTitleButton, Small, nullptr, SmallPressed, 0, {}, {});
+    CloseButton = CreateButton(S::kCloseButton, ClosePicture, nullptr, ClosePressed, 0, Action(&TForm2::CloseMainPanel), {});
+    ResetButton = CreateButton(S::kResetButton, Reset, nullptr, ResetPressed, 0, Action(&TForm2::ResetSetting), {});
+    SaveButton = CreateButton(S::kSaveButton, Save, nullptr, SavePressed, 0,
+                              [this](int index) { SaveSettingAs(index); }, Action(&TForm2::ExportSdCardFile));
+    StoreButton = CreateButton(S::kStoreButton, Store, nullptr, StorePressed, 0,
+                               Action(&TForm2::StoreSettingToDevice), {});
+    HighPassBypassButton = CreateButton(L::kHighPassBypassButton, Bypass0, Bypass1, BypassPressed, 0,
+                                        Action(&TForm2::HighPassOnAction), {});
+    LowPassBypassButton = CreateButton(L::kLowPassBypassButton, Bypass0, Bypass1, BypassPressed, 0,
+                                       Action(&TForm2::LowPassOnAction), {});
+    EqBypassButton = CreateButton(L::kEqBypassButton, Bypass0, Bypass1, BypassPressed, 0,
+                                  Action(&TForm2::EqBypassAction), {});
+    MuteButton = CreateButton(L::kMuteButton, Mute0, Mute1, MutePressed, 0, Action(&TForm2::MuteButtonAction), {});
+    DistanceButton = CreateButton(L::kDistanceButton, Distance0, Distance1, DistancePressed, 0,
+                                  Action(&TForm2::DistanceModeAction), {});
+    DelayButton = CreateButton(L::kDelayButton, Delay0, Delay1, DelayPressed, 1, Action(&TForm2::DelayModeAction), {});
+    OverviewButton = CreateButton(L::kOverviewButton, Overview0, nullptr, OverviewPressed, 0,
+                                  Action(&TForm2::ShowAlignPanel), {});
+    for (int slot = 0; slot < 2; ++slot)
+        MemorySlotButtons[std::size_t(slot)] =
+            CreateButton(S::kSlotButtons[slot], Name0, Name1, NamePressed, 0, Action(&TForm2::SelectMemorySlot),
+                         Action(&TForm2::LoadMemorySlotFile),
+                         QString::fromStdString(memorySlots_->GetSlotFile(slot)), kReadoutColour);
+    AnalyzerButton = CreateButton(S::kAnalyzerButton, Name0, nullptr, NamePressed, 0, Action(&TForm2::LaunchAnalyzer),
+                                  Action(&TForm2::LaunchAnalyzer), QStringLiteral("Real-Time Analyser"),
+                                  kCommandCaption);
+    if (configuration)
+        DeviceConfigButton = CreateButton(S::kDeviceConfigButton, Name0, nullptr, NamePressed, 0,
+                                          Action(&TForm2::ShowDeviceConfiguration),
+                                          Action(&TForm2::ShowDeviceConfiguration),
+                                          QStringLiteral("Device Configuration"), kCommandCaption);
+    // Channels 0 to 4 always, 5 to 7 where the model has them; then their link buttons.
+    for (int c = 0; c < L::kMaxChannels; ++c) {
+        if (c >= L::kMinChannels && c >= count)
+            break;
+        const int index = CreateButton(L::ChannelButton(c), Channel0, Channel1, ChannelPressed, c == 0 ? 1 : 0,
+                                       Action(&TForm2::SelectChannel), {},
+                                       QString::fromStdString(Model().Description().GetChannelName(c)),
+                                       kReadoutColour);
+        if (c == 0)
+            FirstChannelButton = index;
+    }
+    for (int c = 0; c < L::kMaxChannels; ++c) {
+        if (c >= L::kMinChannels && c >= count)
+            break;
+        const int index = CreateButton(L::LinkButton(c), Link0, Link1, nullptr, c == 0 ? 1 : 0,
+                                       Action(&TForm2::LinkButtonAction), {});
+        if (c == 0)
+            FirstLinkButton = index;
+    }
+    if (configuration)
+        ConfigureButton = CreateButton(L::kConfigureButton, Configure, nullptr, ConfigurePressed, 0,
+                                       Action(&TForm2::ShowConfigPanel), {});
+}
+
+int TForm2::CreateHorizontalSlider(const PanelBox& track, int minimum, int maximum, int initial,
+                                   void (TForm2::*action)(int))
+{
+    return Kit.CreateImageSlider(track.left, track.top, track.width, track.height, minimum, maximum, initial, false,
+                                 SliderHorizontal, SliderHorizontalActive, kHorizontalKnobSize.width,
+                                 kHorizontalKnobSize.height, Action(action), SliderHorizontalOff);
+}
+
+int TForm2::CreateVerticalSlider(const PanelBox& track, int minimum, int maximum, int initial,
+                                 void (TForm2::*action)(int), vcl::TImage* offKnob)
+{
+    return Kit.CreateImageSlider(track.left, track.top, track.width, track.height, minimum, maximum, initial, true,
+                                 SliderVertical, SliderVerticalActive, kVerticalKnobSize.width,
+                                 kVerticalKnobSize.height, Action(action), offKnob);
+}
+
+int TForm2::CreateLabel(const QString& text, PanelPoint at, vcl::TColor colour)
+{
+    return Kit.CreatePanelLabel(text, at.x, at.y, colour);
+}
+
+void TForm2::BuildCrossoverRows(int resolution)
+{
+    const int frequencyMax = resolution * 60;
+    const QString initialTexts[L::kCrossoverRows] = {QStringLiteral("0"), QStringLiteral("Butterworth"),
+                                                    QStringLiteral("0"), QStringLiteral("1.0")};
+    // The Q slider starts below its minimum; the first refresh brings it into range.
+    HighPassFreqSlider = CreateHorizontalSlider(L::HighPassTrack(0), 0, frequencyMax, 0, &TForm2::HighPassFreqAction);
+    HighPassTypeSlider = CreateHorizontalSlider(L::HighPassTrack(1), 1, 5, 1, &TForm2::HighPassTypeAction);
+    HighPassSlopeSlider = CreateHorizontalSlider(L::HighPassTrack(2), 0, 7, 0, &TForm2::HighPassSlopeAction);
+    HighPassQSlider = CreateHorizontalSlider(L::HighPassTrack(3), 5, 20, 0, &TForm2::HighPassQAction);
+    HighPassFreqReadout = CreateLabel(initialTexts[0], L::HighPassReadout(0), kReadoutColour);
+    HighPassTypeReadout = CreateLabel(initialTexts[1], L::HighPassReadout(1), kReadoutColour);
+    HighPassSlopeReadout = CreateLabel(initialTexts[2], L::HighPassReadout(2), kReadoutColour);
+    HighPassQReadout = CreateLabel(initialTexts[3], L::HighPassReadout(3), kReadoutColour);
+
+    LowPassFreqSlider = CreateHorizontalSlider(L::LowPassTrack(0), 0, frequencyMax, 0, &TForm2::LowPassFreqAction);
+    LowPassTypeSlider = CreateHorizontalSlider(L::LowPassTrack(1), 1, 5, 1, &TForm2::LowPassTypeAction);
+    LowPassSlopeSlider = CreateHorizontalSlider(L::LowPassTrack(2), 0, 7, 0, &TForm2::LowPassSlopeAction);
+    LowPassQSlider = CreateHorizontalSlider(L::LowPassTrack(3), 5, 20, 0, &TForm2::LowPassQAction);
+    LowPassFreqReadout = CreateLabel(initialTexts[0], L::LowPassReadout(0), kReadoutColour);
+    LowPassTypeReadout = CreateLabel(initialTexts[1], L::LowPassReadout(1), kReadoutColour);
+    LowPassSlopeReadout = CreateLabel(initialTexts[2], L::LowPassReadout(2), kReadoutColour);
+    LowPassQReadout = CreateLabel(initialTexts[3], L::LowPassReadout(3), kReadoutColour);
+
+    PhaseSlider = CreateHorizontalSlider(L::kPhaseTrack, 0, 1, 0, &TForm2::PhaseSliderAction);
+    DelaySlider = CreateHorizontalSlider(L::kDelayTrack, 0, session_->GetDeviceRangeLimit(), 0,
+                                         &TForm2::DelaySliderAction);
+    PhaseReadout = CreateLabel(QStringLiteral("0"), L::kPhaseReadout, kReadoutColour);
+    CentimetreReadout = CreateLabel(QStringLiteral("0"), L::kCentimetreReadout, kReadoutColour);
+    SecondDistanceReadout = CreateLabel(QStringLiteral("0"), L::kInchReadout, kReadoutColour);
+    MillisecondReadout = CreateLabel(QStringLiteral("0"), L::kMillisecondReadout, kReadoutColour);
+}
+
+void TForm2::BuildVolume()
+{
+    // The volume knob's off picture is the horizontal one; the slider is never disabled.
+    VolumeSlider = CreateVerticalSlider(L::kMasterVolumeTrack, L::kMasterVolumeMin, L::kMasterVolumeMax, 5,
+                                        &TForm2::VolumeSliderAction, SliderHorizontalOff);
+    VolumeReadout = CreateLabel(QStringLiteral("0"), L::kMasterVolumeReadout, kReadoutColour);
+}
+
+void TForm2::BuildFineSection(int generation, int resolution, int minEqQ)
+{
+    const bool parametric = generation == 0;
+    if (parametric) {
+        Kit.PlacePicture(*FineEQ, L::kFineEqButton.left, L::kFineEqButton.top, 1, 1);
+        FineGainSlider = CreateVerticalSlider(L::FineTrack(0), 0, 25, 0, &TForm2::ParametricGainAction,
+                                              SliderVerticalOff);
+        FineFreqSlider = CreateVerticalSlider(L::FineTrack(1), 0, resolution * 60, 0, &TForm2::ParametricFreqAction,
+                                              SliderVerticalOff);
+        FineQSlider = CreateVerticalSlider(L::FineTrack(2), 5, 150, 10, &TForm2::ParametricQAction, SliderVerticalOff);
+        ParametricCaption = CreateLabel(QStringLiteral("Parametric Filter"), L::kParametricCaption, kReadoutColour);
+    } else {
+        FineEqButton = CreateButton(L::kFineEqButton, FineEQ, FineEQ, nullptr, 0, Action(&TForm2::ResetEqFrequencies),
+                                    Action(&TForm2::SetEqFlat), QStringLiteral("      EQ Fine Setting"), kWhite);
+        const int frequencyMax = generation == 1 ? 3 : generation == 2 ? 7 : 255;
+        FineGainSlider = CreateVerticalSlider(L::FineTrack(0), 0, 21, 6, &TForm2::FineGainAction, SliderVerticalOff);
+        FineFreqSlider = CreateVerticalSlider(L::FineTrack(1), 0, frequencyMax, 1, &TForm2::FineFreqAction,
+                                              SliderVerticalOff);
+        FineQSlider = CreateVerticalSlider(L::FineTrack(2), std::max(minEqQ, 5), 150, 43, &TForm2::FineQAction,
+                                           SliderVerticalOff);
+    }
+    const vcl::TColor colour = parametric ? kReadoutColour : kWhite;
+    FineGainReadout = CreateLabel(QStringLiteral("0"), L::FineReadout(0), colour);
+    FineFreqReadout = CreateLabel(QStringLiteral("20"), L::FineReadout(1), colour);
+    FineQReadout = CreateLabel(parametric ? QStringLiteral("1.0") : QStringLiteral("4.3"), L::FineReadout(2), colour);
+}
+
+void TForm2::BuildEqBands()
+{
+    FirstBandSlider = Kit.SliderCount();
+    FollowedBandSlider = FirstBandSlider;
+    for (int b = 0; b < L::kEqBands; ++b)
+        CreateVerticalSlider(L::EqBandTrack(b), L::kEqBandMin, L::kEqBandMax, L::kEqBandTopDb,
+                             &TForm2::EqBandSliderAction, SliderVerticalOff);
+}
+
+void TForm2::BuildBrandLogos(int brand)
+{
+    // Only one logo has a size; the other two are 0 × 0.
+    std::array<vcl::TImage*, 3> order{Kesh, Corva, Pelta};
+    int shown = 1;
+    if (brand == 3) {
+        order = {Pelta, Kesh, Corva};
+        shown = 0;
+    } else if (brand == 2) {
+        order = {Kesh, Corva, Pelta};
+        shown = 0;
+    }
+    for (std::size_t k = 0; k < order.size(); ++k) {
+        const PanelSize size = int(k) == shown ? S::kBrandLogoControlSize : PanelSize{0, 0};
+        BrandLogoButtons[k] = CreateButton(BoxAt(L::kBrandLogo, size), order[k], nullptr, order[k], 0,
+                                           Action(&TForm2::ShowAboutBox), {});
+    }
+}
+
+void TForm2::BuildAboutBox()
+{
+    AboutBoxButton = CreateButton(L::kAboutBox, Copy_right, nullptr, nullptr, 0, Action(&TForm2::HideAboutBox), {});
+    VersionLabel = CreateLabel(QString::fromStdString(settingmodel::GetVersionText()), L::kVersionLabel, kWhite);
+    HideAboutBox(AboutBoxButton);
+}
+
+void TForm2::CloseMainPanel(int)
+{
+    // The form's close request runs the stop sequence, which ends the program.
+    Close();
+}
+
+void TForm2::MinimizeApplication(int)
+{
+    vcl::Application().Minimize();
+}
+
+void TForm2::ShowAboutBox(int)
+{
+    Kit.Button(AboutBoxButton).Image->Show();
+    Kit.PanelLabel(VersionLabel).Label->Show();
+}
+
+void TForm2::HideAboutBox(int)
+{
+    Kit.Button(AboutBoxButton).Image->Hide();
+    Kit.PanelLabel(VersionLabel).Label->Hide();
+}
+
+} // namespace panels

@@ -1,0 +1,58 @@
+#pragma once
+// What the main panel asks of the rest of the program: the other panels and windows it
+// shows or refreshes and the hidden sweep. The program fills them in; an empty hook
+// does nothing.
+#include <functional>
+
+namespace panels {
+
+struct MainPanelHooks {
+    // The align panel's mute buttons follow the model.
+    std::function<void()> refreshAlignMuteButtons;
+    // The windows the panel's buttons open.
+    std::function<void()> showAlignPanel;
+    std::function<void()> showConfigPanel;
+    std::function<void()> showDeviceConfiguration;
+    // The second hidden key sequence: the expert window shown in front.
+    std::function<void()> showExpertWindow;
+    // The first hidden key sequence: the hidden sweep switched on or off.
+    std::function<void()> toggleSweep;
+    // After a whole setting was loaded or reset: the configuration panel shows it, and
+    // the device windows show its configuration.
+    std::function<void()> refreshConfigPanel;
+    std::function<void()> updateDeviceConfigControls;
+    // After a slot's file was chosen on this panel: the configuration panel's slot captions.
+    std::function<void()> refreshConfigSlotCaptions;
+    // The hidden sweep takes the fine section's gain and Q slider values.
+    std::function<void(int value)> setSweepGain;
+    std::function<void(int value)> setSweepQ;
+
+    void RefreshAlignMuteButtons() const { Run(refreshAlignMuteButtons); }
+    void ShowAlignPanel() const { Run(showAlignPanel); }
+    void ShowConfigPanel() const { Run(showConfigPanel); }
+    void ShowDeviceConfiguration() const { Run(showDeviceConfiguration); }
+    void ShowExpertWindow() const { Run(showExpertWindow); }
+    void ToggleSweep() const { Run(toggleSweep); }
+    void RefreshConfigPanel() const { Run(refreshConfigPanel); }
+    void UpdateDeviceConfigControls() const { Run(updateDeviceConfigControls); }
+    void RefreshConfigSlotCaptions() const { Run(refreshConfigSlotCaptions); }
+    void SetSweepGain(int value) const
+    {
+        if (setSweepGain)
+            setSweepGain(value);
+    }
+    void SetSweepQ(int value) const
+    {
+        if (setSweepQ)
+            setSweepQ(value);
+    }
+
+private:
+    static void Run(const std::function<void()>& hook)
+    {
+        if (hook)
+            hook();
+    }
+};
+
+} // namespace panels
