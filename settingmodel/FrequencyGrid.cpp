@@ -15,4 +15,9 @@ const CurvePoints& FrequencyGrid()
     return grid;
 }
 
+void BuildFrequencyGrid()
+{
+    (void)FrequencyGrid();
+}
+
 } // namespace settingmodel

@@ -12,4 +12,8 @@ using CurvePoints = std::array<double, kCurvePoints>;
 // grid[i] = 2^(i·0.012300123001230012) · 24.6 Hz, computed once.
 const CurvePoints& FrequencyGrid();
 
+// Computes the grid now rather than at its first use (the hidden sweep window
+// does it when it is created).
+void BuildFrequencyGrid();
+
 } // namespace settingmodel

@@ -203,6 +203,17 @@ public:
     const CurvePoints& HighpassCurve() const { return highpassCurve_; }
     const CurvePoints& LowpassCurve() const { return lowpassCurve_; }
 
+    // ---- Response curve (ResponseCurve.cpp) ----
+    // Clears the curve, then ComputeResponseCurve.
+    void UpdateResponseCurve();
+    // Adds the selected channel's equaliser bands, parametric filter (both left
+    // out while the equaliser is bypassed) and crossover curves to the curve; it
+    // does not clear it first. Reads band frequencies with GetEqBandFrequencyHz,
+    // so it corrects out-of-range indices as the designs do.
+    void ComputeResponseCurve();
+    // The selected channel's response in 0.2 dB on FrequencyGrid(), as last computed.
+    const CurvePoints& ResponseCurve() const { return responseCurve_; }
+
     // ---- Equaliser bands ----
     // The band's centre frequency, as the designs use it. Not a plain read: on
     // generation 3 and above it also moves the stored frequency index back to
@@ -251,6 +262,7 @@ private:
     SettingFields fields_;
     CurvePoints highpassCurve_{};
     CurvePoints lowpassCurve_{};
+    CurvePoints responseCurve_{};
 
     // Level meter: the channel the selector was last sent for (-1: none yet)
     // and how often it went out for that channel.

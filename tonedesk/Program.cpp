@@ -12,6 +12,7 @@ Program::Program(devicelink::SessionOptions options)
       sink_(session_.Transfer()),
       model_(session_.Description(), sink_),
       connectWindow_(session_),
+      sweepWindow_(model_, sink_),
       optionsWindow_(model_, configuration_, [this] { return session_.GetModelLetter(); }, MakeDeviceWindowHooks()),
       expertWindow_(model_, {[this] { session_.Transfer().BeginStoreMode(); },
                              [this] { session_.Transfer().EndStoreMode(); }}),
@@ -78,6 +79,9 @@ void Program::WireMainPanel()
         expertWindow_.BringToFront();
     };
     hooks.updateDeviceConfigControls = [this] { ShowLoadedSetting(); };
+    hooks.toggleSweep = [this] { sweepWindow_.ToggleSweep(); };
+    hooks.setSweepGain = [this](int value) { sweepWindow_.SetSweepGain(value); };
+    hooks.setSweepQ = [this](int value) { sweepWindow_.SetSweepQ(value); };
     mainPanel_.SetHooks(std::move(hooks));
     mainPanel_.SetSettingTarget(SettingTarget());
 

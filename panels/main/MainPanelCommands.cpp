@@ -1,6 +1,7 @@
 // The main panel's commands: Reset, Save, the SD-card export and Store, and the
 // windows the panel opens.
 #include "devicelink/DeviceLinkSession.h"
+#include "panels/main/AnalyzerLaunch.h"
 #include "panels/main/CommandFileNames.h"
 #include "panels/main/MainPanel.h"
 #include "platform/vcl/Application.h"
@@ -117,6 +118,7 @@ void TForm2::ShowDeviceConfiguration(int)
 
 void TForm2::LaunchAnalyzer(int)
 {
+    panels::LaunchAnalyzer();
 }
 
 } // namespace panels

@@ -2,11 +2,9 @@
 // Windows of the desktop and programs started from a program (needs Qt Widgets; linked
 // as platform_win_desktop so that the link and the worker stay free of Qt).
 //
-// Finding a window by its title looks at this program's own top-level windows only. A
-// window of another process (the analyzer, started as a program of its own) is not
-// found this way on Linux: the display server gives no portable list of other programs'
-// windows (X11's _NET_CLIENT_LIST exists, Wayland has nothing like it). A caller that
-// must find another program needs another route, such as a lock file or the process list.
+// Finding a window by its title here looks at this program's own top-level windows
+// only; the windows of other programs (the analyzer) are found on the X display by
+// ForeignWindows.h.
 #include <QString>
 #include <QStringList>
 

@@ -116,7 +116,15 @@ TEST_F(MainCommandsTest, AStoredSettingIsReadBackShownAndNotSentAgain)
     EXPECT_EQ(Model().GetDelay(0), 123);
     EXPECT_EQ(Model().GetChannelGain(0), -20);
     EXPECT_EQ(Panel().Kit.GetSliderValue(Panel().DelaySlider), 123) << "the delay slider";
-    EXPECT_EQ(DspWritesSeen(), 0u) << "the stored setting went out again";
+    // The hand-over re-applies the crossover types (which may go out), but no whole
+    // setting: that would write every channel's gain.
+    for (const auto& frame : Processor().FramesWithOpcode(uint8_t(devicelink::LinkOpcode::WriteDsp))) {
+        // 42, length, complement, 01, then 3, chip, 1, address high, address low, data.
+        const uint16_t address = uint16_t(frame.bytes[7] << 8 | frame.bytes[8]);
+        for (int c = 0; c < Model().LoopChannelCount(); ++c)
+            EXPECT_NE(address, Model().Description().GetGainAddress(c).WordAddress())
+                << "the gain of channel " << c << " went out: " << sim::FormatFrameRecord(frame);
+    }
 }
 
 // ---- Store
