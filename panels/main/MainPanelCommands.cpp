@@ -28,7 +28,8 @@ QString FromUtf8(const std::string& text)
 
 void TForm2::ResetSetting(int)
 {
-    Kit.SetButtonState(EqBypassButton, 0);
+    if (built_)
+        Kit.SetButtonState(EqBypassButton, 0);
     Model().SendAllGainsOffset(kResetGainLoweringDb);
     Model().ResetSettingModel();
     Model().SendAllSettings();

@@ -34,6 +34,8 @@ int TForm2::SlotOfButton(int button) const
 
 void TForm2::SetSlotButtonCaption(int slot, const QString& text)
 {
+    if (!built_)
+        return;
     if (vcl::TLabel* caption = Kit.Button(MemorySlotButtons[size_t(slot)]).CaptionLabel)
         caption->SetCaption(text);
 }

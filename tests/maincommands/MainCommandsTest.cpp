@@ -52,6 +52,15 @@ protected:
             Processor().Memories().WriteDsp(write.chip, write.address, std::vector<uint8_t>(write.bytes.size(), 0xA5));
     }
 
+    // A click with the mouse on the panel's button, performed by the kit's click timer.
+    void ClickPanelButton(int button, Qt::MouseButton mouseButton = Qt::LeftButton)
+    {
+        const QRect face = Panel().Kit.Button(button).Image->geometry();
+        QWidget& target = vcl::testing::PressAt(Panel(), face.center(), mouseButton);
+        vcl::testing::Release(target, target.mapFrom(&Panel(), face.center()), mouseButton);
+        Advance(100);
+    }
+
     size_t DspWritesSeen() { return Processor().FramesWithOpcode(uint8_t(devicelink::LinkOpcode::WriteDsp)).size(); }
     size_t EepromWritesSeen()
     {
@@ -518,6 +527,55 @@ TEST_F(MainCommandsTest, AHeldArrowKeyStepsOnceAtItsRelease)
     EXPECT_EQ(program->Session().Transfer().FillLevel(), 0u) << "the held key queued writes";
     vcl::testing::KeyRelease(panel, Qt::Key_Right);
     EXPECT_EQ(panel.Kit.GetSliderValue(slider), value + 1);
+}
+
+// ---- Reset and the slot captions
+
+TEST_F(MainCommandsTest, TheResetButtonSendsTheWholeDefaultSettingWithTheProgressDisplay)
+{
+    Start("KV22");
+    ConnectAndHandOver();
+    WaitUntilTheTransferIsOver();
+    const auto trace = testsupport::DefaultSettingTrace(Model().Description(), Model().FirmwareFileName());
+    Model().SetDelay(200, 0);
+    Model().SetEqBandGainLinked(4, 6);
+    WaitUntilTheRingIsEmpty();
+    SpoilWords(trace);
+    ClickPanelButton(Panel().ResetButton);
+    EXPECT_TRUE(program->Session().Transfer().TransferPending()) << "no long-transfer display";
+    EXPECT_EQ(Model().GetDelay(0), 0);
+    EXPECT_EQ(Panel().Kit.GetSliderValue(Panel().DelaySlider), 0) << "the panel shows the old delay";
+    WaitUntilTheTransferIsOver();
+    EXPECT_TRUE(testsupport::HoldsWhatTheTraceLeaves(Processor().Memories(), trace));
+}
+
+// While a slot's setting is still going out, the other slot is refused like Store.
+TEST_F(MainCommandsTest, ASlotClickWhileATransferIsShownIsRefused)
+{
+    Start();
+    ConnectAndHandOver();
+    WaitUntilTheTransferIsOver();
+    ASSERT_TRUE(settingmodel::SaveSettingFile(program->SettingTarget(), dir / "a.vqp").saved);
+    program->MemorySlots().SetSlotFile(1, (dir / "a.vqp").string());
+    dialogs.ExpectFileDialog(vcl::FileDialogKind::Open, kSettingFilter, InDir("a.vqp"));
+    Panel().LoadMemorySlotFile(Panel().MemorySlotButtons[0]);
+    ASSERT_TRUE(program->Session().Transfer().TransferPending());
+    dialogs.ExpectBox(kWaitText, "Info", vcl::MB_OK, vcl::IDOK);
+    ClickPanelButton(Panel().MemorySlotButtons[1]);
+    EXPECT_EQ(Panel().GetSelectedSlot(), -1);
+    EXPECT_EQ(Panel().Kit.GetButtonState(Panel().MemorySlotButtons[1]), 0);
+    WaitUntilTheTransferIsOver();
+}
+
+TEST_F(MainCommandsTest, TheSlotButtonsShowTheNamePartOfTheirFiles)
+{
+    Start();
+    ConnectAndHandOver();
+    WaitUntilTheTransferIsOver();
+    program->MemorySlots().SetSlotFile(0, (dir / "evening mix.vqp").string());
+    Panel().ShowSlotFileNames();
+    EXPECT_EQ(Panel().Kit.Button(Panel().MemorySlotButtons[0]).CaptionLabel->Caption(), "evening mix.vqp");
+    EXPECT_EQ(Panel().Kit.Button(Panel().MemorySlotButtons[1]).CaptionLabel->Caption(), "No File");
 }
 
 } // namespace
