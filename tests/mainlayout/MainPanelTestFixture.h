@@ -29,11 +29,13 @@ protected:
 public:
 
     // A fresh program connected to a processor of this model, with the words of the
-    // hand-over sent and forgotten.
+    // hand-over sent and forgotten. The level meter is stopped: its channel selector
+    // would go out between the controls' words.
     void Connect(const std::string& model)
     {
         Start(model);
         ConnectAndHandOver();
+        program->MainPanel().Timer4.SetEnabled(false);
         TakeReceivedWrites();
     }
 
