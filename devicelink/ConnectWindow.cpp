@@ -359,7 +359,10 @@ void TForm1::ProcessPendingMessages()
 
 void TForm1::PostToGuiThread(std::function<void()> task)
 {
-    vcl::Application().Queue(std::move(task));
+    vcl::Application().Queue([alive = std::weak_ptr<int>(alive_), task = std::move(task)] {
+        if (alive.lock())
+            task();
+    });
 }
 
 } // namespace devicelink

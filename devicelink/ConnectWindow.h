@@ -13,6 +13,8 @@
 #include "platform/vcl/StdCtrls.h"
 #include "platform/vcl/Timer.h"
 
+#include <memory>
+
 namespace devicelink {
 
 // The demo list's initial text.
@@ -76,6 +78,9 @@ private:
     DeviceLinkSession& session_;
     FirmwareGesture gesture_;
     bool demoModelChosen_ = false;
+    // Tasks the worker posts run only while the window (and the session it serves)
+    // still exists: a bar position may still be queued when the program ends.
+    std::shared_ptr<int> alive_ = std::make_shared<int>(0);
 };
 
 } // namespace devicelink

@@ -80,6 +80,8 @@ public:
     void NotifySettingSaved(const std::string& fileName);
 
     std::filesystem::path InTmpPath() const { return workingDirectory_ / kInTmpName; }
+    // Where Store writes the setting before it reads the image back.
+    std::filesystem::path OutTmpPath() const { return workingDirectory_ / kOutTmpName; }
 
 private:
     bool Fail();

@@ -29,29 +29,15 @@ SettingFileLoadOutcome MemorySlots::LoadMemorySlot(int slot, const SettingFileTa
         outcome.problem = "no memory slot " + std::to_string(slot);
         return outcome;
     }
-    const std::string& name = names_[std::size_t(slot)];
-    FileBytes file = ReadFileBytes(name, kSettingFileSize);
-    if (file.result == SettingFileLoadResult::NotFound) {
-        outcome.result = file.result;
-        outcome.problem = file.problem;
-        return outcome;
-    }
-    current_ = slot;
-    if (file.result != SettingFileLoadResult::Loaded) {
-        outcome.result = file.result;
-        outcome.problem = file.problem;
-        return outcome;
-    }
     // The file is checked before anything reaches the processor: lowered
     // gains followed by no setting would leave it 10 dB quieter than the
     // model says.
-    const DecodedSettingFile check = DecodeSettingFile(file.bytes.data(), file.bytes.size(), SettingFields{});
-    if (!check.Ok()) {
-        outcome.result = check.problem == SettingFileProblem::Short ? SettingFileLoadResult::Short
-                                                                    : SettingFileLoadResult::WrongMagic;
-        outcome.problem = name + ": " + ToString(check.problem);
-        return outcome;
-    }
+    CheckedSettingFile file = ReadSettingFile(names_[std::size_t(slot)]);
+    if (file.outcome.result == SettingFileLoadResult::NotFound)
+        return file.outcome;
+    current_ = slot;
+    if (!file.outcome.Loaded())
+        return file.outcome;
     target.model.SendAllGainsOffset(kSlotGainLoweringDb);
     // The bytes already read and checked: the file cannot change in between.
     return LoadSettingFileBytes(target, file.bytes.data(), file.bytes.size());

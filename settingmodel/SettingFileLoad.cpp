@@ -261,6 +261,27 @@ SettingFileLoadOutcome LoadSettingFile(const SettingFileTarget& target, const st
     return outcome;
 }
 
+CheckedSettingFile ReadSettingFile(const std::filesystem::path& path)
+{
+    CheckedSettingFile checked;
+    FileBytes file = ReadFileBytes(path, kSettingFileSize);
+    checked.outcome.result = file.result;
+    checked.outcome.problem = file.problem;
+    if (file.result != SettingFileLoadResult::Loaded)
+        return checked;
+    checked.outcome.size = file.bytes.size();
+    const DecodedSettingFile check = DecodeSettingFile(file.bytes.data(), file.bytes.size(), SettingFields{});
+    if (!check.Ok()) {
+        checked.outcome.result = check.problem == SettingFileProblem::Short ? SettingFileLoadResult::Short
+                                                                           : SettingFileLoadResult::WrongMagic;
+        checked.outcome.problem = path.string() + ": " + ToString(check.problem);
+        return checked;
+    }
+    checked.outcome.form = check.contents.form;
+    checked.bytes = std::move(file.bytes);
+    return checked;
+}
+
 bool FileHasDataAt(const std::filesystem::path& path, std::size_t offset)
 {
     std::error_code ec;

@@ -77,6 +77,12 @@ struct FileBytes {
 };
 FileBytes ReadFileBytes(const std::filesystem::path& path, std::size_t maxBytes);
 
+// A file read whole and checked to be a setting file of either form, not loaded.
+struct CheckedSettingFile {
+    SettingFileLoadOutcome outcome; // Loaded when the bytes are a setting file; else why not
+    std::vector<uint8_t> bytes;     // what was read (at most the current form's length)
+};
+CheckedSettingFile ReadSettingFile(const std::filesystem::path& path);
 // Whether the file holds a byte other than 0 at the offset (false past its end
 // or when it cannot be read).
 bool FileHasDataAt(const std::filesystem::path& path, std::size_t offset);

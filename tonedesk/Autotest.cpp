@@ -56,10 +56,17 @@ void AutotestConnect::Check()
         return;
     waitedMs_ += kPollMs;
     if (session_.HandedOver()) {
-        handedOver_ = true;
-        std::printf("autotest: handed over: device '%s' firmware file '%s' description '%s' range %d\n",
-                    Printable(session_.GetDeviceName()).c_str(), session_.GetFirmwareFileName().c_str(),
-                    session_.Model().descriptionFileName.c_str(), session_.GetDeviceRangeLimit());
+        if (!handedOver_) {
+            handedOver_ = true;
+            std::printf("autotest: handed over: device '%s' firmware file '%s' description '%s' range %d\n",
+                        Printable(session_.GetDeviceName()).c_str(), session_.GetFirmwareFileName().c_str(),
+                        session_.Model().descriptionFileName.c_str(), session_.GetDeviceRangeLimit());
+        }
+        // The default setting sent at the hand-over goes out first: the stop sequence
+        // refuses to end while it is shown.
+        if (session_.Transfer().TransferPending() && waitedMs_ < kHandOverDeadlineMs)
+            return;
+        std::printf("autotest: transfer over\n");
     } else if (waitedMs_ < kHandOverDeadlineMs && !session_.Ended()) {
         return;
     } else {

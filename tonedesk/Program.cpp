@@ -50,12 +50,6 @@ void Program::WireSession()
     hooks.ShowMainPanel = [this] { mainPanel_.BringToFront(); };
     hooks.LayoutDeviceConfig = [this] { deviceConfigWindow_.LayoutDeviceConfig(); };
     hooks.BuildConfigPanel = [this] { configPanel_.BuildConfigPanel(); };
-    // The setting stored in the processor comes back into the model at the
-    // hand-over when "Read DSP Setting" is ticked.
-    hooks.SyncMainPanel = [this] {
-        if (session_.WantStoredSetting())
-            session_.StoredSetting().ReadStoredSetting();
-    };
     // OK to the update question: the program file goes into the processor, and
     // the program ends afterwards.
     hooks.DownloadProgram = [this](int n, const std::string& fileName) { session_.DownloadProgram(n, fileName); };
@@ -83,13 +77,28 @@ void Program::WireMainPanel()
     };
     hooks.showDeviceConfiguration = [this] { ShowDeviceConfiguration(); };
     hooks.refreshAlignMuteButtons = [this] { alignPanel_.RefreshAlignMuteButtons(); };
+    hooks.showExpertWindow = [this] {
+        expertWindow_.Show();
+        expertWindow_.BringToFront();
+    };
+    hooks.updateDeviceConfigControls = [this] { ShowLoadedSetting(); };
+    hooks.toggleSweep = [this] { sweepWindow_.ToggleSweep(); };
+    hooks.setSweepGain = [this](int value) { sweepWindow_.SetSweepGain(value); };
+    hooks.setSweepQ = [this](int value) { sweepWindow_.SetSweepQ(value); };
     mainPanel_.SetHooks(std::move(hooks));
+    mainPanel_.SetSettingTarget(SettingTarget());
 
     devicelink::SessionHooks& session = session_.Hooks();
     session.BuildMainPanel = [this] { mainPanel_.BuildMainPanel(); };
     session.UpdateMainPanel = [this] { mainPanel_.UpdateMainPanel(); };
     session.ApplyLowPassType = [this] { mainPanel_.ApplyLowPassType(); };
     session.ApplyHighPassType = [this] { mainPanel_.ApplyHighPassType(); };
+    // The setting stored in the processor comes back into the model at the
+    // hand-over when "Read DSP Setting" is ticked; otherwise the default setting
+    // is shown, and sent by ResetSetting at the end of the hand-over.
+    session.SyncMainPanel = [this] { mainPanel_.SyncMainPanel(); };
+    session.ResetSetting = [this] { mainPanel_.ResetSetting(); };
+    session.SaveSettingAs = [this] { return mainPanel_.SaveSettingAs(); };
 }
 
 void Program::WireAlignPanel()

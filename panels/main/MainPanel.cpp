@@ -58,12 +58,14 @@ TForm2::TForm2()
     Timer3.SetOnTimer(vcl::Bind(this, &TForm2::Timer3Timer));
     Timer4.SetEnabled(false);
     Timer4.SetInterval(200);
+    Timer4.SetOnTimer(vcl::Bind(this, &TForm2::Timer4Timer));
     Timer5.SetInterval(100);
     Timer5.SetOnTimer(vcl::Bind(this, &TForm2::Timer5Timer));
     Timer6.SetEnabled(false);
     Timer6.SetInterval(500);
 
     OnActivate = vcl::Bind(this, &TForm2::FormActivate);
+    OnKeyUp = vcl::Bind(this, &TForm2::FormKeyUp);
     FormCreate(this);
 }
 

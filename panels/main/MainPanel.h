@@ -7,10 +7,14 @@
 #include "panels/PanelBox.h"
 #include "panels/PanelForm.h"
 #include "panels/kit/PanelWidgetKit.h"
+#include "panels/main/HiddenKeySequences.h"
 #include "panels/main/MainPanelHooks.h"
 #include "platform/vcl/Dialogs.h"
+#include "settingmodel/SettingFileLoad.h"
 
 #include <array>
+#include <cstdint>
+#include <optional>
 
 namespace devicelink {
 class DeviceLinkSession;
@@ -19,7 +23,6 @@ namespace settingmodel {
 class DeviceConfiguration;
 class DspSink;
 class MemorySlots;
-class SettingModel;
 } // namespace settingmodel
 
 namespace panels {
@@ -108,18 +111,33 @@ public:
     void ShowDelayReadouts();
 
     // ---- commands, memory slots, level meter and keys
-    void ResetSetting(int index);
-    bool SaveSettingAs(int index);
-    void ExportSdCardFile(int index);
-    void StoreSettingToDevice(int index);
+    // What setting files are read into and written from; given once by the program.
+    void SetSettingTarget(settingmodel::SettingFileTarget target) { settingTarget_.emplace(std::move(target)); }
+    // Button actions; the program and the other panels call them without an index.
+    void ResetSetting(int index = NoWidget);
+    // False when nothing was saved: the dialog was cancelled or the file could not be
+    // written (which is told).
+    bool SaveSettingAs(int index = NoWidget);
+    void ExportSdCardFile(int index = NoWidget);
+    void StoreSettingToDevice(int index = NoWidget);
     void SelectMemorySlot(int index);
     void LoadMemorySlotFile(int index);
     void LaunchAnalyzer(int index);
     void ShowDeviceConfiguration(int index);
     void ShowAlignPanel(int index);
     void ShowConfigPanel(int index);
+    // The hand-over's synchronisation: the stored or the default setting shown, and
+    // the level meter started.
+    void SyncMainPanel();
     void SetSelectedSlot(int slot) { selectedSlot_ = slot; }
     int GetSelectedSlot() const { return selectedSlot_; }
+    // Both slot buttons show the name part of their slot's file.
+    void ShowSlotFileNames();
+    // The completion of the level read: runs on the transfer worker and only stores
+    // the bar's value.
+    void LevelReply(const uint8_t* answer, int levelOffset);
+    void Timer4Timer(vcl::TObject* Sender);
+    void FormKeyUp(vcl::TObject* Sender, vcl::WORD& Key, vcl::TShiftState Shift);
 
     // ---- the form's components: pictures (placed, or handed to the kit as widget faces)
     vcl::TImage* Panel;
@@ -308,7 +326,17 @@ private:
     MainPanelHooks hooks_;
     bool built_ = false;
     bool suppressActivationRefresh_ = false;
+
+    // Commands, memory slots, level meter and keys.
+    devicelink::DeviceLinkSession& Session() const { return *session_; }
+    int SlotOfButton(int button) const;
+    void SetSlotButtonCaption(int slot, const QString& text);
+    void ArrowKeyOnSelectedSlider(vcl::WORD key);
+    std::optional<settingmodel::SettingFileTarget> settingTarget_;
     int selectedSlot_ = -1;
+    // Store reads "out.tmp" back into this buffer; the setting image fits.
+    std::array<uint8_t, 4000> storeImage_{};
+    HiddenKeySequences keySequences_;
 };
 
 } // namespace panels

@@ -13,6 +13,16 @@ struct MainPanelHooks {
     std::function<void()> showAlignPanel;
     std::function<void()> showConfigPanel;
     std::function<void()> showDeviceConfiguration;
+    // The second hidden key sequence: the expert window shown in front.
+    std::function<void()> showExpertWindow;
+    // The first hidden key sequence: the hidden sweep switched on or off.
+    std::function<void()> toggleSweep;
+    // After a whole setting was loaded or reset: the configuration panel shows it, and
+    // the device windows show its configuration.
+    std::function<void()> refreshConfigPanel;
+    std::function<void()> updateDeviceConfigControls;
+    // After a slot's file was chosen on this panel: the configuration panel's slot captions.
+    std::function<void()> refreshConfigSlotCaptions;
     // The hidden sweep takes the fine section's gain and Q slider values.
     std::function<void(int value)> setSweepGain;
     std::function<void(int value)> setSweepQ;
@@ -21,6 +31,11 @@ struct MainPanelHooks {
     void ShowAlignPanel() const { Run(showAlignPanel); }
     void ShowConfigPanel() const { Run(showConfigPanel); }
     void ShowDeviceConfiguration() const { Run(showDeviceConfiguration); }
+    void ShowExpertWindow() const { Run(showExpertWindow); }
+    void ToggleSweep() const { Run(toggleSweep); }
+    void RefreshConfigPanel() const { Run(refreshConfigPanel); }
+    void UpdateDeviceConfigControls() const { Run(updateDeviceConfigControls); }
+    void RefreshConfigSlotCaptions() const { Run(refreshConfigSlotCaptions); }
     void SetSweepGain(int value) const
     {
         if (setSweepGain)

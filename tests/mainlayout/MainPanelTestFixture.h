@@ -26,12 +26,16 @@ class MainPanelTest : public testsupport::ProgramBench {
 protected:
     MainPanelTest() : ProgramBench("mainpanel") {}
 
+public:
+
     // A fresh program connected to a processor of this model, with the words of the
-    // hand-over sent and forgotten.
+    // hand-over sent and forgotten. The level meter is stopped: its channel selector
+    // would go out between the controls' words.
     void Connect(const std::string& model)
     {
         Start(model);
         ConnectAndHandOver();
+        program->MainPanel().Timer4.SetEnabled(false);
         TakeReceivedWrites();
     }
 

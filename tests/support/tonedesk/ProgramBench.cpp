@@ -1,5 +1,6 @@
 #include "support/tonedesk/ProgramBench.h"
 
+#include "platform/vcl/Application.h"
 #include "settingmodel/SettingFileLoad.h"
 #include "simulator/ProcessorIdentity.h"
 #include "simulator/ProgramBanks.h"
@@ -35,13 +36,26 @@ void ProgramBench::Start(const std::string& model, bool attached)
     backend = std::make_unique<sim::InProcessBackend>(clock, config);
     backend->SetAttached(attached);
     installed = std::make_unique<d2xx::ScopedPortBackend>(*backend);
+    NewProgram();
+    sim::WriteSettingImage(backend->Model().Memories(), settingmodel::EncodeSetting(program->SettingTarget()));
+    program->ConnectWindow().Show();
+}
+
+void ProgramBench::RestartProgram()
+{
+    program.reset();
+    backend->Model().PowerCycle(clock.NowMicros());
+    NewProgram();
+    program->ConnectWindow().Show();
+}
+
+void ProgramBench::NewProgram()
+{
     devicelink::SessionOptions options;
     options.workingDirectory = dir.Path();
     options.linkClock = &clock;
     options.workerClock = &realTime;
     program = std::make_unique<tonedesk::Program>(options);
-    sim::WriteSettingImage(backend->Model().Memories(), settingmodel::EncodeSetting(program->SettingTarget()));
-    program->ConnectWindow().Show();
 }
 
 void ProgramBench::ConnectAndHandOver()
@@ -61,6 +75,18 @@ void ProgramBench::WaitUntilTheRingIsEmpty()
     EXPECT_TRUE(WaitUntil([this] { return program->Session().Transfer().FillLevel() == 0; }, [] {},
                           std::chrono::seconds(20)))
         << "the worker did not drain the ring";
+}
+
+void ProgramBench::WaitUntilTheTransferIsOver()
+{
+    WaitUntilTheRingIsEmpty();
+    // The worker ends the display after some empty polls of its own, in real time, and
+    // posts the end to the GUI thread.
+    EXPECT_TRUE(WaitUntil([this] { return !program->Session().Transfer().TransferPending(); },
+                          [] { vcl::Application().ProcessMessages(); }, std::chrono::seconds(20)))
+        << "the long-transfer display did not end";
+    // The end of the display was posted to this thread, perhaps after the last round.
+    vcl::Application().ProcessMessages();
 }
 
 } // namespace testsupport

@@ -24,14 +24,22 @@ protected:
     // 19200 after power-on, attached or not, that has been stored to once (the default
     // setting as its stored image), and a fresh program showing its connect window.
     void Start(const std::string& model = "KV20", bool attached = true);
+    // A fresh program against the same processor, switched off and on again in between
+    // (its memories kept), as when the user starts the DSP tool another time.
+    void RestartProgram();
     // "Connect" and the handshake's ticks until the hand-over (a fatal failure when
     // it does not come).
     void ConnectAndHandOver();
     // Waits in real time until the worker has emptied the ring (a failure when it
     // does not within 20 s).
     void WaitUntilTheRingIsEmpty();
+    // The same, and then until the long-transfer display (a whole setting sent by Reset,
+    // a slot or Store) has ended: a failure when it does not within 20 s.
+    void WaitUntilTheTransferIsOver();
 
     sim::ProcessorModel& Processor() { return backend->Model(); }
+    // A new program in the working folder, its link on the virtual clock.
+    void NewProgram();
 
     TemporaryFolder dir;
     win::SystemClock realTime;

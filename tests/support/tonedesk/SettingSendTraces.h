@@ -1,0 +1,34 @@
+#pragma once
+// What the DSP tool sends for a whole setting, recorded from a setting model of the
+// test's own over the same description and firmware (with the device configuration
+// and routing defaults the program adds), and a check that a processor's DSP memory
+// holds what such a trace leaves behind.
+#include "settingmodel/DeviceDescription.h"
+#include "settingmodel/testing/RecordingDspSink.h"
+#include "simulator/ProcessorMemories.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace testsupport {
+
+// The default setting (Reset, and the hand-over when the stored setting is not used):
+// every gain 80 dB lower, then the default model's whole-setting send.
+std::vector<settingmodel::RecordedDspWrite> DefaultSettingTrace(const settingmodel::DeviceDescription& description,
+                                                                const std::string& firmwareFileName);
+
+// A memory slot's setting file: every gain 10 dB lower, then the loaded setting's
+// whole-setting send.
+std::vector<settingmodel::RecordedDspWrite> SettingFileTrace(const settingmodel::DeviceDescription& description,
+                                                             const std::string& firmwareFileName,
+                                                             const std::filesystem::path& settingFile);
+
+// Every DSP word that the trace writes holds, in the processor's memory, the bytes
+// of the trace's last write to it. Words the trace never writes are not looked at.
+::testing::AssertionResult HoldsWhatTheTraceLeaves(const sim::ProcessorMemories& processor,
+                                                  const std::vector<settingmodel::RecordedDspWrite>& trace);
+
+} // namespace testsupport
