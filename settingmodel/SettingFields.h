@@ -58,6 +58,8 @@ struct CrossoverFields {
     ChannelInts bypass{};
     ChannelInts extra{};     // the slope's dB/octave step as the panel shows it; never designed
     ChannelInts hz{};        // 1: frequency holds Hz (not saved)
+
+    bool operator==(const CrossoverFields&) const = default;
 };
 
 struct ParametricFields {
@@ -66,6 +68,8 @@ struct ParametricFields {
     ChannelInts q{};         // tenths, 0 means 4.3
     ChannelInts bypass{};    // 1: designed at 0 dB
     ChannelInts hz{};        // not saved
+
+    bool operator==(const ParametricFields&) const = default;
 };
 
 struct SettingFields {
@@ -94,6 +98,8 @@ struct SettingFields {
     uint8_t sendSuspended = 0;                            // not saved
     std::array<uint8_t, kModelChannels> subwoofer{};      // not saved
     int32_t eqBypass = 0;                                 // not saved
+
+    bool operator==(const SettingFields&) const = default;
 };
 
 } // namespace settingmodel

@@ -32,6 +32,13 @@ bool SettingModel::IsLinkedChannel(int channel) const
     return channel == fields_.selectedChannel || ((fields_.linkMask >> channel) & 1u) != 0;
 }
 
+uint8_t DefaultEqFrequencyIndex(int band, int generation)
+{
+    return generation >= 3   ? uint8_t(EqDefaultIndex(band))
+           : generation == 2 ? uint8_t(kEqTablesBCNominalIndex)
+                             : uint8_t(kEqTableANominalIndex);
+}
+
 void SettingModel::ResetSettingModel()
 {
     fields_.linkMask = 1;
@@ -82,9 +89,7 @@ void SettingModel::ResetSettingModel()
         fields_.eqFrequencySteps = kEqGeneration2Steps;
 
     for (int b = 0; b < kEqBands; ++b) {
-        const uint8_t index = generation >= 3   ? uint8_t(EqDefaultIndex(b))
-                              : generation == 2 ? uint8_t(kEqTablesBCNominalIndex)
-                                                : uint8_t(kEqTableANominalIndex);
+        const uint8_t index = DefaultEqFrequencyIndex(b, generation);
         for (int c = 0; c < kModelChannels; ++c) {
             const auto e = std::size_t(EqElement(b, c));
             fields_.eqGain[e] = 0;

@@ -24,6 +24,9 @@ namespace settingmodel {
 
 class SettingModel;
 
+// A band's frequency index as the reset gives it on a device of that generation.
+uint8_t DefaultEqFrequencyIndex(int band, int generation);
+
 // What the model asks of other parts of the program. Each may stay empty (tests,
 // tools); an empty hook does nothing.
 struct SettingModelHooks {

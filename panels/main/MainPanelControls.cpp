@@ -3,7 +3,6 @@
 #include "panels/main/MainPanel.h"
 
 #include "panels/main/MainPanelLayout.h"
-
 #include "platform/vcl/Application.h"
 #include "settingmodel/SettingModel.h"
 
@@ -13,18 +12,8 @@ namespace panels {
 
 namespace {
 
-using settingmodel::CrossoverParam;
-
 constexpr int kLastBand = 29;
 constexpr int kLastSubwooferBand = 12;
-
-// The default frequency index of band b as the setting model's reset gives it.
-int DefaultBandFrequencyIndex(int band, int generation)
-{
-    if (generation >= 3)
-        return band * 255 / 30;
-    return generation == 2 ? 2 : 1;
-}
 
 } // namespace
 
@@ -251,7 +240,7 @@ void TForm2::ResetEqFrequencies(int)
     const int generation = Model().Description().GetDeviceGeneration();
     const int last = LastFineCommandBand();
     for (int b = 0; b <= last; ++b) {
-        Model().SetEqBandFrequencyLinked(b, DefaultBandFrequencyIndex(b, generation));
+        Model().SetEqBandFrequencyLinked(b, settingmodel::DefaultEqFrequencyIndex(b, generation));
         EqBandSliderAction(FirstBandSlider + b);
     }
 }

@@ -5,6 +5,7 @@
 
 #include "devicelink/DeviceLinkSession.h"
 #include "panels/main/MainPanelLayout.h"
+#include "panels/main/ResponseCurveDrawing.h"
 #include "settingmodel/SettingModel.h"
 
 #include <algorithm>
@@ -419,12 +420,16 @@ void TForm2::RequestCurveRepaint()
 void TForm2::Timer3Timer(vcl::TObject*)
 {
     Timer3.SetEnabled(false);
+    Model().UpdateResponseCurve();
     // The background's repaint repaints the box above it, which draws the new curve.
     EQDisp->Repaint();
     PaintBox1->Repaint();
 }
 
-void TForm2::DrawCurve() {}
+void TForm2::DrawCurve()
+{
+    DrawResponseCurve(*PaintBox1, Model().ResponseCurve());
+}
 
 void TForm2::PaintBox1Paint(vcl::TObject*)
 {

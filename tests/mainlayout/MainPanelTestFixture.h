@@ -26,12 +26,17 @@ class MainPanelTest : public testsupport::ProgramBench {
 protected:
     MainPanelTest() : ProgramBench("mainpanel") {}
 
+public:
+
     // A fresh program connected to a processor of this model, with the words of the
     // hand-over sent and forgotten.
     void Connect(const std::string& model)
     {
         Start(model);
         ConnectAndHandOver();
+        // The level meter's reads (and its channel selector's writes) are not what these
+        // tests look at.
+        Panel().Timer4.SetEnabled(false);
         TakeReceivedWrites();
     }
 
