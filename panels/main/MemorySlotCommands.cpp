@@ -21,8 +21,9 @@ QString NamePart(const std::string& path)
 
 void TellNotLoaded(const settingmodel::SettingFileLoadOutcome& outcome)
 {
-    vcl::Application().MessageBox(QStringLiteral("This file can not be loaded:\n") + QString::fromStdString(outcome.problem),
-                                  QStringLiteral("Info"), vcl::MB_OK);
+    vcl::Application().MessageBox(
+        QStringLiteral("This file can not be loaded:\n") + QString::fromStdString(outcome.problem),
+        QStringLiteral("Info"), vcl::MB_OK);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // The connect window itself: its components, what "Connect" changes on it, the logs
 // it creates, the long-transfer display, and pictures of it for a person to look at.
 #include "ConnectBench.h"
+#include "platform/vcl/Application.h"
 
 #include "platform/vcl/Screenshot.h"
 #include "settingmodel/DeviceDescription.h"
@@ -106,6 +107,24 @@ TEST_F(ConnectWindow, LongTransferShowsTheBarWhereTheDemoListWas)
     window->HideTransferWindow();
     EXPECT_FALSE(window->isVisible());
     EXPECT_FALSE(window->ProgressBar1->Visible());
+}
+
+// What the worker posts (a bar position, the end of the display) may still be queued
+// when the program ends: it is dropped with the window, never run on a gone session.
+TEST_F(ConnectWindow, TasksPostedToAWindowThatIsGoneAreDropped)
+{
+    ASSERT_EQ(ConnectInDemoMode(3), 1);
+    int ran = 0;
+    window->PostToGuiThread([&ran] { ++ran; });
+    vcl::Application().ProcessMessages();
+    EXPECT_EQ(ran, 1);
+    // Posted once the worker has ended (as its last bar position can be), so that the
+    // window's end has no worker to wait for, and handles no messages.
+    session->Transfer().StopTransferThread();
+    window->PostToGuiThread([&ran] { ++ran; });
+    window.reset();
+    vcl::Application().ProcessMessages();
+    EXPECT_EQ(ran, 1) << "a task ran after its window had gone";
 }
 
 // Pictures of the window in its states, for a person to look at. Written when

@@ -45,7 +45,8 @@ TEST(HandOverOnProcsim, ABlankProcessorGetsTheWholeDefaultSetting)
     const std::string firmwareId = sim::IdentityForModel("KV20")->FirmwareIdText();
     ASSERT_TRUE(settingmodel::LoadDescriptionForFirmware(description, firmwareId, run).result ==
                 settingmodel::DescriptionLoadResult::Loaded);
-    EXPECT_TRUE(testsupport::HoldsWhatTheTraceLeaves(processor, testsupport::DefaultSettingTrace(description, "KV20.VQ1")));
+    EXPECT_TRUE(
+        testsupport::HoldsWhatTheTraceLeaves(processor, testsupport::DefaultSettingTrace(description, "KV20.VQ1")));
 }
 
 } // namespace

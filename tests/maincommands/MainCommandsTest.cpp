@@ -228,7 +228,8 @@ TEST_F(MainCommandsTest, AFailedOrCancelledSaveInTheStopSequenceKeepsTheProgramR
     ASSERT_NE(why, "");
     dialogs.ExpectBox("Would you like to save your setting ?", "Reminder", vcl::MB_YESNOCANCEL, vcl::IDYES);
     dialogs.ExpectFileDialog(vcl::FileDialogKind::Save, kSettingFilter, unwritable);
-    dialogs.ExpectBox("The setting could not be saved:\n" + QString::fromStdString(why), "Error", vcl::MB_OK, vcl::IDOK);
+    dialogs.ExpectBox("The setting could not be saved:\n" + QString::fromStdString(why), "Error", vcl::MB_OK,
+                      vcl::IDOK);
     Panel().Close();
     EXPECT_FALSE(program->Session().Ended());
 
@@ -259,7 +260,8 @@ TEST_F(MainCommandsTest, AMemorySlotRoundTrip)
     const std::vector<uint8_t> saved = SettingBytes();
     dialogs.ExpectFileDialog(vcl::FileDialogKind::Save, kSettingFilter, InDir("mix"));
     ASSERT_TRUE(Panel().SaveSettingAs());
-    const auto trace = testsupport::SettingFileTrace(Model().Description(), Model().FirmwareFileName(), dir / "mix.vqp");
+    const auto trace =
+        testsupport::SettingFileTrace(Model().Description(), Model().FirmwareFileName(), dir / "mix.vqp");
 
     Model().SetDelay(5, 2);
     Model().SetEqBandGainLinked(7, -3);
@@ -337,7 +339,8 @@ TEST_F(MainCommandsTest, AHostileOrShortFileChosenForASlotIsRefusedAndChangesNot
         const std::string why = settingmodel::ReadSettingFile(path).outcome.problem;
         Processor().ClearFrameLog();
         dialogs.ExpectFileDialog(vcl::FileDialogKind::Open, kSettingFilter, QString::fromStdString(path.string()));
-        dialogs.ExpectBox("This file can not be loaded:\n" + QString::fromStdString(why), "Info", vcl::MB_OK, vcl::IDOK);
+        dialogs.ExpectBox("This file can not be loaded:\n" + QString::fromStdString(why), "Info", vcl::MB_OK,
+                          vcl::IDOK);
         Panel().LoadMemorySlotFile(Panel().MemorySlotButtons[0]);
         EXPECT_TRUE(SettingBytes() == before) << FirstDifference(SettingBytes(), before);
         EXPECT_EQ(program->MemorySlots().GetSlotFile(0), "No File");
@@ -357,7 +360,9 @@ TEST_F(MainCommandsTest, TheExportWritesOneFilePerBankWithTheChosenFiltersExtens
         const char* model;
         int filterIndex;
         std::vector<std::string> files;
-    } cases[] = {{"LUMIK", 2, {"card.ks2", "card.ks4"}}, {"LUMIK", 1, {"card.ks1", "card.ks3"}}, {"KV20", 1, {"card.ks1"}}};
+    } cases[] = {{"LUMIK", 2, {"card.ks2", "card.ks4"}},
+                 {"LUMIK", 1, {"card.ks1", "card.ks3"}},
+                 {"KV20", 1, {"card.ks1"}}};
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.model) + " with filter " + std::to_string(c.filterIndex));
         Start(c.model);

@@ -35,7 +35,9 @@ public:
     {
         Start(model);
         ConnectAndHandOver();
-        program->MainPanel().Timer4.SetEnabled(false);
+        // The level meter's reads (and its channel selector's writes) are not what these
+        // tests look at.
+        Panel().Timer4.SetEnabled(false);
         TakeReceivedWrites();
     }
 

@@ -21,7 +21,9 @@ struct TracingModel {
     {
         model.SetFirmwareFileName(firmwareFileName);
         settingmodel::SettingModelHooks hooks;
-        hooks.resetRoutingAndRoles = [](settingmodel::SettingModel& m) { settingmodel::ResetRoutingAndRoles(m, false); };
+        hooks.resetRoutingAndRoles = [](settingmodel::SettingModel& m) {
+            settingmodel::ResetRoutingAndRoles(m, false);
+        };
         settingmodel::AddDeviceConfigurationHooks(hooks, configuration);
         model.SetHooks(std::move(hooks));
         model.ResetSettingModel();
@@ -80,7 +82,8 @@ std::vector<settingmodel::RecordedDspWrite> SettingFileTrace(const settingmodel:
             continue;
         if (++wrong <= 10) {
             char line[96];
-            std::snprintf(line, sizeof line, "\n  chip %u word 0x%04X: holds %02X %02X %02X %02X, expected %02X %02X %02X %02X",
+            std::snprintf(line, sizeof line,
+                          "\n  chip %u word 0x%04X: holds %02X %02X %02X %02X, expected %02X %02X %02X %02X",
                           unsigned(word.first), unsigned(word.second), held[0], held[1], held[2], held[3], bytes[0],
                           bytes[1], bytes[2], bytes[3]);
             report += line;
