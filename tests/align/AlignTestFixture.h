@@ -40,6 +40,9 @@ protected:
         if (!descriptionFile.empty())
             PatchDescription(descriptionFile, patch);
         ConnectAndHandOver();
+        // The main panel's level meter (its reads and its channel selector's writes) is
+        // not what these tests look at.
+        program->MainPanel().Timer4.SetEnabled(false);
         TakeReceivedWrites();
     }
 
