@@ -17,9 +17,10 @@ Program::Program(devicelink::SessionOptions options)
                              [this] { session_.Transfer().EndStoreMode(); }}),
       deviceConfigWindow_(model_, configuration_, MakeDeviceWindowHooks())
 {
+    // The configuration panel first: the model's reset runs its routing and roles.
+    WireConfigPanel();
     WireSettingModel();
     WireSession();
-    WireConfigPanel();
 }
 
 Program::~Program()
