@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 namespace {
 
 using configtest::ConfigPanelBench;
@@ -350,6 +352,34 @@ TEST_F(ConfigPanel, SlotButtonsLoadTheirFilesAndSendTheWholeSetting)
         EXPECT_NE(std::find(calls.begin(), calls.end(), call), calls.end()) << call << " not called";
     ExpectProcessorHolds([](SettingModel& m) { m.SendAllGains(); }, "gains of the slot's setting");
     ExpectProcessorHolds([](SettingModel& m) { m.SendAllCrossovers(); }, "crossovers of the slot's setting");
+
+    // The main panel's selection and file names reach the buttons at the next refresh.
+    selectedSlot = 0;
+    program->Slots().SetSlotFile(0, (dir.Path() / "other" / "garage.vqp").string());
+    Panel().RefreshConfigCaptions();
+    Panel().ShowConfigSlotNames();
+    EXPECT_EQ(panel.Kit.GetButtonState(panel.SlotButton(0)), 1);
+    EXPECT_EQ(panel.Kit.GetButtonState(panel.SlotButton(1)), 0);
+    EXPECT_EQ(Caption(panel.SlotButton(0)), "garage.vqp");
+    EXPECT_EQ(Caption(panel.SlotButton(1)), "mine.vqp");
+}
+
+TEST_F(ConfigPanel, ASlotWhoseFileIsNoSettingFileSelectsNothingAndSendsNothing)
+{
+    Open("CORVA");
+    RecordHooks();
+    const std::filesystem::path file = dir.Path() / "notes.vqp";
+    std::ofstream(file) << "shopping list";
+    program->Slots().SetSlotFile(0, file.string());
+    const int32_t role = Model().GetOutputType(2);
+    Spoil([](SettingModel& m) { m.SendAllGains(); });
+    const uint64_t frames = Processor().FramesRecorded();
+    ClickButton(Panel().SlotButton(0));
+    WaitUntilTheRingIsEmpty();
+    EXPECT_EQ(calls, std::vector<std::string>{"SetSelectedSlot -1"});
+    EXPECT_EQ(Panel().Kit.GetButtonState(Panel().SlotButton(0)), 0);
+    EXPECT_EQ(Model().GetOutputType(2), role);
+    EXPECT_EQ(Processor().FramesRecorded(), frames) << "a slot that could not be loaded sent something";
 }
 
 TEST_F(ConfigPanel, VolumeTogglesSetTheSourcesAndFollowTheOptionsWindow)
