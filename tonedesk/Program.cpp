@@ -82,7 +82,7 @@ panels::DeviceWindowHooks Program::MakeDeviceWindowHooks()
 
 void Program::WireConfigPanel()
 {
-    configPanel_.Attach(model_, configuration_, session_, slots_);
+    configPanel_.Attach(model_, configuration_, session_, memorySlots_);
     panels::ConfigPanelHooks hooks;
     hooks.showMainPanel = [this] { mainPanel_.BringToFront(); };
     hooks.showDeviceConfiguration = [this] { ShowDeviceConfiguration(); };

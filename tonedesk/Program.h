@@ -34,8 +34,7 @@ public:
     devicelink::DeviceLinkSession& Session() { return session_; }
     settingmodel::SettingModel& Model() { return model_; }
     settingmodel::DeviceConfiguration& Configuration() { return configuration_; }
-    // The four memory slots' setting files (the main and configuration panels use two).
-    settingmodel::MemorySlots& Slots() { return slots_; }
+    settingmodel::MemorySlots& MemorySlots() { return memorySlots_; }
     // What setting files, memory slots and the stored setting are read into and written from.
     settingmodel::SettingFileTarget SettingTarget();
 
@@ -67,7 +66,7 @@ private:
     devicelink::TransferQueueDspSink sink_;
     settingmodel::DeviceConfiguration configuration_;
     settingmodel::SettingModel model_;
-    settingmodel::MemorySlots slots_;
+    settingmodel::MemorySlots memorySlots_;
 
     devicelink::TForm1 connectWindow_; // the application's main form
     panels::TForm2 mainPanel_;

@@ -29,7 +29,7 @@ TEST_F(ConfigPanelPictures, OfEachLayout)
         Open(c.model);
         ASSERT_TRUE(Panel().IsBuilt());
         // A slot with a file, a volume toggle on, a role stepped: the looks of each state.
-        program->Slots().SetSlotFile(0, (dir.Path() / "Living room.vqp").string());
+        program->MemorySlots().SetSlotFile(0, (dir.Path() / "Living room.vqp").string());
         Panel().ShowConfigSlotNames();
         Model().SetMasterVolumeSource(1);
         Panel().RefreshConfigCaptions();

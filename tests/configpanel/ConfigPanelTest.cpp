@@ -198,14 +198,13 @@ TEST_F(ConfigPanel, TheLineOutLayoutStepsItsChannelsFromFiveAndLeavesTheInputsAl
     EXPECT_EQ(Model().GetOutputType(5), settingmodel::kLineOutSubRole);
     EXPECT_EQ(alignPanelNames[5], "    LineOut Sub A ");
 
-    WaitUntilTheRingIsEmpty();
-    const uint64_t frames = Processor().FramesRecorded();
+    Spoil([](SettingModel& m) { m.SendAllRouting(); });
     ClickButton(Panel().InputButton(0));
     ClickButton(Panel().InputButton(1), Qt::RightButton);
-    WaitUntilTheRingIsEmpty();
     EXPECT_EQ(Model().GetInputRole(0), 1);
     EXPECT_EQ(Model().GetInputRole(1), 5);
-    EXPECT_EQ(Processor().FramesRecorded(), frames) << "the input buttons of the line-out layout sent something";
+    ExpectProcessorStillSpoiled([](SettingModel& m) { m.SendAllRouting(); },
+                                "the input buttons of the line-out layout sent the routing");
 }
 
 // The crossovers read back from the processor's stored setting stay; the roles' defaults
@@ -334,14 +333,14 @@ TEST_F(ConfigPanel, SlotButtonsLoadTheirFilesAndSendTheWholeSetting)
 
     dialogs.ExpectFileDialog(vcl::FileDialogKind::Open, "Tunedeck config (*.vqp)|*.vqp", std::nullopt);
     ClickButton(panel.SlotButton(1), Qt::RightButton);
-    EXPECT_EQ(program->Slots().GetSlotFile(1), "No File") << "a cancelled choice changes nothing";
+    EXPECT_EQ(program->MemorySlots().GetSlotFile(1), "No File") << "a cancelled choice changes nothing";
 
     calls.clear();
     Spoil([](SettingModel& m) { m.SendAllGains(); });
     dialogs.ExpectFileDialog(vcl::FileDialogKind::Open, "Tunedeck config (*.vqp)|*.vqp",
                              QString::fromStdString(file.string()));
     ClickButton(panel.SlotButton(1), Qt::RightButton);
-    EXPECT_EQ(program->Slots().GetSlotFile(1), file.string());
+    EXPECT_EQ(program->MemorySlots().GetSlotFile(1), file.string());
     EXPECT_EQ(Caption(panel.SlotButton(1)), "mine.vqp");
     EXPECT_EQ(panel.Kit.GetButtonState(panel.SlotButton(1)), 1);
     EXPECT_EQ(panel.Kit.GetButtonState(panel.SlotButton(0)), 0);
@@ -355,7 +354,7 @@ TEST_F(ConfigPanel, SlotButtonsLoadTheirFilesAndSendTheWholeSetting)
 
     // The main panel's selection and file names reach the buttons at the next refresh.
     selectedSlot = 0;
-    program->Slots().SetSlotFile(0, (dir.Path() / "other" / "garage.vqp").string());
+    program->MemorySlots().SetSlotFile(0, (dir.Path() / "other" / "garage.vqp").string());
     Panel().RefreshConfigCaptions();
     Panel().ShowConfigSlotNames();
     EXPECT_EQ(panel.Kit.GetButtonState(panel.SlotButton(0)), 1);
@@ -370,16 +369,19 @@ TEST_F(ConfigPanel, ASlotWhoseFileIsNoSettingFileSelectsNothingAndSendsNothing)
     RecordHooks();
     const std::filesystem::path file = dir.Path() / "notes.vqp";
     std::ofstream(file) << "shopping list";
-    program->Slots().SetSlotFile(0, file.string());
+    program->MemorySlots().SetSlotFile(0, file.string());
     const int32_t role = Model().GetOutputType(2);
-    Spoil([](SettingModel& m) { m.SendAllGains(); });
-    const uint64_t frames = Processor().FramesRecorded();
+    auto sendsOfASlot = [](SettingModel& m) {
+        m.SendAllGains();
+        m.SendAllRouting();
+        m.SendAllCrossovers();
+    };
+    Spoil(sendsOfASlot);
     ClickButton(Panel().SlotButton(0));
-    WaitUntilTheRingIsEmpty();
     EXPECT_EQ(calls, std::vector<std::string>{"SetSelectedSlot -1"});
     EXPECT_EQ(Panel().Kit.GetButtonState(Panel().SlotButton(0)), 0);
     EXPECT_EQ(Model().GetOutputType(2), role);
-    EXPECT_EQ(Processor().FramesRecorded(), frames) << "a slot that could not be loaded sent something";
+    ExpectProcessorStillSpoiled(sendsOfASlot, "a slot that could not be loaded sent the setting");
 }
 
 TEST_F(ConfigPanel, VolumeTogglesSetTheSourcesAndFollowTheOptionsWindow)
