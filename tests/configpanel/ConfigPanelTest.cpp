@@ -233,6 +233,22 @@ TEST_F(ConfigPanel, TheStoredSettingKeepsItsCrossoversWhenTheRolesAreApplied)
     EXPECT_EQ(Model().GetHighpassFrequency(0), 28 * 4);
 }
 
+// An older setting file can hold a role the layout does not offer: it becomes Not_used,
+// on the panel and on the other panels.
+TEST_F(ConfigPanel, ARoleOutsideTheLayoutBecomesNotUsedWhenTheRolesAreApplied)
+{
+    Open("ORVEL");
+    RecordHooks();
+    Model().SetOutputType(5, settingmodel::kOutSubRole);
+    Model().SetOutputType(6, -7);
+    Panel().ApplyOutputRoles();
+    EXPECT_EQ(Model().GetOutputType(5), settingmodel::kNotUsedRole);
+    EXPECT_EQ(Model().GetOutputType(6), settingmodel::kNotUsedRole);
+    EXPECT_EQ(Caption(Panel().OutputButton(0)), OutputRoleName(0) + "A ");
+    EXPECT_EQ(mainPanelNames[5], OutputRoleName(0) + "A ");
+    EXPECT_EQ(alignPanelNames[6], OutputRoleName(0) + "B ");
+}
+
 struct NameCase {
     const char* model;
     int channel;
