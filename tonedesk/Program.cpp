@@ -1,5 +1,7 @@
 #include "tonedesk/Program.h"
 
+#include "panels/main/AnalyzerLaunch.h"
+
 #include "panels/windows/ShowDeviceConfiguration.h"
 #include "platform/vcl/Application.h"
 #include "settingmodel/DeviceConfigurationHooks.h"
@@ -18,11 +20,12 @@ Program::Program(devicelink::SessionOptions options)
                              [this] { session_.Transfer().EndStoreMode(); }}),
       deviceConfigWindow_(model_, configuration_, MakeDeviceWindowHooks())
 {
+    // The configuration panel first: the model's reset runs its routing and roles.
+    WireConfigPanel();
     WireSettingModel();
     WireSession();
     WireMainPanel();
     WireAlignPanel();
-    WireConfigPanel();
 }
 
 Program::~Program()
@@ -85,6 +88,8 @@ void Program::WireMainPanel()
     hooks.toggleSweep = [this] { sweepWindow_.ToggleSweep(); };
     hooks.setSweepGain = [this](int value) { sweepWindow_.SetSweepGain(value); };
     hooks.setSweepQ = [this](int value) { sweepWindow_.SetSweepQ(value); };
+    hooks.refreshConfigPanel = [this] { configPanel_.RefreshConfigPanel(); };
+    hooks.refreshConfigSlotCaptions = [this] { configPanel_.ShowConfigSlotNames(); };
     mainPanel_.SetHooks(std::move(hooks));
     mainPanel_.SetSettingTarget(SettingTarget());
 
@@ -141,6 +146,18 @@ void Program::WireConfigPanel()
     hooks.updateMainPanel = [this] { mainPanel_.UpdateMainPanel(); };
     hooks.applyLowPassType = [this] { mainPanel_.ApplyLowPassType(); };
     hooks.applyHighPassType = [this] { mainPanel_.ApplyHighPassType(); };
+    hooks.setChannelButtonCaption = [this](int channel, const QString& name) {
+        mainPanel_.SetChannelButtonCaption(channel, name);
+    };
+    // The file, slot, store and reset twins are the main panel's commands.
+    hooks.resetSetting = [this] { mainPanel_.ResetSetting(); };
+    hooks.saveSettingAs = [this] { return mainPanel_.SaveSettingAs(); };
+    hooks.exportSdCardFile = [this] { mainPanel_.ExportSdCardFile(); };
+    hooks.storeSettingToDevice = [this] { mainPanel_.StoreSettingToDevice(); };
+    hooks.setSelectedSlot = [this](int slot) { mainPanel_.SetSelectedSlot(slot); };
+    hooks.getSelectedSlot = [this] { return mainPanel_.GetSelectedSlot(); };
+    hooks.showSlotFileNames = [this] { mainPanel_.ShowSlotFileNames(); };
+    hooks.launchAnalyzer = [] { panels::LaunchAnalyzer(); };
     configPanel_.SetHooks(std::move(hooks));
 }
 

@@ -1,6 +1,9 @@
 #include "ConfigPanelBench.h"
 
 #include "settingmodel/testing/RecordingDspSink.h"
+#include "support/WaitUntil.h"
+
+#include <chrono>
 
 namespace configtest {
 
@@ -31,6 +34,11 @@ void ConfigPanelBench::Open(const std::string& model)
         Panel().BringToFront();
     app->ProcessMessages();
     WaitUntilTheRingIsEmpty();
+    // A whole send at the hand-over may show the long-transfer display, which the worker
+    // ends after some empty polls of its own; the slot buttons are refused until then.
+    EXPECT_TRUE(testsupport::WaitUntil([this] { return !program->Session().Transfer().TransferPending(); },
+                                       [this] { app->ProcessMessages(); }, std::chrono::seconds(20)))
+        << "the long-transfer display did not end";
 }
 
 void ConfigPanelBench::RecordHooks()
@@ -100,6 +108,16 @@ void ConfigPanelBench::ExpectProcessorHolds(const std::function<void(settingmode
     for (const auto& write : writes)
         EXPECT_EQ(Processor().Memories().ReadDsp(write.chip, write.address, write.bytes.size()), write.bytes)
             << what << ": the processor does not hold " << write.ToString();
+}
+
+void ConfigPanelBench::ExpectProcessorStillSpoiled(const std::function<void(settingmodel::SettingModel&)>& send,
+                                                   const std::string& what)
+{
+    WaitUntilTheRingIsEmpty();
+    for (const auto& write : WritesFor(Model(), send))
+        EXPECT_EQ(Processor().Memories().ReadDsp(write.chip, write.address, write.bytes.size()),
+                  std::vector<uint8_t>(write.bytes.size(), 0xEE))
+            << what << ": " << write.ToString();
 }
 
 std::vector<uint32_t> ConfigPanelBench::SelectorWords(int channel, int slot)

@@ -46,6 +46,10 @@ protected:
     void Spoil(const std::function<void(settingmodel::SettingModel&)>& send);
     // The processor holds every word `send` queues for the model's current values.
     void ExpectProcessorHolds(const std::function<void(settingmodel::SettingModel&)>& send, const std::string& what);
+    // None of the words `send` queues for the model's current values has reached the
+    // processor since Spoil.
+    void ExpectProcessorStillSpoiled(const std::function<void(settingmodel::SettingModel&)>& send,
+                                     const std::string& what);
     // The n words of a routing selector in the processor.
     std::vector<uint32_t> SelectorWords(int channel, int slot);
 

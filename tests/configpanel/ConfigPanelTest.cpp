@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 namespace {
 
 using configtest::ConfigPanelBench;
@@ -196,14 +198,13 @@ TEST_F(ConfigPanel, TheLineOutLayoutStepsItsChannelsFromFiveAndLeavesTheInputsAl
     EXPECT_EQ(Model().GetOutputType(5), settingmodel::kLineOutSubRole);
     EXPECT_EQ(alignPanelNames[5], "    LineOut Sub A ");
 
-    WaitUntilTheRingIsEmpty();
-    const uint64_t frames = Processor().FramesRecorded();
+    Spoil([](SettingModel& m) { m.SendAllRouting(); });
     ClickButton(Panel().InputButton(0));
     ClickButton(Panel().InputButton(1), Qt::RightButton);
-    WaitUntilTheRingIsEmpty();
     EXPECT_EQ(Model().GetInputRole(0), 1);
     EXPECT_EQ(Model().GetInputRole(1), 5);
-    EXPECT_EQ(Processor().FramesRecorded(), frames) << "the input buttons of the line-out layout sent something";
+    ExpectProcessorStillSpoiled([](SettingModel& m) { m.SendAllRouting(); },
+                                "the input buttons of the line-out layout sent the routing");
 }
 
 // The crossovers read back from the processor's stored setting stay; the roles' defaults
@@ -230,6 +231,22 @@ TEST_F(ConfigPanel, TheStoredSettingKeepsItsCrossoversWhenTheRolesAreApplied)
     EXPECT_EQ(Model().GetLowpassFrequency(0), 44 * 4);
     EXPECT_EQ(Model().GetLowpassSlope(0), -2);
     EXPECT_EQ(Model().GetHighpassFrequency(0), 28 * 4);
+}
+
+// An older setting file can hold a role the layout does not offer: it becomes Not_used,
+// on the panel and on the other panels.
+TEST_F(ConfigPanel, ARoleOutsideTheLayoutBecomesNotUsedWhenTheRolesAreApplied)
+{
+    Open("ORVEL");
+    RecordHooks();
+    Model().SetOutputType(5, settingmodel::kOutSubRole);
+    Model().SetOutputType(6, -7);
+    Panel().ApplyOutputRoles();
+    EXPECT_EQ(Model().GetOutputType(5), settingmodel::kNotUsedRole);
+    EXPECT_EQ(Model().GetOutputType(6), settingmodel::kNotUsedRole);
+    EXPECT_EQ(Caption(Panel().OutputButton(0)), OutputRoleName(0) + "A ");
+    EXPECT_EQ(mainPanelNames[5], OutputRoleName(0) + "A ");
+    EXPECT_EQ(alignPanelNames[6], OutputRoleName(0) + "B ");
 }
 
 struct NameCase {
@@ -350,6 +367,37 @@ TEST_F(ConfigPanel, SlotButtonsLoadTheirFilesAndSendTheWholeSetting)
         EXPECT_NE(std::find(calls.begin(), calls.end(), call), calls.end()) << call << " not called";
     ExpectProcessorHolds([](SettingModel& m) { m.SendAllGains(); }, "gains of the slot's setting");
     ExpectProcessorHolds([](SettingModel& m) { m.SendAllCrossovers(); }, "crossovers of the slot's setting");
+
+    // The main panel's selection and file names reach the buttons at the next refresh.
+    selectedSlot = 0;
+    program->MemorySlots().SetSlotFile(0, (dir.Path() / "other" / "garage.vqp").string());
+    Panel().RefreshConfigCaptions();
+    Panel().ShowConfigSlotNames();
+    EXPECT_EQ(panel.Kit.GetButtonState(panel.SlotButton(0)), 1);
+    EXPECT_EQ(panel.Kit.GetButtonState(panel.SlotButton(1)), 0);
+    EXPECT_EQ(Caption(panel.SlotButton(0)), "garage.vqp");
+    EXPECT_EQ(Caption(panel.SlotButton(1)), "mine.vqp");
+}
+
+TEST_F(ConfigPanel, ASlotWhoseFileIsNoSettingFileSelectsNothingAndSendsNothing)
+{
+    Open("CORVA");
+    RecordHooks();
+    const std::filesystem::path file = dir.Path() / "notes.vqp";
+    std::ofstream(file) << "shopping list";
+    program->MemorySlots().SetSlotFile(0, file.string());
+    const int32_t role = Model().GetOutputType(2);
+    auto sendsOfASlot = [](SettingModel& m) {
+        m.SendAllGains();
+        m.SendAllRouting();
+        m.SendAllCrossovers();
+    };
+    Spoil(sendsOfASlot);
+    ClickButton(Panel().SlotButton(0));
+    EXPECT_EQ(calls, std::vector<std::string>{"SetSelectedSlot -1"});
+    EXPECT_EQ(Panel().Kit.GetButtonState(Panel().SlotButton(0)), 0);
+    EXPECT_EQ(Model().GetOutputType(2), role);
+    ExpectProcessorStillSpoiled(sendsOfASlot, "a slot that could not be loaded sent the setting");
 }
 
 TEST_F(ConfigPanel, VolumeTogglesSetTheSourcesAndFollowTheOptionsWindow)
