@@ -1,7 +1,6 @@
 #include "tonedesk/Program.h"
 
 #include "panels/main/AnalyzerLaunch.h"
-
 #include "panels/windows/ShowDeviceConfiguration.h"
 #include "platform/vcl/Application.h"
 #include "settingmodel/DeviceConfigurationHooks.h"
