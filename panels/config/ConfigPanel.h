@@ -47,6 +47,8 @@ public:
     void ResetRoutingAndRoles();
     // The output role names to the main and align panels (with the configuration flag).
     void PushChannelNames();
+    // A role name with the channel's letters, as the main and align panels show it.
+    QString ChannelName(int channel) const;
     // RefreshConfigCaptions, then PushChannelNames (after the main panel's slot
     // selection and Reset).
     void RefreshConfigPanel();
@@ -132,8 +134,6 @@ private:
 
     // The slot of a slot button's index (−1: none).
     int SlotOfButton(int index) const;
-    // A role name with the channel's letters, as the main and align panels show it.
-    QString ChannelName(int channel) const;
     void NameChannel(int channel);
     void SetAboutBoxVisible(bool visible);
     settingmodel::DeviceConfigurationContext ConfigurationContext() const;

@@ -60,7 +60,12 @@ TEST_F(MainPanelLayoutTest, EverySampleDescriptionGivesTheWidgetCountsAndAnchors
             const panels::stKeyDef& button = Kit().Button(Panel().FirstChannelButton + c);
             EXPECT_EQ(BoundsOf(*button.Image), Box(panels::main_layout::ChannelButton(c)));
             ASSERT_NE(button.CaptionLabel, nullptr);
-            EXPECT_EQ(button.CaptionLabel->Caption().toStdString(), Description().GetChannelName(c));
+            // With the configuration panel the channels are named after their output roles
+            // (without the blanks that centre a name on the role buttons).
+            const std::string name =
+                configuration == 1 ? program->ConfigPanel().ChannelName(c).trimmed().toStdString()
+                                   : Description().GetChannelName(c);
+            EXPECT_EQ(button.CaptionLabel->Caption().trimmed().toStdString(), name);
             EXPECT_EQ(BoundsOf(*Kit().Button(Panel().FirstLinkButton + c).Image),
                       Box(panels::main_layout::LinkButton(c)));
         }
