@@ -1,5 +1,7 @@
 #include "devicelink/DownloadText.h"
 
+#include "devicelink/HexDigits.h"
+
 #include <algorithm>
 
 namespace devicelink {
@@ -8,11 +10,7 @@ namespace {
 
 std::optional<uint8_t> HexDigit(char c)
 {
-    if (c >= '0' && c <= '9')
-        return uint8_t(c - '0');
-    if (c >= 'A' && c <= 'F')
-        return uint8_t(c - 'A' + 10);
-    return std::nullopt;
+    return HexDigitValue(c, HexLetters::UpperCaseOnly);
 }
 
 // A character of the line, or 0 past its end (0 matches no rule).

@@ -1,22 +1,13 @@
 #include "devicelink/FlashingSettings.h"
 
+#include "devicelink/HexDigits.h"
+
 #include <cstdlib>
 #include <iostream>
 
 namespace devicelink {
 
 namespace {
-
-std::optional<uint8_t> HexDigit(char c)
-{
-    if (c >= '0' && c <= '9')
-        return uint8_t(c - '0');
-    if (c >= 'A' && c <= 'F')
-        return uint8_t(c - 'A' + 10);
-    if (c >= 'a' && c <= 'f')
-        return uint8_t(c - 'a' + 10);
-    return std::nullopt;
-}
 
 constexpr size_t kLongestGesture = 8;
 
@@ -28,8 +19,8 @@ std::optional<BootloaderKey> ParseBootloaderKey(std::string_view text)
     if (text.size() != key.size() * 2)
         return std::nullopt;
     for (size_t i = 0; i < key.size(); ++i) {
-        const auto high = HexDigit(text[2 * i]);
-        const auto low = HexDigit(text[2 * i + 1]);
+        const auto high = HexDigitValue(text[2 * i]);
+        const auto low = HexDigitValue(text[2 * i + 1]);
         if (!high || !low)
             return std::nullopt;
         key[i] = uint8_t(*high << 4 | *low);

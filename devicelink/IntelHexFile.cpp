@@ -1,5 +1,7 @@
 #include "devicelink/IntelHexFile.h"
 
+#include "devicelink/HexDigits.h"
+
 #include <cctype>
 #include <optional>
 #include <string_view>
@@ -13,13 +15,7 @@ constexpr size_t kRecordOverhead = 5;
 
 int DigitValue(char c)
 {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    return -1;
+    return HexDigitValue(c).value_or(-1);
 }
 
 bool IsSpace(uint8_t c)

@@ -1,0 +1,25 @@
+#pragma once
+// The value of one hexadecimal digit, for the readers of text files (the program
+// download text, the bootloader key setting, Intel-HEX files).
+#include <cstdint>
+#include <optional>
+
+namespace devicelink {
+
+enum class HexLetters {
+    UpperCaseOnly, // the program download text: a lower-case letter is no digit
+    EitherCase,
+};
+
+constexpr std::optional<uint8_t> HexDigitValue(char c, HexLetters letters = HexLetters::EitherCase)
+{
+    if (c >= '0' && c <= '9')
+        return uint8_t(c - '0');
+    if (c >= 'A' && c <= 'F')
+        return uint8_t(c - 'A' + 10);
+    if (letters == HexLetters::EitherCase && c >= 'a' && c <= 'f')
+        return uint8_t(c - 'a' + 10);
+    return std::nullopt;
+}
+
+} // namespace devicelink
