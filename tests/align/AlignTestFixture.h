@@ -46,15 +46,6 @@ protected:
         TakeReceivedWrites();
     }
 
-    // Waits until the ring is empty, then returns the writes received since the last call.
-    std::vector<ReceivedWrite> TakeReceivedWrites()
-    {
-        WaitUntilTheRingIsEmpty();
-        std::vector<ReceivedWrite> writes = testsupport::WritesIn(Processor().FrameLog());
-        Processor().ClearFrameLog();
-        return writes;
-    }
-
     // What the setting model sends for this change, worked out on a copy of the
     // program's setting: the words the processor must receive.
     std::vector<ReceivedWrite> WritesOf(const std::function<void(settingmodel::SettingModel&)>& change)

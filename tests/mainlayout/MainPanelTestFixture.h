@@ -41,15 +41,6 @@ public:
         TakeReceivedWrites();
     }
 
-    // Waits until the ring is empty, then returns the writes received since the last call.
-    std::vector<ReceivedWrite> TakeReceivedWrites()
-    {
-        WaitUntilTheRingIsEmpty();
-        std::vector<ReceivedWrite> writes = testsupport::WritesIn(Processor().FrameLog());
-        Processor().ClearFrameLog();
-        return writes;
-    }
-
     panels::TForm2& Panel() { return program->MainPanel(); }
     panels::PanelWidgetKit& Kit() { return program->MainPanel().Kit; }
     settingmodel::SettingModel& Model() { return program->Model(); }

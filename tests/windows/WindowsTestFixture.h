@@ -33,15 +33,6 @@ protected:
         TakeReceivedWrites();
     }
 
-    // Waits until the ring is empty, then returns the writes received since the last call.
-    std::vector<ReceivedWrite> TakeReceivedWrites()
-    {
-        WaitUntilTheRingIsEmpty();
-        std::vector<ReceivedWrite> writes = WritesIn(Processor().FrameLog());
-        Processor().ClearFrameLog();
-        return writes;
-    }
-
     settingmodel::SettingModel& Model() { return program->Model(); }
     settingmodel::DeviceConfiguration& Configuration() { return program->Configuration(); }
 };

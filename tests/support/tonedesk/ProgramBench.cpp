@@ -89,4 +89,12 @@ void ProgramBench::WaitUntilTheTransferIsOver()
     vcl::Application().ProcessMessages();
 }
 
+std::vector<ReceivedWrite> ProgramBench::TakeReceivedWrites()
+{
+    WaitUntilTheRingIsEmpty();
+    std::vector<ReceivedWrite> writes = WritesIn(Processor().FrameLog());
+    Processor().ClearFrameLog();
+    return writes;
+}
+
 } // namespace testsupport

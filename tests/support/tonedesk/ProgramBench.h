@@ -8,6 +8,7 @@
 #include "platform/vcl/testing/GuiTest.h"
 #include "simulator/InProcessBackend.h"
 #include "support/TemporaryFolder.h"
+#include "support/simulator/ReceivedWrites.h"
 #include "tonedesk/Program.h"
 
 #include <memory>
@@ -36,6 +37,10 @@ protected:
     // The same, and then until the long-transfer display (a whole setting sent by Reset,
     // a slot or Store) has ended: a failure when it does not within 20 s.
     void WaitUntilTheTransferIsOver();
+
+    // Waits until the ring is empty, then returns the writes the processor received
+    // since the last call (and forgets them).
+    std::vector<ReceivedWrite> TakeReceivedWrites();
 
     sim::ProcessorModel& Processor() { return backend->Model(); }
     // A new program in the working folder, its link on the virtual clock.
