@@ -6,16 +6,21 @@
 
 namespace panels {
 
+vcl::TImage* MakeFormPicture(vcl::TForm& form, pictures::Form which, const QString& name)
+{
+    auto* image = new vcl::TImage(&form);
+    image->SetName(name);
+    image->SetPicture(vcl::TPicture(pictures::Picture(which, name), name));
+    image->SetBounds(0, 0, 0, 0);
+    image->Hide();
+    return image;
+}
+
 FormPictures::FormPictures(vcl::TForm& form, pictures::Form which, std::initializer_list<const char*> names)
 {
     for (const char* name : names) {
         const QString key = QString::fromLatin1(name);
-        auto* image = new vcl::TImage(&form);
-        image->SetName(key);
-        image->SetPicture(vcl::TPicture(pictures::Picture(which, key), key));
-        image->SetBounds(0, 0, 0, 0);
-        image->Hide();
-        images_[key] = image;
+        images_[key] = MakeFormPicture(form, which, key);
     }
 }
 

@@ -14,6 +14,9 @@
 
 namespace panels {
 
+// One hidden picture component of the form, named after its picture, at 0, 0 and of no size.
+vcl::TImage* MakeFormPicture(vcl::TForm& form, pictures::Form which, const QString& name);
+
 class FormPictures {
 public:
     FormPictures(vcl::TForm& form, pictures::Form which, std::initializer_list<const char*> names);

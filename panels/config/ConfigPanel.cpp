@@ -3,6 +3,7 @@
 #include "panels/config/ConfigPanel.h"
 
 #include "panels/config/ConfigPanelLayout.h"
+#include "panels/FormPictures.h"
 #include "panels/pictures/PictureCatalog.h"
 #include "settingmodel/DeviceConfigurationHooks.h"
 
@@ -38,12 +39,7 @@ TForm7::TForm7()
 {
     for (const char* name : kDesignPictures) {
         const QString key = QString::fromLatin1(name);
-        auto* picture = new vcl::TImage(this);
-        picture->SetName(key);
-        picture->SetPicture(vcl::TPicture(pictures::Picture(pictures::Form::Config, key), key));
-        picture->SetBounds(0, 0, 0, 0);
-        picture->Hide();
-        pictures_[key] = picture;
+        pictures_[key] = MakeFormPicture(*this, pictures::Form::Config, key);
     }
     // Here the click event of the form itself performs a pending click.
     OnClick = vcl::Bind(&Kit, &PanelWidgetKit::DummyClick);

@@ -1,5 +1,6 @@
 #include "panels/main/MainPanel.h"
 
+#include "panels/FormPictures.h"
 #include "panels/pictures/PictureCatalog.h"
 #include "platform/vcl/Application.h"
 
@@ -11,13 +12,9 @@ namespace {
 // the builder places it or hands it to the kit.
 vcl::TImage* MakePicture(TForm2& form, const char* name)
 {
-    auto* image = new vcl::TImage(&form);
-    const QString key = QString::fromLatin1(name);
-    image->SetName(key);
-    const QImage& bitmap = pictures::Picture(pictures::Form::Main, key);
-    image->SetPicture(vcl::TPicture(bitmap, key));
+    vcl::TImage* image = MakeFormPicture(form, pictures::Form::Main, QString::fromLatin1(name));
+    const QImage& bitmap = image->Picture().Image();
     image->SetBounds(0, 0, bitmap.width(), bitmap.height());
-    image->Hide();
     return image;
 }
 
