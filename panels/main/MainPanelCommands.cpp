@@ -30,6 +30,10 @@ void TForm2::ResetSetting(int)
 {
     if (built_)
         Kit.SetButtonState(EqBypassButton, 0);
+    // The bypass flag is no part of the setting: the whole-setting send would leave the
+    // processor and the curve bypassed under a button that says the equaliser is on.
+    if (Model().GetEqBypass() != 0)
+        Model().SetEqBypass(0);
     Model().SendAllGainsOffset(kResetGainLoweringDb);
     Model().ResetSettingModel();
     Model().SendAllSettings();

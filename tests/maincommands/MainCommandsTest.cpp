@@ -554,6 +554,31 @@ TEST_F(MainCommandsTest, TheResetButtonSendsTheWholeDefaultSettingWithTheProgres
     EXPECT_TRUE(testsupport::HoldsWhatTheTraceLeaves(Processor().Memories(), trace));
 }
 
+// The bypass flag is no part of the setting, so the whole-setting send leaves it alone:
+// Reset turns the button off, and the equaliser in the model and the processor with it.
+TEST_F(MainCommandsTest, ResetAfterTheEqBypassPutsTheEqualiserBackEverywhere)
+{
+    Start("KV22");
+    ConnectAndHandOver();
+    WaitUntilTheTransferIsOver();
+    const settingmodel::DspAddress word = Model().Description().GetEqBypassWordAddress();
+    ASSERT_TRUE(word.Exists()) << "the sample has no equaliser bypass word";
+    auto processorWord = [&] {
+        WaitUntilTheRingIsEmpty();
+        return Processor().Memories().ReadDsp(word.block, word.WordAddress(), 4);
+    };
+    const std::vector<uint8_t> through = processorWord();
+    ClickPanelButton(Panel().EqBypassButton);
+    ASSERT_EQ(Model().GetEqBypass(), 1);
+    ASSERT_NE(processorWord(), through) << "the bypass click sent nothing";
+
+    ClickPanelButton(Panel().ResetButton);
+    WaitUntilTheTransferIsOver();
+    EXPECT_EQ(Panel().Kit.GetButtonState(Panel().EqBypassButton), 0);
+    EXPECT_EQ(Model().GetEqBypass(), 0) << "the curve would still leave the equaliser out";
+    EXPECT_EQ(processorWord(), through) << "the processor still bypasses the equaliser";
+}
+
 // While a slot's setting is still going out, the other slot is refused like Store.
 TEST_F(MainCommandsTest, ASlotClickWhileATransferIsShownIsRefused)
 {
