@@ -314,7 +314,9 @@ private:
     void SetSlopeLimits(int type, bool highPass);
     void ShowCrossoverRow(const std::array<int, 4>& sliders, const std::array<int, 4>& readouts,
                           const StoredCrossover& stored);
-    int LastFineCommandBand() const;
+    // The last band that the EQ Fine Setting commands cover and the arrow keys move the
+    // selection to: 29, or 12 on a subwoofer channel.
+    int LastReachableBand() const;
     // The selected channel's response curve into PaintBox1.
     void DrawCurve();
 

@@ -12,7 +12,8 @@ namespace panels {
 
 namespace {
 
-constexpr int kLastBand = 29;
+constexpr int kLastBand = main_layout::kEqBands - 1;
+// One band beyond the 12 a subwoofer channel shows.
 constexpr int kLastSubwooferBand = 12;
 
 } // namespace
@@ -213,7 +214,7 @@ void TForm2::DelayModeAction(int)
     ShowDelayReadouts();
 }
 
-int TForm2::LastFineCommandBand() const
+int TForm2::LastReachableBand() const
 {
     return Model().IsSubwooferChannel(SelectedChannel()) ? kLastSubwooferBand : kLastBand;
 }
@@ -223,7 +224,7 @@ void TForm2::SetEqFlat(int)
     if (vcl::Application().MessageBox(QStringLiteral("Are you sure to set the EQ to flat ?"), QStringLiteral("Info"),
                                       vcl::MB_YESNO) != vcl::IDYES)
         return;
-    const int last = LastFineCommandBand();
+    const int last = LastReachableBand();
     for (int b = 0; b <= last; ++b) {
         Model().SetEqBandGainLinked(b, 0);
         Kit.SetSliderValue(FirstBandSlider + b, main_layout::kEqBandTopDb);
@@ -238,7 +239,7 @@ void TForm2::ResetEqFrequencies(int)
             QStringLiteral("Info"), vcl::MB_YESNO) != vcl::IDYES)
         return;
     const int generation = Model().Description().GetDeviceGeneration();
-    const int last = LastFineCommandBand();
+    const int last = LastReachableBand();
     for (int b = 0; b <= last; ++b) {
         Model().SetEqBandFrequencyLinked(b, settingmodel::DefaultEqFrequencyIndex(b, generation));
         EqBandSliderAction(FirstBandSlider + b);

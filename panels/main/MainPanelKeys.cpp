@@ -1,18 +1,9 @@
 // The main panel's key releases: the two hidden sequences, and the arrow keys on the
 // keyboard-selected slider (on the equaliser bands Left and Right move the selection).
 #include "panels/main/MainPanel.h"
-#include "panels/main/MainPanelLayout.h"
 #include "platform/vcl/Application.h"
 
 namespace panels {
-
-namespace {
-
-// The last band a channel's equaliser shows: a subwoofer channel has 13 bands.
-constexpr int kLastBand = main_layout::kEqBands - 1;
-constexpr int kLastSubwooferBand = 12;
-
-} // namespace
 
 void TForm2::FormKeyUp(vcl::TObject*, vcl::WORD& Key, vcl::TShiftState)
 {
@@ -37,7 +28,7 @@ void TForm2::ArrowKeyOnSelectedSlider(vcl::WORD key)
     if (selected == NoWidget)
         return;
     if (Kit.Slider(selected).Vertical) {
-        const int last = Model().IsSubwooferChannel(Model().GetSelectedChannel()) ? kLastSubwooferBand : kLastBand;
+        const int last = LastReachableBand();
         const int band = selected - FirstBandSlider;
         if (key == vcl::VK_LEFT && band >= 1 && band <= last) {
             Kit.MoveKeyboardSelection(selected - 1);
