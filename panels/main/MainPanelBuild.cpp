@@ -171,7 +171,7 @@ int TForm2::CreateLabel(const QString& text, PanelPoint at, vcl::TColor colour)
 
 void TForm2::BuildCrossoverRows(int resolution)
 {
-    const int frequencyMax = resolution * 60;
+    const int frequencyMax = L::CrossoverScaleMax(resolution);
     const QString initialTexts[L::kCrossoverRows] = {QStringLiteral("0"), QStringLiteral("Butterworth"),
                                                     QStringLiteral("0"), QStringLiteral("1.0")};
     // The Q slider starts below its minimum; the first refresh brings it into range.
@@ -217,8 +217,8 @@ void TForm2::BuildFineSection(int generation, int resolution, int minEqQ)
         Kit.PlacePicture(*FineEQ, L::kFineEqButton.left, L::kFineEqButton.top, 1, 1);
         FineGainSlider = CreateVerticalSlider(L::FineTrack(0), 0, 25, 0, &TForm2::ParametricGainAction,
                                               SliderVerticalOff);
-        FineFreqSlider = CreateVerticalSlider(L::FineTrack(1), 0, resolution * 60, 0, &TForm2::ParametricFreqAction,
-                                              SliderVerticalOff);
+        FineFreqSlider = CreateVerticalSlider(L::FineTrack(1), 0, L::CrossoverScaleMax(resolution), 0,
+                                              &TForm2::ParametricFreqAction, SliderVerticalOff);
         FineQSlider = CreateVerticalSlider(L::FineTrack(2), 5, 150, 10, &TForm2::ParametricQAction, SliderVerticalOff);
         ParametricCaption = CreateLabel(QStringLiteral("Parametric Filter"), L::kParametricCaption, kReadoutColour);
     } else {

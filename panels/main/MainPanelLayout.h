@@ -38,6 +38,8 @@ constexpr PanelBox HighPassTrack(int row) { return {102, kCrossoverRowTops[row],
 constexpr PanelBox LowPassTrack(int row) { return {442, kCrossoverRowTops[row], 145, 22}; }
 constexpr PanelPoint HighPassReadout(int row) { return {265, kCrossoverReadoutTops[row]}; }
 constexpr PanelPoint LowPassReadout(int row) { return {604, kCrossoverReadoutTops[row]}; }
+// A frequency slider on the crossover scale runs from 0 to resolution × 60 steps.
+constexpr int CrossoverScaleMax(int resolution) { return resolution * 60; }
 constexpr PanelBox kHighPassBypassButton{263, 165, 71, 25};
 constexpr PanelBox kLowPassBypassButton{603, 165, 71, 25};
 

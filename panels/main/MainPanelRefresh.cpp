@@ -14,9 +14,9 @@ namespace panels {
 
 namespace {
 
+using main_layout::CrossoverScaleMax;
 using main_layout::kEqBands;
-constexpr int kFrequencySteps = 60;  // crossover scale: resolution × 60 steps
-constexpr int kEqTopDb = 6;          // band slider 0 is +6 dB
+using main_layout::kEqBandTopDb;
 constexpr int kBandsOnFamily0 = 14;  // last band of a channel without a second block
 constexpr int kBandsOnSubwoofer = 11;
 
@@ -80,7 +80,7 @@ void TForm2::RefreshMainPanel()
         }
     } else if (parametric) {
         Kit.SetSliderMin(FineFreqSlider, 0);
-        Kit.SetSliderMax(FineFreqSlider, model.Description().GetCrossoverResolution() * kFrequencySteps);
+        Kit.SetSliderMax(FineFreqSlider, CrossoverScaleMax(model.Description().GetCrossoverResolution()));
     }
 
     RefreshEqBands();
@@ -145,10 +145,10 @@ void TForm2::RefreshEqBands()
             Kit.DisableSlider(slider);
             // Only the selected channel's band: a linked channel with more bands keeps its own.
             model.SetEqBandGain(b, ch, 0);
-            Kit.SetSliderValue(slider, kEqTopDb);
+            Kit.SetSliderValue(slider, kEqBandTopDb);
         } else {
             Kit.EnableSlider(slider);
-            Kit.SetSliderValue(slider, kEqTopDb - model.GetEqBandGain(b, ch));
+            Kit.SetSliderValue(slider, kEqBandTopDb - model.GetEqBandGain(b, ch));
         }
     }
 }
@@ -172,7 +172,7 @@ void TForm2::ShowParametricReadouts()
         const int band = FollowedBandSlider - FirstBandSlider;
         const int gain = model.GetEqBandGain(band, ch);
         SetReadout(FineGainReadout, Format("%-2.0f", gain));
-        Kit.SetSliderValue(FineGainSlider, kEqTopDb - gain);
+        Kit.SetSliderValue(FineGainSlider, kEqBandTopDb - gain);
         SetReadout(FineFreqReadout, Format("%5.0f", model.GetEqBandFrequencyHz(band, ch)));
         Kit.SetSliderValue(FineFreqSlider, model.GetEqBandFrequencyIndex(band, ch));
         const int q = model.GetEqBandQ(band, ch);
@@ -275,7 +275,7 @@ void TForm2::SetHighPassFreqRange()
             HighPassFreqAction(HighPassFreqSlider);
         }
     } else {
-        SetSliderRange(HighPassFreqSlider, 0, resolution * kFrequencySteps);
+        SetSliderRange(HighPassFreqSlider, 0, CrossoverScaleMax(resolution));
     }
 }
 
@@ -295,7 +295,7 @@ void TForm2::SetLowPassFreqRange()
             LowPassFreqAction(LowPassFreqSlider);
         }
     } else {
-        SetSliderRange(LowPassFreqSlider, 0, resolution * kFrequencySteps);
+        SetSliderRange(LowPassFreqSlider, 0, CrossoverScaleMax(resolution));
     }
 }
 
