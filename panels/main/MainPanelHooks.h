@@ -36,22 +36,14 @@ struct MainPanelHooks {
     void RefreshConfigPanel() const { Run(refreshConfigPanel); }
     void UpdateDeviceConfigControls() const { Run(updateDeviceConfigControls); }
     void RefreshConfigSlotCaptions() const { Run(refreshConfigSlotCaptions); }
-    void SetSweepGain(int value) const
-    {
-        if (setSweepGain)
-            setSweepGain(value);
-    }
-    void SetSweepQ(int value) const
-    {
-        if (setSweepQ)
-            setSweepQ(value);
-    }
+    void SetSweepGain(int value) const { Run(setSweepGain, value); }
+    void SetSweepQ(int value) const { Run(setSweepQ, value); }
 
 private:
-    static void Run(const std::function<void()>& hook)
+    template <class... Args> static void Run(const std::function<void(Args...)>& hook, Args... args)
     {
         if (hook)
-            hook();
+            hook(args...);
     }
 };
 
