@@ -39,17 +39,6 @@ public:
     bool Open() const { return xcb_connection_has_error(c_) == 0; }
     xcb_window_t Root() const { return xcb_setup_roots_iterator(xcb_get_setup(c_)).data->root; }
 
-    std::vector<xcb_window_t> Stack() const
-    {
-        xcb_query_tree_reply_t* r = xcb_query_tree_reply(c_, xcb_query_tree(c_, Root()), nullptr);
-        if (!r)
-            return {};
-        const xcb_window_t* w = xcb_query_tree_children(r);
-        std::vector<xcb_window_t> stack(w, w + xcb_query_tree_children_length(r));
-        std::free(r);
-        return stack;
-    }
-
     std::string Name(xcb_window_t window) const
     {
         xcb_get_property_reply_t* r = xcb_get_property_reply(
@@ -61,6 +50,7 @@ public:
         return name;
     }
 
+    // A window's children, from the bottom of its stack to the top.
     std::vector<xcb_window_t> Children(xcb_window_t window) const
     {
         xcb_query_tree_reply_t* r = xcb_query_tree_reply(c_, xcb_query_tree(c_, window), nullptr);
@@ -105,7 +95,7 @@ public:
     int Place(xcb_window_t window) const
     {
         const xcb_window_t top = TopLevel(window);
-        const std::vector<xcb_window_t> stack = Stack();
+        const std::vector<xcb_window_t> stack = Children(Root());
         for (size_t i = 0; i < stack.size(); ++i)
             if (stack[i] == top)
                 return int(i);
