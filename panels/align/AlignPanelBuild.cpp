@@ -2,6 +2,7 @@
 // order the actions and refreshers rely on (the mute buttons one after another, the
 // captions one after another).
 #include "panels/align/AlignPanel.h"
+#include "panels/DelayPhaseReadouts.h"
 #include "panels/align/AlignPanelLayout.h"
 
 #include "devicelink/DeviceLinkSession.h"
@@ -145,8 +146,8 @@ void TForm5::BuildAlignPanel()
             continue;
         const TileWidgets tile = TileAt(rowTiles[row]);
         AlignRowWidgets& r = rows_[std::size_t(row)];
-        const bool variablePhase = model_->IsSubwooferChannel(row) && description.HasVariablePhase(row) != 0;
-        r.phaseSlider = slider(tile.phaseTrack, variablePhase ? 16 : 1, action(&TForm5::AlignPhaseSliderAction));
+        r.phaseSlider = slider(tile.phaseTrack, PhaseSliderMaximum(HasSteppedPhase(*model_, row)),
+                               action(&TForm5::AlignPhaseSliderAction));
         r.delaySlider = slider(tile.delayTrack, delayMaximum, action(&TForm5::AlignDelaySliderAction));
         r.phaseReadout = label(QStringLiteral("0"), tile.phaseReadout.x, tile.phaseReadout.y);
         r.readoutTop = label(QStringLiteral("0"), tile.readoutLeft, tile.readoutTops[0]);
