@@ -87,7 +87,8 @@ void TForm5::ShowAlignPhaseReadout(int row)
 
 void TForm5::RefreshAlignPhaseReadouts()
 {
-    for (int row = 0; row < count_; ++row)
+    // Every row with a phase slider (ShowAlignPhaseReadout passes over the others).
+    for (int row = 0; row < kOutputRows; ++row)
         ShowAlignPhaseReadout(row);
 }
 
