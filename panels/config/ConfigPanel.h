@@ -138,6 +138,9 @@ private:
     // The slot of a slot button's index (−1: none).
     int SlotOfButton(int index) const;
     void NameChannel(int channel);
+    // An input or output role button's caption: the role's name with the channel's letters.
+    QString InputButtonCaption(int input) const;
+    QString OutputButtonCaption(int channel) const;
     void SetAboutBoxVisible(bool visible);
     settingmodel::DeviceConfigurationContext ConfigurationContext() const;
 
