@@ -139,8 +139,8 @@ void TForm5::BuildAlignPanel()
             button(tile.delay, "Delay0", "Delay1", "DelayPressed", 1, action(&TForm5::AlignDelayModeAction));
     }
 
-    // The range limit of the identified model (family 2 overrides it at the end).
-    const int delayMaximum = session_->GetDeviceRangeLimit();
+    // The range limit of the identified model; on family 2 every delay slider ends at 450.
+    const int delayMaximum = family == 2 ? kFamily2DelayMaximum : session_->GetDeviceRangeLimit();
     for (int row = 0; row < kOutputRows; ++row) {
         if (!has(row, kRowsWithSliders))
             continue;
@@ -193,11 +193,6 @@ void TForm5::BuildAlignPanel()
                                          kVersionLabel.y, kVersionColour);
     built_ = true;
     HideAboutBox(aboutBox_);
-
-    if (family == 2)
-        for (const AlignRowWidgets& r : rows_)
-            if (r.delaySlider != NoWidget)
-                Kit.SetSliderMax(r.delaySlider, kFamily2DelayMaximum);
 }
 
 } // namespace panels
