@@ -36,11 +36,10 @@ void TForm5::AlignDelaySliderAction(int index)
 void TForm5::AlignPhaseSliderAction(int index)
 {
     const int row = RowOfPhaseSlider(index);
-    if (row >= 0) {
-        model_->SetPhaseLinked(Kit.GetSliderValue(index), row);
-        ShowAlignPhaseReadout(row);
-    }
-    // Linked rows follow.
+    if (row < 0)
+        return;
+    model_->SetPhaseLinked(Kit.GetSliderValue(index), row);
+    // This row and the rows linked with it.
     RefreshAlignPhaseReadouts();
 }
 

@@ -2,6 +2,7 @@
 // order the actions and refreshers rely on (the mute buttons one after another, the
 // captions one after another).
 #include "panels/align/AlignPanel.h"
+#include "panels/DelayPhaseReadouts.h"
 #include "panels/align/AlignPanelLayout.h"
 
 #include "devicelink/DeviceLinkSession.h"
@@ -138,15 +139,15 @@ void TForm5::BuildAlignPanel()
             button(tile.delay, "Delay0", "Delay1", "DelayPressed", 1, action(&TForm5::AlignDelayModeAction));
     }
 
-    // The range limit of the identified model (family 2 overrides it at the end).
-    const int delayMaximum = session_->GetDeviceRangeLimit();
+    // The range limit of the identified model; on family 2 every delay slider ends at 450.
+    const int delayMaximum = family == 2 ? kFamily2DelayMaximum : session_->GetDeviceRangeLimit();
     for (int row = 0; row < kOutputRows; ++row) {
         if (!has(row, kRowsWithSliders))
             continue;
         const TileWidgets tile = TileAt(rowTiles[row]);
         AlignRowWidgets& r = rows_[std::size_t(row)];
-        const bool variablePhase = model_->IsSubwooferChannel(row) && description.HasVariablePhase(row) != 0;
-        r.phaseSlider = slider(tile.phaseTrack, variablePhase ? 16 : 1, action(&TForm5::AlignPhaseSliderAction));
+        r.phaseSlider = slider(tile.phaseTrack, PhaseSliderMaximum(HasSteppedPhase(*model_, row)),
+                               action(&TForm5::AlignPhaseSliderAction));
         r.delaySlider = slider(tile.delayTrack, delayMaximum, action(&TForm5::AlignDelaySliderAction));
         r.phaseReadout = label(QStringLiteral("0"), tile.phaseReadout.x, tile.phaseReadout.y);
         r.readoutTop = label(QStringLiteral("0"), tile.readoutLeft, tile.readoutTops[0]);
@@ -192,11 +193,6 @@ void TForm5::BuildAlignPanel()
                                          kVersionLabel.y, kVersionColour);
     built_ = true;
     HideAboutBox(aboutBox_);
-
-    if (family == 2)
-        for (const AlignRowWidgets& r : rows_)
-            if (r.delaySlider != NoWidget)
-                Kit.SetSliderMax(r.delaySlider, kFamily2DelayMaximum);
 }
 
 } // namespace panels

@@ -3,24 +3,14 @@
 // the mutes.
 #include "panels/align/AlignPanel.h"
 
+#include "panels/DelayPhaseReadouts.h"
 #include "settingmodel/SettingModel.h"
-
-#include <algorithm>
 
 namespace panels {
 
 namespace {
 
-constexpr float kSampleRate = 48000.0f;
-constexpr float kCentimetresPerMillisecond = 34.0f;
-// The second unit: the centimetres × 20/49.
-constexpr double kInchPerCentimetre = 0.4081632653;
 constexpr uint32_t kDistanceMode = 1;
-
-float Milliseconds(int32_t samples)
-{
-    return float(samples) * 1000.0f / kSampleRate;
-}
 
 } // namespace
 
@@ -47,10 +37,8 @@ void TForm5::SetAlignChannelName(int row, const QString& text)
 void TForm5::ShowDelayReadoutsFromSamples(int row, int32_t samples)
 {
     const AlignRowWidgets& r = rows_[std::size_t(row)];
-    const float t = Milliseconds(samples);
-    const float centimetres = t * kCentimetresPerMillisecond;
-    SetLabel(r.readoutTop, QString::asprintf("%.1f", double(centimetres)));
-    SetLabel(r.readoutMiddle, QString::asprintf("%.1f", double(centimetres) * kInchPerCentimetre));
+    SetLabel(r.readoutTop, DelayCentimetresText(samples));
+    SetLabel(r.readoutMiddle, DelaySecondDistanceText(samples));
     if (r.delaySlider != NoWidget)
         Kit.SetSliderValue(r.delaySlider, samples);
 }
@@ -61,19 +49,16 @@ void TForm5::ShowAlignDelayReadouts(int row)
         return;
     if (model_->GetDelayMode() != kDistanceMode || row == kNinthDelayRow) {
         const int32_t d = model_->GetDelay(row);
-        SetLabel(rows_[std::size_t(row)].readoutBottom, QString::asprintf("%.2f", double(Milliseconds(d))));
+        SetLabel(rows_[std::size_t(row)].readoutBottom, DelayMillisecondsText(d));
         ShowDelayReadoutsFromSamples(row, d);
         return;
     }
     // Distance mode: every row's time is its delay below the largest, as it is sent;
     // the distances stay those of the delays themselves.
-    int32_t largest = 0;
-    for (int i = 0; i < count_; ++i)
-        largest = std::max(largest, model_->GetDelay(i));
+    const int32_t largest = LargestLoopChannelDelay(*model_);
     for (int i = 0; i < count_; ++i) {
         const int32_t d = model_->GetDelay(i);
-        const float relative = float(int64_t(largest) - d) * 1000.0f / kSampleRate;
-        SetLabel(rows_[std::size_t(i)].readoutBottom, QString::asprintf("%.2f", double(relative)));
+        SetLabel(rows_[std::size_t(i)].readoutBottom, DelayMillisecondsText(int64_t(largest) - d));
         ShowDelayReadoutsFromSamples(i, d);
     }
 }
@@ -94,16 +79,16 @@ void TForm5::ShowAlignPhaseReadout(int row)
     if (r.phaseSlider == NoWidget)
         return;
     const int32_t p = model_->GetPhase(row);
-    const bool variablePhase = model_->IsSubwooferChannel(row) && model_->Description().HasVariablePhase(row) != 0;
-    // Sixteen all-pass steps of 22.5 degrees, or the polarity.
-    SetLabel(r.phaseReadout, QString::asprintf("%.1f", p * (variablePhase ? 22.5 : 180.0)));
-    Kit.SetSliderMax(r.phaseSlider, variablePhase ? 16 : 1);
+    const bool steppedPhase = HasSteppedPhase(*model_, row);
+    SetLabel(r.phaseReadout, PhaseDegreesText(p, steppedPhase));
+    Kit.SetSliderMax(r.phaseSlider, PhaseSliderMaximum(steppedPhase));
     Kit.SetSliderValue(r.phaseSlider, p);
 }
 
 void TForm5::RefreshAlignPhaseReadouts()
 {
-    for (int row = 0; row < count_; ++row)
+    // Every row with a phase slider (ShowAlignPhaseReadout passes over the others).
+    for (int row = 0; row < kOutputRows; ++row)
         ShowAlignPhaseReadout(row);
 }
 

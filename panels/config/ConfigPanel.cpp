@@ -3,27 +3,11 @@
 #include "panels/config/ConfigPanel.h"
 
 #include "panels/config/ConfigPanelLayout.h"
-#include "panels/FormPictures.h"
-#include "panels/pictures/PictureCatalog.h"
 #include "settingmodel/DeviceConfigurationHooks.h"
-
-#include <stdexcept>
 
 namespace panels {
 
 namespace {
-
-// The form's own pictures, the lowest first: the background, then the masks and row
-// pictures that the build places over it, then those that only lend their bitmaps to
-// the buttons.
-const char* const kDesignPictures[] = {
-    "Panel",     "Del2",         "Del1",       "InputSel5",     "InputSel6",  "InputSel7",       "InputSel8",
-    "OpticalL",  "OpticalR",     "OutputSel5", "OutputSel6",    "OutputSel7", "OutputSel8",      "InputKeys",
-    "OutputKeys", "Line",        "LinePressed", "Small",        "SmallPressed", "Close",         "ClosePressed",
-    "Reset",     "ResetPressed", "Save",       "SavePressed",   "Store",      "StorePressed",    "ConfigDSP",
-    "ConfigDSPPressed", "NikeOff", "Nike",     "Name0",         "Name1",      "NamePressed",     "Corva",
-    "Kesh",      "Pelta",        "Copy_right",
-};
 
 // A device name as the processor sends it may hold zero bytes: the text ends at the first.
 QString DisplayedName(const std::string& name)
@@ -35,12 +19,16 @@ QString DisplayedName(const std::string& name)
 
 TForm7::TForm7()
     : PanelForm(QStringLiteral("ConfigPanel")),
+      pictures_(*this, pictures::Form::Config,
+                {// The background, then the masks and row pictures that the build places
+                 // over it, then those that only lend their bitmaps to the buttons.
+                 "Panel", "Del2", "Del1", "InputSel5", "InputSel6", "InputSel7", "InputSel8", "OpticalL",
+                 "OpticalR", "OutputSel5", "OutputSel6", "OutputSel7", "OutputSel8", "InputKeys", "OutputKeys",
+                 "Line", "LinePressed", "Small", "SmallPressed", "Close", "ClosePressed", "Reset", "ResetPressed",
+                 "Save", "SavePressed", "Store", "StorePressed", "ConfigDSP", "ConfigDSPPressed", "NikeOff", "Nike",
+                 "Name0", "Name1", "NamePressed", "Corva", "Kesh", "Pelta", "Copy_right"}),
       Kit(KitFormParts{*this, *Dummy, *DummyLabel, Timer1, Timer2, nullptr, true})
 {
-    for (const char* name : kDesignPictures) {
-        const QString key = QString::fromLatin1(name);
-        pictures_[key] = MakeFormPicture(*this, pictures::Form::Config, key);
-    }
     // Here the click event of the form itself performs a pending click.
     OnClick = vcl::Bind(&Kit, &PanelWidgetKit::DummyClick);
     OnActivate = vcl::Bind(this, &TForm7::FormActivate);
@@ -58,10 +46,7 @@ void TForm7::Attach(settingmodel::SettingModel& model, settingmodel::DeviceConfi
 
 vcl::TImage& TForm7::FormPicture(const QString& name) const
 {
-    const auto found = pictures_.find(name);
-    if (found == pictures_.end())
-        throw std::logic_error("the configuration panel has no picture " + name.toStdString());
-    return *found->second;
+    return *pictures_[name];
 }
 
 settingmodel::DeviceConfigurationContext TForm7::ConfigurationContext() const

@@ -10,6 +10,7 @@
 // build no operation touches its widgets: the role operations still store and name the
 // channels.
 #include "devicelink/DeviceLinkSession.h"
+#include "panels/FormPictures.h"
 #include "panels/PanelBox.h"
 #include "panels/PanelForm.h"
 #include "panels/config/ConfigPanelHooks.h"
@@ -20,8 +21,6 @@
 #include "settingmodel/DeviceConfigurationSenders.h"
 #include "settingmodel/MemorySlots.h"
 #include "settingmodel/SettingModel.h"
-
-#include <map>
 
 namespace panels {
 
@@ -94,6 +93,10 @@ public:
     // This panel's own file dialog for the slot files.
     vcl::TOpenDialog OpenDialog1;
 
+private:
+    FormPictures pictures_;
+
+public:
     PanelWidgetKit Kit;
 
 private:
@@ -135,6 +138,9 @@ private:
     // The slot of a slot button's index (−1: none).
     int SlotOfButton(int index) const;
     void NameChannel(int channel);
+    // An input or output role button's caption: the role's name with the channel's letters.
+    QString InputButtonCaption(int input) const;
+    QString OutputButtonCaption(int channel) const;
     void SetAboutBoxVisible(bool visible);
     settingmodel::DeviceConfigurationContext ConfigurationContext() const;
 
@@ -143,7 +149,6 @@ private:
     devicelink::DeviceLinkSession* session_ = nullptr;
     settingmodel::MemorySlots* slots_ = nullptr;
     ConfigPanelHooks hooks_;
-    std::map<QString, vcl::TImage*> pictures_;
 
     bool built_ = false;
     int layout_ = 0;

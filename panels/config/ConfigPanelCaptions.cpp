@@ -29,6 +29,17 @@ void TForm7::SetConfigButtonCaption(int index, const QString& text)
         label->SetCaption(text);
 }
 
+QString TForm7::InputButtonCaption(int input) const
+{
+    return ChannelLetterPrefix(layout_, input) + InputRoleName(model_->GetInputRole(input));
+}
+
+QString TForm7::OutputButtonCaption(int channel) const
+{
+    return ChannelLetterPrefix(layout_, channel) + OutputRoleName(model_->GetOutputType(channel)) +
+           ChannelLetterSuffix(layout_, channel);
+}
+
 QString TForm7::ChannelName(int channel) const
 {
     return OutputRoleName(model_->GetOutputType(channel)) +
@@ -51,7 +62,7 @@ void TForm7::ShowInputRoleCaptions()
         return;
     const int inputs = std::min(model_->Description().GetInputCount(), inputButtons_);
     for (int k = 0; k < inputs; ++k)
-        SetConfigButtonCaption(InputButton(k), ChannelLetterPrefix(layout_, k) + InputRoleName(model_->GetInputRole(k)));
+        SetConfigButtonCaption(InputButton(k), InputButtonCaption(k));
 }
 
 void TForm7::ShowOutputRoleCaptions()
@@ -59,12 +70,8 @@ void TForm7::ShowOutputRoleCaptions()
     if (!built_)
         return;
     const int outputs = std::min(model_->Description().GetMixerChannelCount(), outputButtons_);
-    for (int k = 0; k < outputs; ++k) {
-        const int channel = OutputButtonChannel(layout_, k);
-        SetConfigButtonCaption(OutputButton(k), ChannelLetterPrefix(layout_, channel) +
-                                                    OutputRoleName(model_->GetOutputType(channel)) +
-                                                    ChannelLetterSuffix(layout_, channel));
-    }
+    for (int k = 0; k < outputs; ++k)
+        SetConfigButtonCaption(OutputButton(k), OutputButtonCaption(OutputButtonChannel(layout_, k)));
 }
 
 void TForm7::ShowRoutingCaptions()

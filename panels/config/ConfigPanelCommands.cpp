@@ -101,7 +101,6 @@ void TForm7::SelectMemorySlot(int index)
     RefreshConfigCaptions();
     hooks_.UpdateMainPanel();
     PushChannelNames();
-    ShowOutputRoleCaptions();
     hooks_.ApplyLowPassType();
     hooks_.ApplyHighPassType();
 }

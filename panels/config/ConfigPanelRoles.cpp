@@ -20,7 +20,7 @@ void TForm7::StepInputRole(int index, bool next)
     const int k = index - firstInputButton_;
     const int32_t role = SteppedInputRole(model_->GetInputRole(k), next ? RoleStep::Next : RoleStep::Previous);
     model_->SetInputRole(k, role);
-    SetConfigButtonCaption(index, ChannelLetterPrefix(layout_, k) + InputRoleName(role));
+    SetConfigButtonCaption(index, InputButtonCaption(k));
     RebuildSourceList();
     ShowRoutingCaptions();
 }
@@ -39,8 +39,7 @@ void TForm7::StepOutputRole(int index, bool next)
     if (!role)
         return;
     model_->SetOutputType(channel, *role);
-    SetConfigButtonCaption(index, ChannelLetterPrefix(layout_, channel) + OutputRoleName(*role) +
-                                      ChannelLetterSuffix(layout_, channel));
+    SetConfigButtonCaption(index, OutputButtonCaption(channel));
     NameChannel(channel);
     settingmodel::ApplyOutputRoleDefaults(*model_, channel, *role);
 

@@ -61,12 +61,8 @@ void ResendListedRouting(settingmodel::SettingModel& model, const RouteSourceLis
 
 int CurrentRoutePosition(const RouteSourceList& list, int32_t source)
 {
-    if (source <= 0)
-        return 0;
-    for (int p = 1; p < RouteSourceList::kEntries; ++p)
-        if (list.entries[std::size_t(p)].source == source)
-            return p;
-    return RouteSourceList::kNotInList;
+    // Entry 0 is "no source"; so is a negative number.
+    return source <= 0 ? 0 : list.PositionOf(source);
 }
 
 int NextRoutePosition(const RouteSourceList& list, int k)

@@ -4,6 +4,7 @@
 #include "panels/main/MainPanel.h"
 
 #include "devicelink/DeviceLinkSession.h"
+#include "panels/DelayPhaseReadouts.h"
 #include "panels/main/MainPanelLayout.h"
 #include "panels/main/ResponseCurveDrawing.h"
 #include "settingmodel/SettingModel.h"
@@ -364,27 +365,21 @@ void TForm2::ShowDelayReadouts()
 {
     const settingmodel::SettingModel& model = Model();
     const int ch = SelectedChannel();
-    const int d = model.GetDelay(ch);
-    constexpr float kMsPerSample = 1000.0f * (1.0f / 48000.0f);
-    const float t = float(d) * kMsPerSample;
-    if (model.GetDelayMode() == 0) {
-        SetReadout(MillisecondReadout, Format("%.2f", t));
-    } else {
-        int longest = 0;
-        for (int i = 0; i < model.LoopChannelCount(); ++i)
-            longest = std::max(longest, model.GetDelay(i));
-        SetReadout(MillisecondReadout, Format("%.2f", float(longest - d) * kMsPerSample));
-    }
-    SetReadout(CentimetreReadout, Format("%.1f", t * 34.0f));
-    SetReadout(SecondDistanceReadout, Format("%.1f", t * 34.0f * 0.4081632653f));
+    const int32_t d = model.GetDelay(ch);
+    if (model.GetDelayMode() == 0)
+        SetReadout(MillisecondReadout, DelayMillisecondsText(d));
+    else
+        SetReadout(MillisecondReadout, DelayMillisecondsText(int64_t(LargestLoopChannelDelay(model)) - d));
+    SetReadout(CentimetreReadout, DelayCentimetresText(d));
+    SetReadout(SecondDistanceReadout, DelaySecondDistanceText(d));
     Kit.SetSliderValue(DelaySlider, d);
     Kit.SetButtonState(DistanceButton, model.GetDelayMode() != 0 ? 1 : 0);
     Kit.SetButtonState(DelayButton, model.GetDelayMode() == 0 ? 1 : 0);
 
     const int p = model.GetPhase(ch);
-    const bool steppedPhase = model.IsSubwooferChannel(ch) && model.Description().HasVariablePhase(ch) != 0;
-    SetReadout(PhaseReadout, Format("%.1f", float(p) * (steppedPhase ? 22.5f : 180.0f)));
-    Kit.SetSliderMax(PhaseSlider, steppedPhase ? 16 : 1);
+    const bool steppedPhase = HasSteppedPhase(model, ch);
+    SetReadout(PhaseReadout, PhaseDegreesText(p, steppedPhase));
+    Kit.SetSliderMax(PhaseSlider, PhaseSliderMaximum(steppedPhase));
     Kit.SetSliderValue(PhaseSlider, p);
 }
 

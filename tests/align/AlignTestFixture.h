@@ -5,6 +5,7 @@
 #include "support/FileContents.h"
 #include "support/LittleEndian.h"
 #include "support/tonedesk/ProgramBench.h"
+#include "support/tonedesk/SettingSendTraces.h"
 #include "support/simulator/ReceivedWrites.h"
 
 #include "platform/vcl/testing/GuiTest.h"
@@ -50,13 +51,8 @@ protected:
     // program's setting: the words the processor must receive.
     std::vector<ReceivedWrite> WritesOf(const std::function<void(settingmodel::SettingModel&)>& change)
     {
-        settingmodel::RecordingDspSink sink;
-        settingmodel::SettingModel reference(Model().Description(), sink);
-        reference.SetFirmwareFileName(Model().FirmwareFileName());
-        reference.MutableFields() = Model().Fields();
-        change(reference);
         std::vector<ReceivedWrite> writes;
-        for (const settingmodel::RecordedDspWrite& w : sink.writes)
+        for (const settingmodel::RecordedDspWrite& w : testsupport::WritesOfChange(Model(), change))
             writes.push_back({false, w.chip, w.address, testsupport::WordsOf(w.bytes, 0, w.bytes.size())});
         return writes;
     }

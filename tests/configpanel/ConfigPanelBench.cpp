@@ -2,25 +2,13 @@
 
 #include "settingmodel/testing/RecordingDspSink.h"
 #include "support/WaitUntil.h"
+#include "support/tonedesk/SettingSendTraces.h"
 
 #include <chrono>
 
 namespace configtest {
 
-namespace {
-
-std::vector<settingmodel::RecordedDspWrite> WritesFor(settingmodel::SettingModel& model,
-                                                     const std::function<void(settingmodel::SettingModel&)>& send)
-{
-    settingmodel::RecordingDspSink sink;
-    settingmodel::SettingModel reference(model.Description(), sink);
-    reference.SetFirmwareFileName(model.FirmwareFileName());
-    reference.MutableFields() = model.Fields();
-    send(reference);
-    return sink.writes;
-}
-
-} // namespace
+using testsupport::WritesOfChange;
 
 void ConfigPanelBench::Open(const std::string& model)
 {
@@ -95,7 +83,7 @@ QString ConfigPanelBench::Caption(int index)
 void ConfigPanelBench::Spoil(const std::function<void(settingmodel::SettingModel&)>& send)
 {
     WaitUntilTheRingIsEmpty();
-    for (const auto& write : WritesFor(Model(), send))
+    for (const auto& write : WritesOfChange(Model(), send))
         Processor().Memories().WriteDsp(write.chip, write.address, std::vector<uint8_t>(write.bytes.size(), 0xEE));
 }
 
@@ -103,7 +91,7 @@ void ConfigPanelBench::ExpectProcessorHolds(const std::function<void(settingmode
                                             const std::string& what)
 {
     WaitUntilTheRingIsEmpty();
-    const auto writes = WritesFor(Model(), send);
+    const auto writes = WritesOfChange(Model(), send);
     EXPECT_FALSE(writes.empty()) << what << ": the model sends nothing to compare";
     for (const auto& write : writes)
         EXPECT_EQ(Processor().Memories().ReadDsp(write.chip, write.address, write.bytes.size()), write.bytes)
@@ -114,7 +102,7 @@ void ConfigPanelBench::ExpectProcessorStillSpoiled(const std::function<void(sett
                                                    const std::string& what)
 {
     WaitUntilTheRingIsEmpty();
-    for (const auto& write : WritesFor(Model(), send))
+    for (const auto& write : WritesOfChange(Model(), send))
         EXPECT_EQ(Processor().Memories().ReadDsp(write.chip, write.address, write.bytes.size()),
                   std::vector<uint8_t>(write.bytes.size(), 0xEE))
             << what << ": " << write.ToString();

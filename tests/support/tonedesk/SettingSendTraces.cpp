@@ -39,6 +39,17 @@ struct TracingModel {
 
 } // namespace
 
+std::vector<settingmodel::RecordedDspWrite> WritesOfChange(
+    const settingmodel::SettingModel& model, const std::function<void(settingmodel::SettingModel&)>& change)
+{
+    settingmodel::RecordingDspSink sink;
+    settingmodel::SettingModel copy(model.Description(), sink);
+    copy.SetFirmwareFileName(model.FirmwareFileName());
+    copy.MutableFields() = model.Fields();
+    change(copy);
+    return sink.writes;
+}
+
 std::vector<settingmodel::RecordedDspWrite> DefaultSettingTrace(const settingmodel::DeviceDescription& description,
                                                                 const std::string& firmwareFileName)
 {

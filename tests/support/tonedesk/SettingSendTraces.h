@@ -10,10 +10,20 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
+namespace settingmodel {
+class SettingModel;
+}
+
 namespace testsupport {
+
+// What `change` makes a setting model send when it starts from this model's setting: the
+// change runs on a copy over the same description and firmware, the model is not touched.
+std::vector<settingmodel::RecordedDspWrite> WritesOfChange(
+    const settingmodel::SettingModel& model, const std::function<void(settingmodel::SettingModel&)>& change);
 
 // The default setting (Reset, and the hand-over when the stored setting is not used):
 // every gain 80 dB lower, then the default model's whole-setting send.
