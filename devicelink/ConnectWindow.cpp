@@ -1,6 +1,7 @@
 #include "devicelink/ConnectWindow.h"
 
 #include "devicelink/FirmwareUpdate.h"
+#include "devicelink/FirmwareUpdateWindowSteps.h"
 #include "devicelink/MakerPicture.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/DesignScaling.h"
@@ -74,16 +75,6 @@ constexpr unsigned kStopTimerMs = 200;
 constexpr int kProgressBarMaximum = 14336;
 constexpr unsigned long kDemoWaitPauseMs = 5;
 
-GestureButton GestureButtonOf(vcl::TMouseButton button)
-{
-    switch (button) {
-    case vcl::mbLeft: return GestureButton::Left;
-    case vcl::mbRight: return GestureButton::Right;
-    case vcl::mbMiddle: return GestureButton::Middle;
-    }
-    return GestureButton::Left;
-}
-
 } // namespace
 
 // What "Firmware Update" does to the connect window on its way.
@@ -103,20 +94,10 @@ public:
     void LinkMarkedConnected() override { form_.Button1->SetEnabled(false); }
     std::optional<std::string> ChooseHexFile(std::string_view filter) override
     {
-        form_.OpenDialog1.SetFilter(Text(filter));
-        form_.OpenDialog1.SetFilterIndex(1);
-        if (!form_.OpenDialog1.Execute())
-            return std::nullopt;
-        return form_.OpenDialog1.FileName().toStdString();
+        return ChooseHexFileIn(form_.OpenDialog1, filter);
     }
     void HexFileChosen() override { form_.Button2->SetEnabled(false); }
-    void SetFlashProgress(int position) override
-    {
-        // Painted at once: the flashing holds the GUI thread and must not let the
-        // user close the window half way.
-        form_.ProgressBar1->SetPosition(position);
-        form_.ProgressBar1->repaint();
-    }
+    void SetFlashProgress(int position) override { PaintFlashProgress(*form_.ProgressBar1, position); }
     void ShowFlashFailure(std::string_view text, std::string_view caption) override
     {
         form_.MessageBox(text, caption, BoxButtons::Ok);

@@ -49,14 +49,7 @@ bool ControllerFlashing::SendBootloaderFrame(const uint8_t* bytes, size_t count,
     FT_SetTimeouts(handle, 2, uint32_t(count + 102));
     FT_Purge(handle, FT_PURGE_RX | FT_PURGE_TX);
     hold.Port().PortWrite(frame.data(), uint32_t(count + 2));
-    uint32_t waiting = 0;
-    for (uint32_t poll = 0; poll < kBootReplyPolls; ++poll) {
-        uint32_t rx = 0, tx = 0, events = 0;
-        waiting = FT_GetStatus(handle, &rx, &tx, &events) == FT_OK ? rx : 0;
-        if (waiting >= expected)
-            break;
-        link_.Clock().Sleep(1);
-    }
+    const uint32_t waiting = link_.WaitForAnswer(handle, expected, kBootReplyPolls);
     // The reply is not looked at, only counted.
     std::array<uint8_t, 64> reply{};
     for (uint32_t left = waiting; left > 0;) {

@@ -131,6 +131,10 @@ public:
     // when given, is raised while the exchange runs.
     bool Exchange(std::span<const uint8_t> payload, size_t answerLength, uint32_t polls, PortAccess access,
                   std::span<uint8_t> answer = {}, std::optional<BusyFlag> busy = std::nullopt);
+    // Waits for `expected` bytes for `polls` polls and returns the count waiting: an
+    // answer complete by the last poll is taken, and a wait in vain lasts all polls.
+    // Also for the bootloader's replies, which travel outside the link's frames.
+    uint32_t WaitForAnswer(FT_HANDLE handle, size_t expected, uint32_t polls);
 
     // --- link state ------------------------------------------------------------------
     bool IsOfflineMode() const { return offline_.load(); }
@@ -158,9 +162,6 @@ private:
     static constexpr size_t kAnswerBufferSize = 512;
 
     bool Transact(size_t payloadLength, size_t answerLength, uint8_t header, uint32_t polls);
-    // Waits for `expected` bytes for `polls` polls and returns the count waiting: an
-    // answer complete by the last poll is taken, and a wait in vain lasts all polls.
-    uint32_t WaitForAnswer(FT_HANDLE handle, size_t expected, uint32_t polls);
     // After an exchange that needed another attempt the first one's late answer may
     // still come: it is given its time before the next request, whose purge drops it.
     void DrainLateAnswer(FT_HANDLE handle);

@@ -35,10 +35,6 @@ public:
     // address, or one that was skipped, leaves some), padded with 0xFF.
     std::optional<FlashBlock> Finish();
 
-    size_t Held() const { return buffer_.size(); }
-    uint32_t BlockAddress() const { return blockAddress_; }
-    uint32_t NextAddress() const { return nextAddress_; }
-
 private:
     FlashBlock TakeBlock();
 

@@ -19,11 +19,10 @@ std::optional<BootloaderKey> ParseBootloaderKey(std::string_view text)
     if (text.size() != key.size() * 2)
         return std::nullopt;
     for (size_t i = 0; i < key.size(); ++i) {
-        const auto high = HexDigitValue(text[2 * i]);
-        const auto low = HexDigitValue(text[2 * i + 1]);
-        if (!high || !low)
+        const std::optional<uint8_t> byte = HexPairValue(text[2 * i], text[2 * i + 1]);
+        if (!byte)
             return std::nullopt;
-        key[i] = uint8_t(*high << 4 | *low);
+        key[i] = *byte;
     }
     return key;
 }

@@ -22,4 +22,14 @@ constexpr std::optional<uint8_t> HexDigitValue(char c, HexLetters letters = HexL
     return std::nullopt;
 }
 
+// The byte two digits spell, high digit first; nothing unless both are digits.
+constexpr std::optional<uint8_t> HexPairValue(char high, char low, HexLetters letters = HexLetters::EitherCase)
+{
+    const std::optional<uint8_t> h = HexDigitValue(high, letters);
+    const std::optional<uint8_t> l = HexDigitValue(low, letters);
+    if (!h || !l)
+        return std::nullopt;
+    return uint8_t(*h << 4 | *l);
+}
+
 } // namespace devicelink

@@ -13,11 +13,6 @@ namespace {
 // Count, two address bytes, type and checksum.
 constexpr size_t kRecordOverhead = 5;
 
-int DigitValue(char c)
-{
-    return HexDigitValue(c).value_or(-1);
-}
-
 bool IsSpace(uint8_t c)
 {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
@@ -44,11 +39,12 @@ std::optional<HexRecord> ParseRecord(std::string_view digits, size_t line, std::
     std::vector<uint8_t> bytes;
     bytes.reserve(digits.size() / 2);
     for (size_t i = 0; i < digits.size(); i += 2) {
-        if (DigitValue(digits[i]) < 0 || DigitValue(digits[i + 1]) < 0) {
+        const std::optional<uint8_t> byte = HexPairValue(digits[i], digits[i + 1]);
+        if (!byte) {
             problem = "a record with a character that is no hex digit" + AtLine(line);
             return std::nullopt;
         }
-        bytes.push_back(HexPairToByte(digits.data() + i));
+        bytes.push_back(*byte);
     }
     if (bytes.size() < kRecordOverhead) {
         problem = "a record too short to hold its count, address, type and checksum" + AtLine(line);
@@ -109,11 +105,7 @@ std::optional<HexRecord> ParseRecord(std::string_view digits, size_t line, std::
 
 uint8_t HexPairToByte(const char* pair)
 {
-    const int high = DigitValue(pair[0]);
-    const int low = DigitValue(pair[1]);
-    if (high < 0 || low < 0)
-        return 0;
-    return uint8_t(high << 4 | low);
+    return HexPairValue(pair[0], pair[1]).value_or(0);
 }
 
 IntelHexCheck ReadIntelHex(const uint8_t* bytes, size_t size)

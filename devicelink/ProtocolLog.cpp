@@ -1,5 +1,6 @@
 #include "devicelink/ProtocolLog.h"
 
+#include "devicelink/LinkFrame.h"
 #include "platform/win/TimeOfDay.h"
 
 #include <array>
@@ -18,8 +19,8 @@ constexpr std::string_view kUnknownName = " UNKNOWN      \n";
 
 constexpr int kFrameBytesPerLine = 32;
 constexpr int kDspWriteBytesPerLine = 4;
-constexpr uint8_t kBootloaderEntryOpcode = 12;
-constexpr size_t kPayloadStart = 4;
+// Header bytes first, then the opcode, then the request's arguments.
+constexpr size_t kOpcodeAt = 4;
 
 void Append(std::string& out, const char* format, auto... values)
 {
@@ -102,12 +103,12 @@ void ProtocolLog::SetConnectTime(int32_t millisecondsSinceMidnight)
 
 void ProtocolLog::LogCommand(uint8_t header, const uint8_t* frame, size_t count)
 {
-    WriteFrameRecord(FrameKind::Request, header, count > 4 ? frame[4] : 0xFF, frame, count);
+    WriteFrameRecord(FrameKind::Request, header, count > kOpcodeAt ? frame[kOpcodeAt] : 0xFF, frame, count);
 }
 
 void ProtocolLog::LogAnswer(uint8_t header, const uint8_t* frame, size_t count)
 {
-    WriteFrameRecord(FrameKind::Answer, header, frame[4], frame, count);
+    WriteFrameRecord(FrameKind::Answer, header, frame[kOpcodeAt], frame, count);
 }
 
 void ProtocolLog::WriteFrameRecord(FrameKind kind, uint8_t header, uint8_t opcode, const uint8_t* bytes,
@@ -128,9 +129,9 @@ void ProtocolLog::WriteFrameRecord(FrameKind kind, uint8_t header, uint8_t opcod
     record += "    ";
     // The bootloader entry carries the bootloader key (request and echo, and the
     // sum that would give it away): those bytes are never written.
-    const bool secret = opcode == kBootloaderEntryOpcode;
+    const bool secret = opcode == uint8_t(LinkOpcode::EnterBootloader);
     for (size_t i = 0; i < count; ++i) {
-        if (secret && i > kPayloadStart)
+        if (secret && i > kOpcodeAt)
             record += " **,";
         else
             Append(record, " %02X,", unsigned(bytes[i]));

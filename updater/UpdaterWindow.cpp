@@ -1,6 +1,7 @@
 #include "updater/UpdaterWindow.h"
 
 #include "devicelink/FirmwareUpdate.h"
+#include "devicelink/FirmwareUpdateWindowSteps.h"
 #include "devicelink/UpdaterPicture.h"
 #include "platform/vcl/Application.h"
 
@@ -15,16 +16,6 @@ constexpr int kProgressBarMaximum = 14336;
 QString Text(std::string_view text)
 {
     return QString::fromLatin1(text.data(), qsizetype(text.size()));
-}
-
-devicelink::GestureButton GestureButtonOf(vcl::TMouseButton button)
-{
-    switch (button) {
-    case vcl::mbLeft: return devicelink::GestureButton::Left;
-    case vcl::mbRight: return devicelink::GestureButton::Right;
-    case vcl::mbMiddle: return devicelink::GestureButton::Middle;
-    }
-    return devicelink::GestureButton::Left;
 }
 
 } // namespace
@@ -42,19 +33,10 @@ public:
     void LinkMarkedConnected() override {}
     std::optional<std::string> ChooseHexFile(std::string_view filter) override
     {
-        form_.OpenDialog1.SetFilter(Text(filter));
-        form_.OpenDialog1.SetFilterIndex(1);
-        if (!form_.OpenDialog1.Execute())
-            return std::nullopt;
-        return form_.OpenDialog1.FileName().toStdString();
+        return devicelink::ChooseHexFileIn(form_.OpenDialog1, filter);
     }
     void HexFileChosen() override { form_.Button2->SetEnabled(false); }
-    void SetFlashProgress(int position) override
-    {
-        // Painted at once: the flashing holds the GUI thread.
-        form_.ProgressBar1->SetPosition(position);
-        form_.ProgressBar1->repaint();
-    }
+    void SetFlashProgress(int position) override { devicelink::PaintFlashProgress(*form_.ProgressBar1, position); }
     void ShowFlashFailure(std::string_view text, std::string_view caption) override
     {
         form_.ShowOkBox(text, caption);
@@ -193,7 +175,7 @@ void TForm1::Timer3Timer(vcl::TObject*)
 
 void TForm1::FormMouseDown(vcl::TObject*, vcl::TMouseButton Button, vcl::TShiftState, int, int)
 {
-    if (!gesture_.Press(GestureButtonOf(Button)))
+    if (!gesture_.Press(devicelink::GestureButtonOf(Button)))
         return;
     Timer3.SetEnabled(false);
     Button3->Hide();

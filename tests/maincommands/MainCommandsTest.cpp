@@ -169,7 +169,8 @@ TEST_F(MainCommandsTest, StoreWhileASlotLoadIsStillTransferringStoresNothing)
     dialogs.ExpectFileDialog(vcl::FileDialogKind::Open, kSettingFilter, InDir("a.vqp"));
     Panel().LoadMemorySlotFile(Panel().MemorySlotButtons[0]);
     ASSERT_TRUE(program->Session().Transfer().TransferPending());
-    Processor().ClearFrameLog();
+    // The worker is still sending the slot: the model is touched only under the port's lock.
+    backend->WithModel([](sim::ProcessorModel& model) { model.ClearFrameLog(); });
     const size_t fill = program->Session().Transfer().FillLevel();
     dialogs.ExpectBox(kWaitText, "Info", vcl::MB_OK, vcl::IDOK);
     Panel().StoreSettingToDevice();
