@@ -128,8 +128,12 @@ void ProtocolLog::WriteFrameRecord(FrameKind kind, uint8_t header, uint8_t opcod
     record += OpcodeLogName(opcode);
     record += "    ";
     // The bootloader entry carries the bootloader key (request and echo, and the
-    // sum that would give it away): those bytes are never written.
-    const bool secret = opcode == uint8_t(LinkOpcode::EnterBootloader);
+    // sum that would give it away): those bytes are never written, also not of an
+    // answer to it whose opcode byte came damaged.
+    constexpr uint8_t kEntry = uint8_t(LinkOpcode::EnterBootloader);
+    const bool secret = opcode == kEntry || (kind == FrameKind::Answer && lastRequestOpcode_ == kEntry);
+    if (kind == FrameKind::Request)
+        lastRequestOpcode_ = opcode;
     for (size_t i = 0; i < count; ++i) {
         if (secret && i > kOpcodeAt)
             record += " **,";

@@ -82,6 +82,7 @@ private:
     std::FILE* debug_ = nullptr;
     std::FILE* dspWrites_ = nullptr;
     int32_t connectTime_ = 0;
+    uint8_t lastRequestOpcode_ = 0xFF; // the answer that follows belongs to it
 };
 
 } // namespace devicelink

@@ -300,3 +300,21 @@ TEST_F(ProtocolLogFiles, LineBreaksAreSingleLineFeeds)
 }
 
 } // namespace
+
+// The bootloader entry's key is never written: not of the request, not of its answer,
+// also when the answer's opcode byte came damaged; the next request is written whole.
+TEST_F(ProtocolLogFiles, TheBootloaderKeyIsNeverWritten)
+{
+    const std::vector<uint8_t> entry = ByteList({0x42, 0x06, 0xF9, 0x01, 0x0C, 0xB0, 0x07, 0x1D, 0xE5, 0x77});
+    const std::vector<uint8_t> damaged = ByteList({0x43, 0x06, 0x06, 0x01, 0x0D, 0xB0, 0x07, 0x1D, 0xE5, 0x77});
+    const std::vector<uint8_t> next = ByteList({0x42, 0x02, 0xFD, 0x01, 0x05, 0xA6});
+    LogRequest(log, entry);
+    log.LogAnswer(0x01, damaged.data(), damaged.size());
+    LogRequest(log, next);
+    const std::string text = Debug();
+    EXPECT_EQ(text.find("B0"), std::string::npos) << text;
+    EXPECT_EQ(text.find("E5"), std::string::npos) << text;
+    EXPECT_NE(text.find(" 0C, **, **, **, **, **,"), std::string::npos) << text;
+    EXPECT_NE(text.find(" 0D, **, **, **, **, **,"), std::string::npos) << "the answer to the entry\n" << text;
+    EXPECT_NE(text.find(" 42, 02, FD, 01, 05, A6,"), std::string::npos) << "the next request\n" << text;
+}
