@@ -37,7 +37,7 @@ public:
 
 // Nobody to ask (before the window is attached, after it has gone): every question
 // gets the cautious answer, nothing is shown, GUI-thread tasks run at once.
-class NullConnectUi final : public ConnectUi {
+class NullConnectUi final : public SilentTransferDisplay<ConnectUi> {
 public:
     BoxAnswer MessageBox(std::string_view, std::string_view, BoxButtons buttons) override
     {
@@ -49,14 +49,6 @@ public:
     bool AskOnGuiThread(std::string_view, std::string_view) override { return false; }
     void RunOnGuiThread(std::function<void()> task) override { task(); }
     void StartStopTimer() override {}
-    void ShowTransferWindow() override {}
-    void SetTransferBarMaximum(int) override {}
-    void SetTransferBarPosition(int) override {}
-    void RemoveBorderIcons() override {}
-    void HideTransferWindow() override {}
-    void ShowMessage(std::string_view, std::string_view) override {}
-    void ShowSystemMessage(std::string_view, std::string_view) override {}
-    void ProcessPendingMessages() override {}
     void PostToGuiThread(std::function<void()>) override {}
 };
 

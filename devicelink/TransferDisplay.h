@@ -37,4 +37,20 @@ public:
     virtual void PostToGuiThread(std::function<void()> task) = 0;
 };
 
+// The display of a program part with no window attached (and of benchmarks): it shows
+// nothing and asks nobody. Built over TransferDisplay or an interface derived from it;
+// what becomes of posted tasks is left to the user.
+template <class Display = TransferDisplay>
+class SilentTransferDisplay : public Display {
+public:
+    void ShowTransferWindow() override {}
+    void SetTransferBarMaximum(int) override {}
+    void SetTransferBarPosition(int) override {}
+    void RemoveBorderIcons() override {}
+    void HideTransferWindow() override {}
+    void ShowMessage(std::string_view, std::string_view) override {}
+    void ShowSystemMessage(std::string_view, std::string_view) override {}
+    void ProcessPendingMessages() override {}
+};
+
 } // namespace devicelink

@@ -29,19 +29,11 @@ devicelink::TransferOptions UpdaterRing()
 } // namespace
 
 // Nobody to ask (no window attached): OK boxes vanish, the dialog is cancelled.
-class UpdateSession::NullUi final : public UpdaterUi {
+class UpdateSession::NullUi final : public devicelink::SilentTransferDisplay<UpdaterUi> {
 public:
     void ShowOkBox(std::string_view, std::string_view) override {}
     std::optional<std::string> ChooseProgramFile(std::string_view) override { return std::nullopt; }
     void EndProgram() override {}
-    void ShowTransferWindow() override {}
-    void SetTransferBarMaximum(int) override {}
-    void SetTransferBarPosition(int) override {}
-    void RemoveBorderIcons() override {}
-    void HideTransferWindow() override {}
-    void ShowMessage(std::string_view, std::string_view) override {}
-    void ShowSystemMessage(std::string_view, std::string_view) override {}
-    void ProcessPendingMessages() override {}
     void PostToGuiThread(std::function<void()>) override {}
 };
 

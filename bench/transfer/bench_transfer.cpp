@@ -18,16 +18,8 @@
 
 namespace {
 
-class QuietDisplay final : public devicelink::TransferDisplay {
+class QuietDisplay final : public devicelink::SilentTransferDisplay<> {
 public:
-    void ShowTransferWindow() override {}
-    void SetTransferBarMaximum(int) override {}
-    void SetTransferBarPosition(int) override {}
-    void RemoveBorderIcons() override {}
-    void HideTransferWindow() override {}
-    void ShowMessage(std::string_view, std::string_view) override {}
-    void ShowSystemMessage(std::string_view, std::string_view) override {}
-    void ProcessPendingMessages() override {}
     void PostToGuiThread(std::function<void()> task) override { task(); }
 };
 
