@@ -123,16 +123,7 @@ public:
                 return FT_INVALID_PARAMETER;
             Pump(now);
             const uint64_t deadline = now + uint64_t(readTimeoutMs_) * 1000;
-            while (received_.size() < count) {
-                const uint64_t current = backend_.clock_.NowMicros();
-                const auto next = Model().NextEventMicros();
-                const uint64_t until = next && *next <= deadline ? std::max(*next, current) : deadline;
-                if (until > current)
-                    backend_.clock_.Advance(until - current);
-                Pump(backend_.clock_.NowMicros());
-                if (until >= deadline)
-                    break;
-            }
+            RunLineWhile(deadline, [&] { return received_.size() < count; });
             const size_t taken = std::min<size_t>(count, received_.size());
             std::copy_n(received_.begin(), taken, static_cast<uint8_t*>(buffer));
             received_.erase(received_.begin(), received_.begin() + std::ptrdiff_t(taken));
@@ -152,22 +143,29 @@ public:
         return Guarded([&](uint64_t now) {
             Pump(now);
             const uint64_t deadline = now + timeoutMicros;
-            while (received_.size() < count || BurstGoesOn()) {
-                const uint64_t current = backend_.clock_.NowMicros();
-                const auto next = Model().NextEventMicros();
-                const uint64_t until = next && *next <= deadline ? std::max(*next, current) : deadline;
-                if (until > current)
-                    backend_.clock_.Advance(until - current);
-                Pump(backend_.clock_.NowMicros());
-                if (until >= deadline)
-                    break;
-            }
+            RunLineWhile(deadline, [&] { return received_.size() < count || BurstGoesOn(); });
             *rxBytes = uint32_t(received_.size());
             return FT_OK;
         });
     }
 
 private:
+    // Moves the virtual clock from one event of the line to the next while `waiting`
+    // holds, at the latest to `deadline`.
+    template <class Waiting> void RunLineWhile(uint64_t deadline, Waiting waiting)
+    {
+        while (waiting()) {
+            const uint64_t current = backend_.clock_.NowMicros();
+            const auto next = Model().NextEventMicros();
+            const uint64_t until = next && *next <= deadline ? std::max(*next, current) : deadline;
+            if (until > current)
+                backend_.clock_.Advance(until - current);
+            Pump(backend_.clock_.NowMicros());
+            if (until >= deadline)
+                break;
+        }
+    }
+
     ProcessorModel& Model() { return backend_.model_; }
 
     // Brings the line up to `now` and moves what has arrived into the receive queue.
