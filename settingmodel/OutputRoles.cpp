@@ -61,6 +61,11 @@ const OutputRoleDefault& RowOf(int32_t role)
 
 } // namespace
 
+int32_t HighestOutputRole(const SettingModel& model)
+{
+    return HighestRole(OutputRoleLayout(model));
+}
+
 void ApplyOutputRoleDefaults(SettingModel& model, int channel, int32_t role)
 {
     const OutputRoleDefault& row = RowOf(role);

@@ -69,6 +69,8 @@ bool IsSubwooferRole(int32_t role);
 // The layout of the role buttons (an OutputRoleLayoutKind): GetDeviceFamily(3),
 // where "PELTA.VQ1" counts as kSpeakerRoleLayout.
 int OutputRoleLayout(const SettingModel& model);
+// The last output role the model's layout offers.
+int32_t HighestOutputRole(const SettingModel& model);
 
 // Applies row role of the table to a channel: Hz flags, subwoofer flag, both
 // crossover frequencies (Hz on a subwoofer channel, else indices of the

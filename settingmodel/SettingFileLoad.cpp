@@ -2,6 +2,7 @@
 
 #include "settingmodel/EqualiserTables.h"
 #include "settingmodel/OutputRoles.h"
+#include "settingmodel/SettingRanges.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -194,6 +195,7 @@ SettingFileLoadOutcome LoadSettingFileBytes(const SettingFileTarget& target, con
         ConvertOlderForm(target); // the configuration keeps its values
     }
     FinishLoad(target, contents.crossoverResolution);
+    SanitizeLoadedSetting(target.model, target.delayLimit ? target.delayLimit() : -1);
     outcome.result = SettingFileLoadResult::Loaded;
     outcome.form = contents.form;
     return outcome;

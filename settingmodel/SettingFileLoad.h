@@ -27,6 +27,9 @@ struct SettingFileTarget {
     // The device link's "stored setting loaded" flag: while it is set, applying
     // the output roles keeps the loaded crossovers. Empty: not set.
     std::function<bool()> isStoredSettingLoaded;
+    // The delay slider's maximum in samples, which the device's model sets.
+    // Empty: delays are only kept from going negative.
+    std::function<int32_t()> delayLimit{};
 };
 
 enum class SettingFileLoadResult {
@@ -62,7 +65,8 @@ SettingFileSaveOutcome SaveSettingFile(const SettingFileTarget& target, const st
                                        const FileWriteCalls& calls = SystemFileWriteCalls());
 
 // Reads a file of either form into the model and the configuration, with the
-// conversions and defaults of the form; sends nothing. A file that is missing,
+// conversions and defaults of the form, and brings every field inside the
+// ranges the panels offer (SanitizeLoadedSetting); sends nothing. A file that is missing,
 // unreadable, of another kind or shorter than its form changes nothing.
 SettingFileLoadOutcome LoadSettingFile(const SettingFileTarget& target, const std::filesystem::path& path);
 

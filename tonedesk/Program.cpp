@@ -174,7 +174,8 @@ void Program::ShowLoadedSetting()
 
 settingmodel::SettingFileTarget Program::SettingTarget()
 {
-    return {model_, session_.Description(), configuration_, [this] { return session_.IsStoredSettingLoaded(); }};
+    return {model_, session_.Description(), configuration_, [this] { return session_.IsStoredSettingLoaded(); },
+            [this] { return int32_t(session_.GetDeviceRangeLimit()); }};
 }
 
 void Program::Run()

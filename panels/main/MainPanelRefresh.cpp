@@ -8,8 +8,11 @@
 #include "panels/main/MainPanelLayout.h"
 #include "panels/main/ResponseCurveDrawing.h"
 #include "settingmodel/SettingModel.h"
+#include "settingmodel/SettingRanges.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 namespace panels {
 
@@ -22,8 +25,8 @@ constexpr int kBandsOnFamily0 = 14;  // last band of a channel without a second 
 constexpr int kBandsOnSubwoofer = 11;
 
 // Crossover frequency limits by −slope while the frequency is a scale index.
-constexpr std::array<int, 9> kHighPassLimit = {60, 60, 58, 53, 54, 49, 50, 46, 47}; // "Tschebyc."
-constexpr std::array<int, 9> kLowPassLimit = {60, 60, 58, 57, 56, 55, 54, 53, 52};  // "Bessel"
+constexpr const std::array<int, 9>& kHighPassLimit = settingmodel::kTschebyscheffHighpassLimit;
+constexpr const std::array<int, 9>& kLowPassLimit = settingmodel::kBesselLowpassLimit;
 
 constexpr int kTypeTschebyc = 3;
 constexpr int kTypeBessel = 2;
@@ -46,6 +49,16 @@ QString TypeName(int type)
 QString Format(const char* format, double value)
 {
     return QString::asprintf(format, double(float(value)));
+}
+
+// A value cut to a whole number, in a width no stored value can overflow; a
+// value beyond every integer shows its sign's end.
+QString WholeNumberText(double value)
+{
+    if (std::isnan(value))
+        return QStringLiteral("0");
+    constexpr double kEnd = 9.0e18;
+    return QString::number(qint64(std::clamp(std::trunc(value), -kEnd, kEnd)));
 }
 
 } // namespace
@@ -335,14 +348,14 @@ void TForm2::ShowCrossoverRow(const std::array<int, 4>& sliders, const std::arra
     if (!name.isEmpty())
         SetReadout(readouts[1], name);
     const double hz = stored.hz == 1 ? double(stored.frequency) : Model().CrossoverIndexToHz(stored.frequency);
-    SetReadout(readouts[0], QString::number(int(hz)));
+    SetReadout(readouts[0], WholeNumberText(hz));
     if (stored.type == kTypeSelfDefine) {
         SetReadout(readouts[3], Format("%.1f", double(stored.q) / 10.0));
         SetReadout(readouts[2], QStringLiteral("-12"));
         Kit.SetSliderValue(sliders[3], stored.q);
     } else {
         SetReadout(readouts[3], QString());
-        SetReadout(readouts[2], QString::number(stored.slope * stored.extra));
+        SetReadout(readouts[2], QString::number(int64_t(stored.slope) * stored.extra));
         Kit.SetSliderValue(sliders[3], 5);
     }
     Kit.SetSliderValue(sliders[0], stored.frequency);

@@ -176,8 +176,14 @@ TEST(SettingFileRoundTrip, RandomModelsSavedAndLoadedGiveTheSameModel)
     };
     for (int iteration = 0; iteration < 1500; ++iteration) {
         const bool throughFile = iteration % 50 == 0;
+        // Random values over each field's whole type, settled by a first load: values
+        // the panels do not offer are brought inside, and a loaded setting then
+        // saves and loads unchanged.
+        FileFixture raw(samples[iteration % 4], "ORVL.VQ1");
+        Randomise(raw.model->MutableFields(), raw.configuration, rng);
+        raw.model->MutableFields().eqQ[0] = std::max<uint8_t>(1, raw.model->Fields().eqQ[0]);
         FileFixture source(samples[iteration % 4], "ORVL.VQ1");
-        Randomise(source.model->MutableFields(), source.configuration, rng);
+        ASSERT_TRUE(saveAndLoad(raw, source, false)) << iteration;
         // A file whose first equaliser Q is 0 predates the Qs: its first load
         // converts it (SettingFileLoadTest), and the converted roles leave the
         // parametric Hz flags as they were, which a second load then derives

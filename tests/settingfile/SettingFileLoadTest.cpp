@@ -4,6 +4,7 @@
 #include "SettingFileTestSupport.h"
 
 #include "settingmodel/OutputRoles.h"
+#include "settingmodel/SettingRanges.h"
 
 #include <gtest/gtest.h>
 
@@ -88,16 +89,33 @@ TEST(SettingFileIndependentWriter, OurWriterGivesThePythonWritersBytesAndReadsTh
     SetPattern(f, c);
     EXPECT_EQ(EncodeSettingFile(f, c, 3), pattern);
 
+    // Every field where the Python writer put it: decoded as written.
+    const DecodedSettingFile decoded = DecodeSettingFile(pattern.data(), pattern.size(), SettingFields{});
+    ASSERT_TRUE(decoded.Ok());
+    EXPECT_TRUE(decoded.contents.fields == f) << "decoded other values than were written";
+    EXPECT_EQ(decoded.contents.crossoverResolution, 3);
+
+    // Loaded, the pattern's values outside what the panels offer are brought inside;
+    // the rest, the configuration and N read back as written.
     FileFixture fx(TestFields());
     ASSERT_TRUE(LoadSettingFile(fx.Target(), FixturePath("pattern-current.vqp")).Loaded());
-    EXPECT_EQ(fx.model->Fields().eqGain, f.eqGain);
-    EXPECT_EQ(fx.model->Fields().routing, f.routing);
     EXPECT_EQ(fx.model->Fields().reservedBlock, f.reservedBlock);
+    EXPECT_EQ(fx.model->Fields().reservedTriple, f.reservedTriple);
     EXPECT_EQ(fx.configuration, c);
     EXPECT_EQ(fx.description.GetCrossoverResolution(), 3);
-    EXPECT_EQ(EncodeSettingFile(fx.model->Fields(), fx.configuration, 3),
-              EncodeSettingFile([&] { SettingFields g = f; g.linkMask = 1; return g; }(), c, 3))
-        << "read back as written, but for the link mask a load sets to 1";
+    FileFixture expected(TestFields());
+    expected.description.ApplySettingFileCrossoverResolution(3);
+    const SettingFields& loaded = fx.model->Fields();
+    SettingFields& e = expected.model->MutableFields();
+    e = f;
+    e.linkMask = 1;
+    e.subwoofer = loaded.subwoofer; // from the roles, as the load derives them
+    e.highpass.hz = loaded.highpass.hz;
+    e.lowpass.hz = loaded.lowpass.hz;
+    e.parametric.hz = loaded.parametric.hz;
+    SanitizeLoadedSetting(*expected.model, -1);
+    EXPECT_EQ(EncodeSettingFile(loaded, fx.configuration, 3), EncodeSettingFile(expected.model->Fields(), c, 3))
+        << "read back as written and clamped, but for the link mask a load sets to 1";
 }
 
 TEST(OlderSettingFile, ThreeStepFileIsConvertedFieldByField)
@@ -133,21 +151,24 @@ TEST(OlderSettingFile, ThreeStepFileIsConvertedFieldByField)
         EXPECT_EQ(fx.model->GetHighpassQ(c), 7);
         EXPECT_EQ(fx.model->GetHighpassType(c), 2);
         EXPECT_EQ(fx.model->GetHighpassBypass(c), 0);
-        EXPECT_EQ(fx.model->GetHighpassExtra(c), 12);
-        EXPECT_EQ(fx.model->GetLowpassSlope(c), -4);
+        // The file's steps do not match its types: the load takes the types' own (6 dB
+        // for "Bessel", 12 for "Linkwitz", whose deepest slope is 3 steps).
+        EXPECT_EQ(fx.model->GetHighpassExtra(c), 6);
+        EXPECT_EQ(fx.model->GetLowpassSlope(c), -3);
         EXPECT_EQ(fx.model->GetLowpassFrequency(c), 80);
         EXPECT_EQ(fx.model->GetLowpassQ(c), 10);
         EXPECT_EQ(fx.model->GetLowpassType(c), 4);
         EXPECT_EQ(fx.model->GetLowpassBypass(c), 1);
-        EXPECT_EQ(fx.model->GetLowpassExtra(c), 24);
+        EXPECT_EQ(fx.model->GetLowpassExtra(c), 12);
         EXPECT_EQ(fx.model->GetParametricGain(c), -6);
         EXPECT_EQ(fx.model->GetParametricFrequency(c), 120);
         EXPECT_EQ(fx.model->GetParametricQ(c), 20);
         EXPECT_EQ(fx.model->GetParametricBypass(c), 0);
     }
     EXPECT_EQ(fx.model->GetDelay(8), 7);
-    EXPECT_EQ(f.eqGain[std::size_t(EqElement(3, 8))], 9);
-    EXPECT_EQ(f.eqGain[std::size_t(EqElement(3, 3))], 9) << "channels below 5 keep theirs";
+    // The file's 9 dB is above the band sliders' +6 dB: it loads as +6.
+    EXPECT_EQ(f.eqGain[std::size_t(EqElement(3, 8))], 6);
+    EXPECT_EQ(f.eqGain[std::size_t(EqElement(3, 3))], 6) << "channels below 5 keep theirs";
     EXPECT_EQ(Roles(*fx.model), (std::vector<int32_t>{1, 5, 12, 16, 24, 24, 24, 24, 3}));
     // The older form knew the subwoofer roles 21 and 22 only: role 24 is an ordinary channel.
     for (int c = 0; c < 9; ++c) {

@@ -1,0 +1,78 @@
+#pragma once
+// The values the panels offer for every stored field, and the step that brings
+// a loaded setting inside them. A setting file, a memory slot's file and the
+// image read back from the processor are untrusted: any 32-bit value can stand
+// in any field. After SanitizeLoadedSetting every table index lies inside its
+// table, every readout shows a value its slider can take, and the processor
+// gets the words of those values.
+#include "settingmodel/CrossoverDesign.h"
+#include "settingmodel/CrossoverTables.h"
+#include "settingmodel/SettingModel.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+
+namespace settingmodel {
+
+struct ValueRange {
+    int32_t lowest;
+    int32_t highest;
+
+    constexpr int32_t Clamp(int64_t value) const { return int32_t(std::clamp<int64_t>(value, lowest, highest)); }
+    constexpr bool Holds(int64_t value) const { return value >= lowest && value <= highest; }
+};
+
+// The master-volume slider reaches from +5 dB (top) to −60 dB (bottom).
+inline constexpr ValueRange kChannelGainRange{-60, 5};
+// A band slider's 22 positions are 6 − gain: +6 dB at the top, −15 dB at the bottom.
+inline constexpr ValueRange kEqBandGainRange{-15, 6};
+// The parametric filter only cuts: 0 dB at the top, −25 dB at the bottom.
+inline constexpr ValueRange kParametricGainRange{-25, 0};
+// Qs in tenths: the crossover's "Self define" Q, the parametric and band Qs.
+inline constexpr ValueRange kCrossoverQRange{5, 20};
+inline constexpr ValueRange kParametricQRange{5, 150};
+inline constexpr int32_t kHighestEqQ = 150;
+// Frequencies of a channel that keeps them in Hz (a subwoofer channel).
+inline constexpr ValueRange kHighpassHzRange{20, 100};
+inline constexpr ValueRange kLowpassHzRange{20, 300};
+inline constexpr ValueRange kParametricHzRange{20, 200};
+// The type slider offers 1 to 5; no panel stores the "off" type 0.
+inline constexpr ValueRange kCrossoverTypeRange{kButterworth, kSelfDefine};
+// Stored 0 or 1: mute, bypass, delay mode (anything else counts as "Distance").
+inline constexpr ValueRange kFlagRange{0, 1};
+// Master-volume source: none, the volume knob, a tracked analog signal.
+inline constexpr ValueRange kMasterVolumeSourceRange{0, 2};
+// Input role words name InputRoleNames[0..22]; 0 is "not used".
+inline constexpr int32_t kInputRoleValues = 23;
+inline constexpr int32_t kNotUsedInputRole = 0;
+
+// The highest crossover frequency index by −slope (0 to 8) while the frequency
+// is an index: "Tschebyc." high pass and "Bessel" low pass.
+inline constexpr std::array<int, 9> kTschebyscheffHighpassLimit = {60, 60, 58, 53, 54, 49, 50, 46, 47};
+inline constexpr std::array<int, 9> kBesselLowpassLimit = {60, 60, 58, 57, 56, 55, 54, 53, 52};
+// A frequency slider on the crossover scale runs from 0 to resolution × 60.
+constexpr int32_t CrossoverScaleMaximum(int32_t resolution) { return resolution * 60; }
+
+// The slope slider's maximum (−slope) for a crossover type: types 1-3 step 6 dB
+// and reach 7 with a third stage (5 without), "Linkwitz" steps 12 dB and reaches
+// 3 (2), "Self define" is fixed at 2. Other types: -1 (the slider keeps its own).
+int CrossoverSlopeMaximum(int32_t type, bool thirdStage);
+// The dB per slope step the slope readout multiplies by: 6, 12, or 0 for
+// "Self define"; -1 for other types.
+int CrossoverSlopeStep(int32_t type);
+// Whether the model's crossovers of that side have a third stage to use: its
+// address in the description, and not on "PELTA.VQ1".
+bool HasThirdCrossoverStage(const SettingModel& model, CrossoverSide side);
+// The highest stored frequency the frequency slider offers on that side.
+int32_t CrossoverFrequencyMaximum(CrossoverSide side, int32_t type, int32_t slope, bool hz, int32_t resolution);
+// The highest equaliser frequency index the fine frequency slider offers.
+int32_t EqFrequencyIndexMaximum(int generation);
+
+// Brings every field of a loaded setting inside what the model and the panels
+// offer; a value outside goes to the nearest allowed one, a role or routing
+// source outside its table to "not used". delayLimit: the delay slider's
+// maximum in samples (below 0: only negative delays are raised to 0). Sends nothing.
+void SanitizeLoadedSetting(SettingModel& model, int32_t delayLimit);
+
+} // namespace settingmodel
