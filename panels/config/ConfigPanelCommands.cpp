@@ -2,9 +2,11 @@
 // repeated (reset, save, SD card, store, memory slots, analyzer, device configuration),
 // the two volume toggles and the about box.
 #include "panels/config/ConfigPanel.h"
+#include "panels/SettingFileRefusal.h"
 
 #include "platform/vcl/Application.h"
 #include "settingmodel/SettingFile.h"
+#include "settingmodel/SettingFileLoad.h"
 
 #include <filesystem>
 
@@ -87,7 +89,8 @@ void TForm7::SelectMemorySlot(int index)
         return;
     // IsTransferBusy tells the user to wait.
     const settingmodel::SettingFileTarget target{*model_, session_->Description(), *configuration_,
-                                                 [this] { return session_->IsStoredSettingLoaded(); }};
+                                                 [this] { return session_->IsStoredSettingLoaded(); },
+                                                 [this] { return int32_t(session_->GetDeviceRangeLimit()); }};
     if (session_->Transfer().IsTransferBusy() || !slots_->LoadMemorySlot(slot, target).Loaded()) {
         hooks_.SetSelectedSlot(-1);
         Kit.SetButtonState(index, 0);
@@ -115,6 +118,12 @@ void TForm7::LoadMemorySlotFile(int index)
     if (!OpenDialog1.Execute())
         return;
     const std::string path = OpenDialog1.FileName().toStdString();
+    // A chosen file that is no setting file changes nothing, not even the slot's name.
+    const settingmodel::CheckedSettingFile checked = settingmodel::ReadSettingFile(path);
+    if (!checked.outcome.Loaded()) {
+        TellSettingFileNotLoaded(checked.outcome);
+        return;
+    }
     slots_->SetSlotFile(slot, path);
     SetConfigButtonCaption(index, QString::fromStdString(std::filesystem::path(path).filename().string()));
     SelectMemorySlot(index);

@@ -1,6 +1,7 @@
 // The two memory-slot buttons: a left click loads the slot's setting file and sends
 // it, a right click chooses the slot's file first. The selected slot's button is lit.
 #include "devicelink/DeviceLinkSession.h"
+#include "panels/SettingFileRefusal.h"
 #include "panels/main/MainPanel.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/Types.h"
@@ -17,13 +18,6 @@ namespace {
 QString NamePart(const std::string& path)
 {
     return QString::fromStdString(std::filesystem::path(path).filename().string());
-}
-
-void TellNotLoaded(const settingmodel::SettingFileLoadOutcome& outcome)
-{
-    vcl::Application().MessageBox(
-        QStringLiteral("This file can not be loaded:\n") + QString::fromStdString(outcome.problem),
-        QStringLiteral("Info"), vcl::MB_OK);
 }
 
 } // namespace
@@ -57,7 +51,7 @@ void TForm2::SelectMemorySlot(int button)
         // A missing file goes unsaid; a file that is there but no setting file is
         // told, as nothing of it was sent.
         if (loaded.result != settingmodel::SettingFileLoadResult::NotFound)
-            TellNotLoaded(loaded);
+            TellSettingFileNotLoaded(loaded);
         return;
     }
     SuppressNextActivationRefresh();
@@ -85,7 +79,7 @@ void TForm2::LoadMemorySlotFile(int button)
     // A chosen file that is no setting file changes nothing, not even the slot's name.
     const settingmodel::CheckedSettingFile checked = settingmodel::ReadSettingFile(path);
     if (!checked.outcome.Loaded()) {
-        TellNotLoaded(checked.outcome);
+        TellSettingFileNotLoaded(checked.outcome);
         return;
     }
     const int slot = SlotOfButton(button);
