@@ -109,6 +109,36 @@ std::array<DspWord, 3> EnvelopeWords(int timeConstantDbPerS, int holdMs, int dec
             EncodeInteger(decayDbPerS * kEnvelopeDecayScale)};
 }
 
+namespace {
+
+double EnvelopeScale(EnvelopeField field)
+{
+    switch (field) {
+    case EnvelopeField::TimeConstant: return kEnvelopeTimeConstantScale;
+    case EnvelopeField::Hold: return kEnvelopeHoldScale;
+    case EnvelopeField::Decay: return kEnvelopeDecayScale;
+    }
+    return 1.0;
+}
+
+} // namespace
+
+int HighestEnvelopeValue(EnvelopeField field)
+{
+    // The words are the truncated products: the largest value whose product
+    // still truncates to at most 2^31 − 1.
+    const double top = double(std::numeric_limits<std::int32_t>::max());
+    auto highest = static_cast<int64_t>(std::floor(top / EnvelopeScale(field)));
+    while (highest > 0 && std::trunc(double(highest) * EnvelopeScale(field)) > top)
+        --highest;
+    return static_cast<int>(std::min<int64_t>(highest, std::numeric_limits<int>::max()));
+}
+
+bool FitsEnvelopeWord(EnvelopeField field, int64_t value)
+{
+    return value >= 0 && value <= HighestEnvelopeValue(field);
+}
+
 std::vector<std::uint8_t> SelectorBytes(int index, int count)
 {
     count = std::clamp(count, 0, kMaxSelectorWords);

@@ -64,6 +64,14 @@ DspWord MixFactorWord(int count);
 // processor units, as three integer words.
 std::array<DspWord, 3> EnvelopeWords(int timeConstantDbPerS, int holdMs, int decayDbPerS);
 
+// The envelope's fields, in the order of its words.
+enum class EnvelopeField { TimeConstant = 0, Hold = 1, Decay = 2 };
+// The largest value of a field whose scaled word the processor can take: the
+// words are counts, never negative, and the scaled value must stay inside 31 bits.
+int HighestEnvelopeValue(EnvelopeField field);
+// Whether the field's word carries the value unchanged (0 to HighestEnvelopeValue).
+bool FitsEnvelopeWord(EnvelopeField field, int64_t value);
+
 // A one-hot selector of count words (at most kMaxSelectorWords): 1.0 at index,
 // 0 elsewhere. An index outside [0, count) selects nothing (all words 0).
 std::vector<std::uint8_t> SelectorBytes(int index, int count);

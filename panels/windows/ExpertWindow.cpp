@@ -3,6 +3,7 @@
 #include "panels/windows/WindowFonts.h"
 #include "platform/vcl/Rtl.h"
 #include "settingmodel/DeviceConfigurationSenders.h"
+#include "settingmodel/DspWord.h"
 
 namespace panels {
 
@@ -44,6 +45,17 @@ public:
 private:
     const StoreModeSwitch& storeMode_;
 };
+
+// The field's whole number when its word carries it; any other text or value
+// gets the conversion error, and the envelope is not sent.
+int EnvelopeValue(const vcl::TEdit& edit, settingmodel::EnvelopeField field)
+{
+    const QString text = edit.Text();
+    const int value = vcl::StrToInt(text);
+    if (!settingmodel::FitsEnvelopeWord(field, value))
+        throw vcl::EConvertError(("'" + text + "' is not a valid integer value").toStdString());
+    return value;
+}
 
 } // namespace
 
@@ -102,9 +114,9 @@ void TForm3::SendEnvelopes()
         const EnvelopeFields& fields = envelopes_[n];
         // Converted decay first, as the command always did: a bad decay field stops
         // the group before its other fields are read.
-        const int decay = vcl::StrToInt(fields.decay->Text());
-        const int hold = vcl::StrToInt(fields.hold->Text());
-        const int timeConstant = vcl::StrToInt(fields.timeConstant->Text());
+        const int decay = EnvelopeValue(*fields.decay, settingmodel::EnvelopeField::Decay);
+        const int hold = EnvelopeValue(*fields.hold, settingmodel::EnvelopeField::Hold);
+        const int timeConstant = EnvelopeValue(*fields.timeConstant, settingmodel::EnvelopeField::TimeConstant);
         settingmodel::SendDetectorEnvelope(model_.Description(), model_.Sink(), int(n), timeConstant, hold, decay);
     }
 }

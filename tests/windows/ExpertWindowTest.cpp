@@ -14,6 +14,18 @@ using windowstest::ReceivedWrite;
 // The words of envelope 0, 1 and 2 with the fields' design values.
 const std::vector<std::array<int32_t, 3>> kDefaultEnvelopeWords = {{494, 96000, 14}, {494, 96000, 18}, {659, 28800, 29}};
 
+// In store mode each word goes to the EEPROM, four bytes per DSP word, in the same order.
+void ExpectProgrammed(const std::vector<ReceivedWrite>& sent, const std::vector<ReceivedWrite>& dspWrites)
+{
+    ASSERT_EQ(sent.size(), dspWrites.size()) << "the processor received:" << Describe(sent);
+    for (size_t i = 0; i < sent.size(); ++i) {
+        SCOPED_TRACE("write " + std::to_string(i));
+        EXPECT_TRUE(sent[i].toEeprom) << sent[i].ToString();
+        EXPECT_EQ(sent[i].words, dspWrites[i].words);
+        EXPECT_EQ(sent[i].address - sent[0].address, 4 * (dspWrites[i].address - dspWrites[0].address));
+    }
+}
+
 class ExpertWindowTest : public windowstest::WindowsTest {
 protected:
     // A model whose description has the detector envelopes.
@@ -52,8 +64,8 @@ TEST_F(ExpertWindowTest, SendQueuesTheThreeEnvelopesWithTheDesignValues)
     EXPECT_EQ(sent, EnvelopeWrites(kDefaultEnvelopeWords)) << "the processor received:" << Describe(sent);
 }
 
-// Typed numbers become words by the envelope scales, truncated; a product beyond 32 bits
-// is held at the largest word instead of wrapping round.
+// Typed numbers become words by the envelope scales, truncated, up to the largest
+// value whose word stays a count of 31 bits.
 TEST_F(ExpertWindowTest, SendConvertsTypedNumbersIntoWords)
 {
     const struct {
@@ -64,10 +76,10 @@ TEST_F(ExpertWindowTest, SendConvertsTypedNumbersIntoWords)
         {"ordinary values", "20", "1000", "5", {824, 48000, 9}},
         {"blanks before the number", "  7", " 10", " 1", {288, 480, 1}},
         {"zero", "0", "0", "0", {0, 0, 0}},
-        {"negative decay", "12", "2000", "-5", {494, 96000, -9}},
-        {"time constant beyond 32 bits", "99999999", "2000", "8", {INT32_MAX, 96000, 14}},
-        {"hold beyond 32 bits", "12", "2147483647", "8", {494, INT32_MAX, 14}},
-        {"negative hold beyond 32 bits", "12", "-2147483648", "8", {494, INT32_MIN, 14}},
+        {"explicit plus", "+12", "+2000", "+8", {494, 96000, 14}},
+        {"largest time constant", "52096329", "2000", "8", {2147483616, 96000, 14}},
+        {"largest hold", "12", "44739242", "8", {494, 2147483616, 14}},
+        {"largest decay", "12", "2000", "1179676800", {494, 96000, 2147483646}},
     };
     Open();
     for (const auto& c : cases) {
@@ -113,15 +125,45 @@ TEST_F(ExpertWindowTest, AFieldWithoutAWholeNumberStopsSendAtItsEnvelope)
     }
 }
 
-// In store mode each word goes to the EEPROM, four bytes per DSP word, in the same order.
-void ExpectProgrammed(const std::vector<ReceivedWrite>& sent, const std::vector<ReceivedWrite>& dspWrites)
+// A whole number that its word cannot carry (negative, or beyond 31 bits once scaled)
+// is refused like a letter, by Send and by Program: nothing of its envelope goes out,
+// and Program still ends store mode.
+TEST_F(ExpertWindowTest, AValueItsWordCannotCarryIsRefusedAndNothingOfItsEnvelopeIsSent)
 {
-    ASSERT_EQ(sent.size(), dspWrites.size()) << "the processor received:" << Describe(sent);
-    for (size_t i = 0; i < sent.size(); ++i) {
-        SCOPED_TRACE("write " + std::to_string(i));
-        EXPECT_TRUE(sent[i].toEeprom) << sent[i].ToString();
-        EXPECT_EQ(sent[i].words, dspWrites[i].words);
-        EXPECT_EQ(sent[i].address - sent[0].address, 4 * (dspWrites[i].address - dspWrites[0].address));
+    const struct {
+        const char* name;
+        vcl::TEdit* panels::TForm3::*field;
+        QString text;
+        size_t envelopesSent;
+    } cases[] = {
+        {"negative TC of AVG Env1", &panels::TForm3::Edit1, "-1", 0},
+        {"negative Hold of AVG Env1", &panels::TForm3::Edit2, "-2000", 0},
+        {"negative Decay of AVG Env2", &panels::TForm3::Edit6, "-5", 1},
+        {"TC one above the largest in AVG Env2", &panels::TForm3::Edit4, "52096330", 1},
+        {"TC far above the largest in AVG Env2", &panels::TForm3::Edit4, "99999999", 1},
+        {"Hold one above the largest in AVG Env3", &panels::TForm3::Edit8, "44739243", 2},
+        {"largest 32-bit Hold in AVG Env3", &panels::TForm3::Edit8, "2147483647", 2},
+        {"smallest 32-bit Decay in AVG Env3", &panels::TForm3::Edit9, "-2147483648", 2},
+        {"Decay one above the largest in AVG Env3", &panels::TForm3::Edit9, "1179676801", 2},
+        {"negative hex TC in AVG Env3", &panels::TForm3::Edit7, "-$10", 2},
+    };
+    for (const bool programmed : {false, true}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (programmed ? ", Program" : ", Send"));
+            Open();
+            (Window().*c.field)->SetText(c.text);
+            ExpectConversionError(c.text);
+            (programmed ? Window().Button2 : Window().Button1)->Click();
+            EXPECT_TRUE(dialogs.AllAnswered()) << "no conversion error was shown";
+            EXPECT_FALSE(program->Session().Transfer().IsStoreMode()) << "the link stayed in store mode";
+            const auto sent = TakeReceivedWrites();
+            const auto before = EnvelopeWrites({kDefaultEnvelopeWords.begin(),
+                                                kDefaultEnvelopeWords.begin() + std::ptrdiff_t(c.envelopesSent)});
+            if (programmed)
+                ExpectProgrammed(sent, before);
+            else
+                EXPECT_EQ(sent, before) << "the processor received:" << Describe(sent);
+        }
     }
 }
 
