@@ -116,7 +116,8 @@ bool DeviceLinkSession::CheckFirmwareVersion(std::string_view firmwareId)
         hooks_.DownloadProgram(0, model_.firmwareFileName);
     else
         DownloadProgram(0, model_.firmwareFileName);
-    if (identity_.StateByte() == 0)
+    // A failed, refused or cancelled download leaves no program to start.
+    if (SendsProgramStart(download_->LastRunEnd(), identity_.StateByte()))
         link_.SendControlRequest(1);
     return false;
 }

@@ -328,6 +328,12 @@ void TForm1::ShowMessage(std::string_view text, std::string_view caption)
     MessageBox(text, caption, BoxButtons::Ok);
 }
 
+bool TForm1::AskYesNo(std::string_view text, std::string_view caption)
+{
+    return vcl::Application().MessageBox(Text(text), Text(caption),
+                                         vcl::MB_YESNO | vcl::MB_ICONWARNING | vcl::MB_DEFBUTTON2) == vcl::IDYES;
+}
+
 void TForm1::ShowSystemMessage(std::string_view text, std::string_view caption)
 {
     MessageBox(text, caption, BoxButtons::Ok);

@@ -57,6 +57,7 @@ public:
     void RemoveBorderIcons() override;
     void HideTransferWindow() override;
     void ShowMessage(std::string_view text, std::string_view caption) override;
+    bool AskYesNo(std::string_view text, std::string_view caption) override;
     void ShowSystemMessage(std::string_view text, std::string_view caption) override;
     void ProcessPendingMessages() override;
     void PostToGuiThread(std::function<void()> task) override;

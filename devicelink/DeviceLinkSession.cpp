@@ -47,6 +47,10 @@ public:
     {
         session_.Ui().ShowSystemMessage(text, caption);
     }
+    bool AskYesNo(std::string_view text, std::string_view caption) override
+    {
+        return session_.Ui().AskYesNo(text, caption);
+    }
     void ProcessPendingMessages() override { session_.Ui().ProcessPendingMessages(); }
     void PostToGuiThread(std::function<void()> task) override { session_.Ui().PostToGuiThread(std::move(task)); }
 

@@ -65,6 +65,8 @@ DownloadLine ParseDownloadLine(const char* line, size_t count)
         } else if ((c == '/' && next == '*') || c == '\r') {
             break;
         } else {
+            if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'))
+                parsed.strayLetters = true;
             ++i;
         }
     }
@@ -98,9 +100,27 @@ DownloadTextCheck CheckDownloadText(const uint8_t* bytes, size_t count, uint32_t
         }
     }
     DownloadBlock current;
+    size_t lineNumber = 0;
+    bool anyBlockMark = false;
+    size_t firstDataLine = 0;
+    std::string firstDataText;
+    const auto lineText = [](const char* line, size_t n) {
+        const std::string text(line, n);
+        return text.substr(0, text.find('\r'));
+    };
     DownloadLineSplitter splitter([&](const char* line, size_t n) {
+        ++lineNumber;
         const DownloadLine parsed = ParseDownloadLine(line, n);
         check.directives += parsed.directives.size();
+        if (parsed.strayLetters && check.unlikeLine == 0) {
+            check.unlikeLine = lineNumber;
+            check.unlikeText = lineText(line, n);
+        }
+        if (!parsed.data.empty() && firstDataLine == 0) {
+            firstDataLine = lineNumber;
+            firstDataText = lineText(line, n);
+        }
+        anyBlockMark |= parsed.blockMark;
         if (parsed.blockMark) {
             if (current.length > 0)
                 check.blocks.push_back(current);
@@ -112,6 +132,10 @@ DownloadTextCheck CheckDownloadText(const uint8_t* bytes, size_t count, uint32_t
     splitter.Feed(bytes, count);
     if (current.length > 0)
         check.blocks.push_back(current);
+    if (check.unlikeLine == 0 && !anyBlockMark && firstDataLine != 0) {
+        check.unlikeLine = firstDataLine;
+        check.unlikeText = firstDataText;
+    }
 
     if (check.dataBytes == 0)
         check.problem = "the file holds no program data";

@@ -43,6 +43,9 @@ struct DownloadLine {
     bool blockMark = false;
     std::vector<uint8_t> data;
     std::vector<DownloadDirective> directives; // in the order they stand
+    // A letter that no rule takes (outside "0x" tokens, directives and
+    // comments): words, as prose has them and no program line does.
+    bool strayLetters = false;
 };
 
 // A data byte from the two characters behind "0x": upper-case hex digits only.
@@ -82,13 +85,21 @@ struct DownloadTextCheck {
     uint32_t dataBytes = 0;
     size_t directives = 0;
     std::string problem; // empty: the file can be downloaded
+    // The first line that no program file has: letters that no rule of the
+    // format takes, or (when no line marks a block) the first line with data.
+    // 0: the file looks like a program file.
+    size_t unlikeLine = 0;
+    std::string unlikeText; // that line as the reader sees it, without its CR
     bool Accepted() const { return problem.empty(); }
+    bool LooksLikeProgram() const { return unlikeLine == 0; }
 };
 
 // Lays the text out as the download will and judges it: refused when it is
 // longer than kMaxDownloadFileBytes, holds a control character other than tab,
 // carriage return and line feed (not text), holds no data byte, has more
-// blocks than a directory holds, or more data than `capacity` bytes.
+// blocks than a directory holds, or more data than `capacity` bytes. A file
+// that is accepted may still not look like a program file (LooksLikeProgram):
+// the reader is lenient, and a text with "0x" in its prose gives data bytes.
 DownloadTextCheck CheckDownloadText(const uint8_t* bytes, size_t count, uint32_t capacity);
 
 } // namespace devicelink

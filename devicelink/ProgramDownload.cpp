@@ -8,6 +8,12 @@
 
 namespace devicelink {
 
+std::string UnlikeProgramQuestion(const std::string& name, const std::string& unlike)
+{
+    return " VQ-Update file: '" + name + "' does not look like a program file (" + unlike +
+           "). Write it into the DSP anyway ? ";
+}
+
 std::string CompanionFileName(const std::string& fileName)
 {
     std::string companion = fileName;
@@ -144,8 +150,10 @@ DownloadFileOutcome ProgramDownload::ReadProgramFile(const std::string& name, in
     const DownloadTextCheck check =
         CheckDownloadText(bytes.data(), bytes.size(), slot->dataEnd() - slot->dataStart());
     if (!check.Accepted())
-        return {DownloadFileResult::Refused, check.problem};
-    return {DownloadFileResult::Written, {}};
+        return {DownloadFileResult::Refused, check.problem, {}};
+    if (!check.LooksLikeProgram())
+        return {DownloadFileResult::Written, {}, "line " + std::to_string(check.unlikeLine) + ": " + check.unlikeText};
+    return {DownloadFileResult::Written, {}, {}};
 }
 
 DownloadFileOutcome ProgramDownload::DownloadProgramFile(int n, bool twoFileMode)
@@ -210,6 +218,7 @@ DownloadFileOutcome ProgramDownload::CheckProgramFile(const std::string& name, i
 
 int ProgramDownload::DownloadProgram(int n, const std::string& fileName, uint8_t& bankCount)
 {
+    lastRunEnd_ = DownloadRunEnd::NotRun;
     if (link_.IsOfflineMode())
         return 0;
     downloadFileName_ = fileName;
@@ -224,9 +233,21 @@ int ProgramDownload::DownloadProgram(int n, const std::string& fileName, uint8_t
     std::vector<uint8_t> unused;
     DownloadFileOutcome outcome = ReadProgramFile(fileName, n, twoFileMode, unused);
     std::string failedName = fileName;
+    std::string unlikeName = outcome.unlike.empty() ? std::string() : fileName;
+    std::string unlike = outcome.unlike;
     if (outcome.result == DownloadFileResult::Written && twoFileMode) {
         outcome = ReadProgramFile(companion, n + 2, twoFileMode, unused);
         failedName = companion;
+        if (unlike.empty() && !outcome.unlike.empty()) {
+            unlikeName = companion;
+            unlike = outcome.unlike;
+        }
+    }
+    if (outcome.result == DownloadFileResult::Written && !unlike.empty() &&
+        !display_.AskYesNo(UnlikeProgramQuestion(unlikeName, unlike), kUnlikeProgramCaption)) {
+        lastRunEnd_ = DownloadRunEnd::Cancelled;
+        SendProgrammingDone();
+        return 1;
     }
     if (outcome.result == DownloadFileResult::Written) {
         failedName = fileName;
@@ -237,10 +258,13 @@ int ProgramDownload::DownloadProgram(int n, const std::string& fileName, uint8_t
             outcome = DownloadProgramFile(n + 2, twoFileMode);
         }
     }
-    if (outcome.result == DownloadFileResult::Written)
+    if (outcome.result == DownloadFileResult::Written) {
+        lastRunEnd_ = DownloadRunEnd::Finished;
         display_.ShowMessage(kProgrammingFinishedText, kProgrammingFinishedCaption);
-    else
+    } else {
+        lastRunEnd_ = outcome.result == DownloadFileResult::Refused ? DownloadRunEnd::Refused : DownloadRunEnd::Failed;
         ShowRefusal(failedName, outcome);
+    }
     SendProgrammingDone();
     return 1;
 }

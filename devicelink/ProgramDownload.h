@@ -17,6 +17,7 @@
 #include "devicelink/BankHeader.h"
 #include "devicelink/DeviceLink.h"
 #include "devicelink/DownloadText.h"
+#include "devicelink/ProgramStart.h"
 #include "devicelink/TransferDisplay.h"
 
 #include <array>
@@ -33,6 +34,7 @@ inline constexpr std::string_view kProgrammingFinishedCaption = "Info";
 inline constexpr std::string_view kUpdateFileMissingPrefix = " VQ-Update file: '";
 inline constexpr std::string_view kUpdateFileMissingSuffix = "' not found !";
 inline constexpr std::string_view kDownloadErrorCaption = "Error";
+inline constexpr std::string_view kUnlikeProgramCaption = "Warning";
 inline constexpr uint8_t kProgrammingDoneOpcode = 13;
 inline constexpr size_t kDownloadFilePiece = 512;
 // The byte that spoils the stored setting image when program 1 is written.
@@ -56,7 +58,13 @@ enum class DownloadFileResult {
 struct DownloadFileOutcome {
     DownloadFileResult result = DownloadFileResult::Missing;
     std::string problem; // for Refused and WriteFailed
+    // A file that can be downloaded but does not look like a program file: its
+    // first such line ("line 3: ..."); empty when it looks like one.
+    std::string unlike{};
 };
+
+// The question before a file that does not look like a program file is written.
+std::string UnlikeProgramQuestion(const std::string& name, const std::string& unlike);
 
 class ProgramDownload {
 public:
@@ -64,9 +72,12 @@ public:
 
     // The DSP tool's download from the firmware check: the file (and its
     // companion on a model with two banks, or when the companion exists, which
-    // sets bankCount to 2), then the completion message and request 13.
-    // 0 when the link is offline (nothing done), otherwise 1.
+    // sets bankCount to 2), then the completion message and request 13. A file
+    // that does not look like a program file is written only when the user says
+    // Yes to the question. 0 when the link is offline (nothing done), otherwise 1.
     int DownloadProgram(int n, const std::string& fileName, uint8_t& bankCount);
+    // How the last DownloadProgram ended (NotRun before the first).
+    DownloadRunEnd LastRunEnd() const { return lastRunEnd_; }
     // Downloads the file named by DownloadFileName() under program number n + 1.
     DownloadFileOutcome DownloadProgramFile(int n, bool twoFileMode);
     // Reads the named file whole and judges it for the bank of program number n + 1,
@@ -91,6 +102,7 @@ private:
     TransferDisplay& display_;
     std::filesystem::path workingDirectory_;
     std::string downloadFileName_;
+    DownloadRunEnd lastRunEnd_ = DownloadRunEnd::NotRun;
 };
 
 } // namespace devicelink

@@ -30,6 +30,9 @@ public:
     virtual void ShowMessage(std::string_view text, std::string_view caption) = 0;
     // A plain system message box without owner window ("Thread Creation Failed").
     virtual void ShowSystemMessage(std::string_view text, std::string_view caption) = 0;
+    // A question with Yes and No, No the default button; true for Yes. A display
+    // that asks nobody answers No.
+    virtual bool AskYesNo(std::string_view, std::string_view) { return false; }
     // Handles the window messages that are waiting, then returns.
     virtual void ProcessPendingMessages() = 0;
 

@@ -18,7 +18,6 @@ constexpr uint8_t kSlowRateCodeEven = 51;
 constexpr uint32_t kStartBaudRate = 19200;
 constexpr int kDrainPolls = 400;
 constexpr uint32_t kDrainPollMs = 10;
-constexpr uint8_t kStateNotYetStarted = 0;
 
 devicelink::TransferOptions UpdaterRing()
 {
@@ -56,6 +55,7 @@ public:
     void HideTransferWindow() override {}
     void ShowMessage(std::string_view text, std::string_view caption) override { ui_().ShowOkBox(text, caption); }
     void ShowSystemMessage(std::string_view text, std::string_view caption) override { ui_().ShowOkBox(text, caption); }
+    bool AskYesNo(std::string_view text, std::string_view caption) override { return ui_().AskYesNo(text, caption); }
     void ProcessPendingMessages() override { ui_().ProcessPendingMessages(); }
     void PostToGuiThread(std::function<void()> task) override { ui_().PostToGuiThread(std::move(task)); }
 
@@ -189,6 +189,7 @@ void UpdateSession::DownloadChosenFile(int t, const std::string& fileName)
     };
     std::array<Piece, 2> pieces{Piece{fileName, t}, Piece{companion, t + 2}};
     const size_t pieceCount = twoFileMode ? 2 : 1;
+    std::string unlikeName, unlike;
     for (size_t i = 0; i < pieceCount; ++i) {
         const devicelink::DownloadFileOutcome check = download_->CheckProgramFile(pieces[i].name, pieces[i].n, twoFileMode);
         if (check.result != DownloadFileResult::Written) {
@@ -198,6 +199,17 @@ void UpdateSession::DownloadChosenFile(int t, const std::string& fileName)
                            kErrorCaption);
             return;
         }
+        if (unlike.empty() && !check.unlike.empty()) {
+            unlikeName = pieces[i].name;
+            unlike = check.unlike;
+        }
+    }
+    // A text the lenient reader would take but that does not look like a program
+    // (a README renamed) is written only when the user says so.
+    if (!unlike.empty() &&
+        !Ui().AskYesNo(devicelink::UnlikeProgramQuestion(unlikeName, unlike), devicelink::kUnlikeProgramCaption)) {
+        outcome_ = UpdateOutcome::Cancelled;
+        return;
     }
 
     for (size_t i = 0; i < pieceCount; ++i) {
@@ -213,7 +225,7 @@ void UpdateSession::DownloadChosenFile(int t, const std::string& fileName)
             return;
         }
     }
-    if (identity_.StateByte() == kStateNotYetStarted)
+    if (devicelink::SendsProgramStart(devicelink::DownloadRunEnd::Finished, identity_.StateByte()))
         link_.SendControlRequest(ControlArgumentFor(t));
     outcome_ = UpdateOutcome::Programmed;
     Ui().ShowOkBox(devicelink::kProgrammingFinishedText, devicelink::kProgrammingFinishedCaption);

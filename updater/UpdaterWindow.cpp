@@ -196,6 +196,12 @@ void TForm1::ShowOkBox(std::string_view text, std::string_view caption)
     vcl::Application().MessageBox(Text(text), Text(caption), vcl::MB_OK);
 }
 
+bool TForm1::AskYesNo(std::string_view text, std::string_view caption)
+{
+    return vcl::Application().MessageBox(Text(text), Text(caption),
+                                         vcl::MB_YESNO | vcl::MB_ICONWARNING | vcl::MB_DEFBUTTON2) == vcl::IDYES;
+}
+
 std::optional<std::string> TForm1::ChooseProgramFile(std::string_view filter)
 {
     OpenDialog1.SetFilter(Text(filter));

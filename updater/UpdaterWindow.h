@@ -49,6 +49,7 @@ public:
     void HideTransferWindow() override {}
     void ShowMessage(std::string_view text, std::string_view caption) override { ShowOkBox(text, caption); }
     void ShowSystemMessage(std::string_view text, std::string_view caption) override { ShowOkBox(text, caption); }
+    bool AskYesNo(std::string_view text, std::string_view caption) override;
     void ProcessPendingMessages() override;
     void PostToGuiThread(std::function<void()> task) override;
 

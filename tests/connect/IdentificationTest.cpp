@@ -317,7 +317,7 @@ TEST_F(Identification, StateZeroTakesNoFirmwareIdAndFindsNoDescription)
     Advance(200);
     EXPECT_EQ(session->Identity().FirmwareId(), std::string(8, '\0'));
     EXPECT_EQ(FramesOf(13), 1u); // the download run ends with request 13, also without a file
-    EXPECT_EQ(FramesOf(11, 1), 1u); // state 0 after the download: request 11
+    EXPECT_EQ(FramesOf(11), 0u); // state 0, but a missing file leaves no program to start
     EXPECT_TRUE(app->Terminated());
 }
 

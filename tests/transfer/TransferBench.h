@@ -47,6 +47,14 @@ public:
         messages.push_back(std::string(caption) + ": " + std::string(text));
     }
     void ShowSystemMessage(std::string_view text, std::string_view caption) override { ShowMessage(text, caption); }
+    // Questions ("caption: text"), each answered with `answerYes`.
+    std::vector<std::string> questions;
+    bool answerYes = false;
+    bool AskYesNo(std::string_view text, std::string_view caption) override
+    {
+        questions.push_back(std::string(caption) + ": " + std::string(text));
+        return answerYes;
+    }
     void ProcessPendingMessages() override {}
     void PostToGuiThread(std::function<void()> task) override { task(); }
 };
