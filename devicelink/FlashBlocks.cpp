@@ -27,6 +27,12 @@ void FlashBlockBuffer::Add(uint32_t address, std::span<const uint8_t> data, std:
         written.push_back(TakeBlock());
         buffer_.assign(data.begin(), data.end());
         blockAddress_ = address;
+        // The bootloader takes word addresses: a block that would start at an odd
+        // byte starts one byte lower, with 0xFF there (the flash stays as erased).
+        if (blockAddress_ % 2 != 0) {
+            buffer_.insert(buffer_.begin(), kErasedByte);
+            --blockAddress_;
+        }
         // Up to 32 bytes wait for the next record, as always; a longer record
         // writes its full blocks at once.
         while (buffer_.size() > kFlashBlockSize)

@@ -3,7 +3,8 @@
 // blocks of 32 bytes, each written at the byte address of its first byte.
 // Records that continue the data (their address is the next address) fill the
 // block; a record that jumps elsewhere first pads the block being filled with
-// 0xFF and writes it, then starts a new block at its own address. The usual
+// 0xFF and writes it, then starts a new block at its own address (one byte
+// lower, behind a 0xFF, when that address is odd: blocks go to word addresses). The usual
 // end record (count 0, address 0) is such a jump. A file whose first record
 // does not start at 0 therefore writes one block of 0xFF at 0 first, which
 // leaves the erased memory as it is.

@@ -111,6 +111,17 @@ std::vector<ImageCase> ImageCases()
         {"an end record at the next address still writes the last bytes",
          DataRecords(0, Pattern(40, 9)) + EndRecord(40), {0, 16}},
         {"lower-case hex digits", HexRecordText(0, 0, Pattern(16, 10), true) + HexRecordText(0, 1, {}, true), {}},
+        // The bootloader takes word addresses: a block never starts at an odd byte.
+        {"an odd start: the block starts one byte lower, behind a 0xFF",
+         DataRecords(0x41, Pattern(31, 11)) + EndRecord(), {0, 0x20, 0x30}},
+        {"a first record at 1", DataRecords(1, Pattern(40, 12)) + EndRecord(), {0, 0, 16}},
+        {"records of odd lengths that continue each other", DataRecords(0, Pattern(45, 13), 7) + EndRecord(), {0, 16}},
+        {"an odd jump after an odd length",
+         DataRecords(0, Pattern(13, 14)) + DataRecords(0x101, Pattern(21, 15), 5) + EndRecord(), {0, 0x80}},
+        {"an odd jump back into a gap, and one beside written data",
+         DataRecords(0x200, Pattern(16, 16)) + DataRecords(0x105, Pattern(3, 17)) + DataRecords(0x211, Pattern(9, 18), 3) +
+             EndRecord(),
+         {0, 0x100, 0x82, 0x108}},
         {"a real-sized file of about 14 KiB with a gap", realSized, {}},
     };
 }

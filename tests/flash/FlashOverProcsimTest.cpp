@@ -20,7 +20,9 @@ TEST(FlashOverProcsim, TheDumpedFlashHoldsTheFileImage)
 {
     const testsupport::TemporaryFolder dir("flash-procsim");
     const std::filesystem::path hex = dir.Path() / "firmware.hex";
-    const std::string text = DataRecords(0, Pattern(100, 0x33)) + DataRecords(0x200, Pattern(40, 0x44)) + EndRecord();
+    // Even and odd starts, odd lengths and an odd jump.
+    const std::string text = DataRecords(0, Pattern(100, 0x33)) + DataRecords(0x200, Pattern(40, 0x44)) +
+                             DataRecords(0x301, Pattern(41, 0x55), 7) + DataRecords(0x403, Pattern(3, 0x66)) + EndRecord();
     testsupport::WriteFileBytes(hex, Bytes(text.begin(), text.end()));
     const std::filesystem::path dump = dir.Path() / "flash.bin";
 
