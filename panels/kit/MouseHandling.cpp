@@ -77,8 +77,14 @@ void PanelWidgetKit::RightPressButton(vcl::TObject* control)
     parts_.Timer2.SetEnabled(true);
 }
 
-void PanelWidgetKit::DummyMouseMove(vcl::TObject*, vcl::TShiftState, int, int)
+void PanelWidgetKit::DummyMouseMove(vcl::TObject*, vcl::TShiftState Shift, int, int)
 {
+    // A move without the left button never drags: the press it would continue ended
+    // where the kit could not see its release.
+    if (!Shift.Contains(vcl::ssLeft) && mouseState_ == MouseLeftDown) {
+        EndPress();
+        return;
+    }
     if (gate_.Busy()) {
         gate_.NoteMissedMove();
         return;
@@ -118,6 +124,11 @@ QPoint PanelWidgetKit::GetSliderCursorPos(const stSliderDef& slider) const
 void PanelWidgetKit::DummyMouseUp(vcl::TObject*, vcl::TMouseButton, vcl::TShiftState, int, int)
 {
     // Taken also while a handler runs: it only ends the press.
+    EndPress();
+}
+
+void PanelWidgetKit::EndPress()
+{
     mouseState_ = MouseUp;
     draggedSlider_ = NoWidget;
 }

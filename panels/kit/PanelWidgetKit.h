@@ -111,6 +111,8 @@ private:
     void FireButtonClick();
     void FireButtonRightClick();
     void DragSlider();
+    // What a release does: no button down, no slider dragged (the selection stays).
+    void EndPress();
     QPoint GetSliderCursorPos(const stSliderDef& slider) const;
     // Steps slider i by delta through SetSliderValue, then calls its action.
     void StepSlider(int i, int delta);

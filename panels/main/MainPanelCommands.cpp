@@ -38,6 +38,12 @@ void TForm2::ResetSetting(int)
     Model().ResetSettingModel();
     Model().SendAllSettings();
     RefreshMainPanel();
+    if (built_) {
+        // The default types' slope limits, as choosing a type sets them: a slope slider
+        // that "Self define" disabled is enabled again.
+        SetLowPassSlopeLimits(Model().GetLowpassType(SelectedChannel()));
+        SetHighPassSlopeLimits(Model().GetHighpassType(SelectedChannel()));
+    }
     hooks_.RefreshConfigPanel();
     Session().Transfer().ShowTransferProgress();
     hooks_.UpdateDeviceConfigControls();

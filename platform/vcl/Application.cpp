@@ -102,11 +102,21 @@ int TApplication::MessageBox(const QString& text, const QString& caption, unsign
 {
     assert(QThread::currentThread() == QCoreApplication::instance()->thread() &&
            "boxes belong to the GUI thread: ask through Synchronize");
+    EndMousePresses();
     return Dialogs().MessageBox(text, caption, flags);
+}
+
+void TApplication::EndMousePresses()
+{
+    // A copy: a release handler may show or hide forms.
+    const std::vector<TForm*> forms = forms_;
+    for (TForm* form : forms)
+        form->EndMousePress();
 }
 
 void TApplication::ShowException(const std::exception& error)
 {
+    EndMousePresses();
     Dialogs().MessageBox(QString::fromLocal8Bit(error.what()), title_, MB_OK | MB_ICONSTOP);
 }
 
@@ -141,11 +151,17 @@ public:
         // Made before the lock is taken, so that the GUI thread's taking it orders the
         // event's making before its deletion there.
         auto* wake = new QEvent(QEvent::User);
-        {
-            std::lock_guard lock(mutex_);
-            calls_.push_back(std::move(call));
-        }
+        // Posted under the lock: the queue cannot go away (its destructor takes the
+        // lock) between the call's queuing and the wake-up's posting.
+        std::lock_guard lock(mutex_);
+        calls_.push_back(std::move(call));
         QCoreApplication::postEvent(this, wake);
+    }
+
+    size_t Waiting()
+    {
+        std::lock_guard lock(mutex_);
+        return calls_.size();
     }
 
 protected:
@@ -170,6 +186,11 @@ private:
     std::mutex mutex_;
     std::deque<Call> calls_;
 };
+
+size_t TApplication::WaitingCalls() const
+{
+    return guiQueue_->Waiting();
+}
 
 void TApplication::Queue(std::function<void()> fn)
 {

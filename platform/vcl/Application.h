@@ -55,7 +55,10 @@ public:
     void Minimize();
 
     // Application->MessageBox(text, caption, flags) -> IDOK, IDYES... through the provider.
+    // A box takes the mouse: a press in progress on a form ends first (TForm::EndMousePress).
     int MessageBox(const QString& text, const QString& caption, unsigned flags);
+    // Ends the press in progress on every form, as a modal box or dialog opens.
+    void EndMousePresses();
     // The exception display: the message in a box captioned with the title, OK.
     void ShowException(const std::exception& error);
     QString Title() const { return title_; }
@@ -84,6 +87,8 @@ public:
     // thread only. Never Synchronize while the GUI thread waits for the calling thread.
     void Queue(std::function<void()> fn);
     void Synchronize(std::function<void()> fn);
+    // How many calls of other threads wait for the GUI thread (any thread).
+    size_t WaitingCalls() const;
 
     // Where the mouse was at the latest mouse event of the program's windows, in screen
     // coordinates (the platform's cursor position, as far as the program needs it).

@@ -220,10 +220,12 @@ void TControl::RouteMousePress(QMouseEvent* event, bool doubleClick)
     TApplication::Current().NoteCursorPos(event->globalPosition().toPoint());
     TForm* form = FormOf(self_);
     if (form)
-        form->NoteMousePress(event->globalPosition().toPoint(), event->button());
+        form->NoteMousePress(event->globalPosition().toPoint(), event->button(), *this);
     const auto button = MouseButtonFromQt(event->button());
     if (!button)
         return;
+    held_ |= event->button();
+    ended_ &= ~event->button();
     if (*button == mbLeft)
         clickArmed_ = !doubleClick;
     const TShiftState shift = ShiftStateFromQt(event->modifiers(), event->buttons(), doubleClick);
@@ -242,6 +244,9 @@ void TControl::RouteMouseMove(QMouseEvent* event)
         clickArmed_ = false;
         return;
     }
+    // A button held here that this move no longer carries was let go where the control
+    // could not see it.
+    EndHeldPress(held_ & ~event->buttons());
     const QPoint p = event->position().toPoint();
     Fire(OnMouseMove, static_cast<TObject*>(this), ShiftStateFromQt(event->modifiers(), event->buttons()), p.x(), p.y());
 }
@@ -260,6 +265,11 @@ void TControl::RouteMouseRelease(QMouseEvent* event)
     const auto button = MouseButtonFromQt(event->button());
     if (!button)
         return;
+    if (ended_.testFlag(event->button())) {
+        ended_ &= ~event->button(); // its press was ended already (EndHeldPress)
+        return;
+    }
+    held_ &= ~event->button();
     const QPoint p = event->position().toPoint();
     if (*button == mbLeft && clickArmed_) {
         clickArmed_ = false;
@@ -268,6 +278,22 @@ void TControl::RouteMouseRelease(QMouseEvent* event)
     }
     Fire(OnMouseUp, static_cast<TObject*>(this), *button, ShiftStateFromQt(event->modifiers(), event->buttons()), p.x(),
          p.y());
+}
+
+void TControl::EndHeldPress(Qt::MouseButtons buttons)
+{
+    buttons &= held_;
+    if (!buttons)
+        return;
+    held_ &= ~buttons;
+    ended_ |= buttons;
+    if (buttons.testFlag(Qt::LeftButton))
+        clickArmed_ = false;
+    const QPoint p = ScreenToClient(TApplication::Current().CursorPos());
+    for (const Qt::MouseButton b : {Qt::LeftButton, Qt::RightButton, Qt::MiddleButton})
+        if (buttons.testFlag(b))
+            Fire(OnMouseUp, static_cast<TObject*>(this), *MouseButtonFromQt(b), ShiftStateFromQt(Qt::NoModifier, held_),
+                 p.x(), p.y());
 }
 
 // ---------------------------------------------------------------- TImage

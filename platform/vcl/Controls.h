@@ -9,6 +9,12 @@
 // press (not after a double click, not for the right button), then OnMouseUp. While the
 // form is being dragged (TForm::StartCaptionDrag) neither moves nor the release nor a
 // click reach the handlers.
+//
+// A press whose release never comes to the control (a modal box opened and took the
+// mouse, the window lost activation, the button was let go over another window) ends
+// as a release would: OnMouseUp, without OnClick. It ends when its form is told
+// (TForm::EndMousePress: a box opens, the form is deactivated or blocked), or at the
+// latest with the next move that comes without the button held.
 #include "platform/vcl/Types.h"
 
 #include <QImage>
@@ -134,6 +140,9 @@ public:
     void RouteMousePress(QMouseEvent* event, bool doubleClick);
     void RouteMouseMove(QMouseEvent* event);
     void RouteMouseRelease(QMouseEvent* event);
+    // Ends the press of these buttons (of those still held on this control) as their
+    // release would, without OnClick.
+    void EndHeldPress(Qt::MouseButtons buttons = Qt::AllButtons);
 
 protected:
     explicit TControl(QWidget& self);
@@ -146,6 +155,8 @@ private:
     TFont font_;
     TColor color_ = clBtnFace;
     bool clickArmed_ = false;
+    Qt::MouseButtons held_;  // pressed on this control, release not yet seen
+    Qt::MouseButtons ended_; // ended by EndHeldPress: their late release is dropped
 };
 
 // A Qt widget class whose mouse events take the VCL routing of TControl: the base of the

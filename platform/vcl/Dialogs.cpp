@@ -28,6 +28,7 @@ int MessageDlg(const QString& text, TMsgDlgType type, TMsgDlgButtons buttons, in
 bool TFileDialog::Execute()
 {
     FileDialogRequest request = request_;
+    TApplication::Current().EndMousePresses();
     if (!TApplication::Current().Dialogs().ExecuteFileDialog(request))
         return false;
     request_.fileName = request.fileName;

@@ -4,7 +4,11 @@
 #include "platform/vcl/Input.h"
 
 #include <QCloseEvent>
+#include <QGuiApplication>
 #include <QKeyEvent>
+#include <QScreen>
+
+#include <algorithm>
 
 namespace vcl {
 
@@ -86,6 +90,10 @@ void TForm::SetVisible(bool visible)
     if (visible) {
         const bool wasHidden = !isVisible();
         show();
+        if (wasHidden) {
+            opening_ = true;
+            PlaceInsideAvailableArea();
+        }
         if (wasHidden)
             Fire(OnShow, static_cast<TObject*>(this));
         if (application_)
@@ -95,6 +103,7 @@ void TForm::SetVisible(bool visible)
     if (!isVisible())
         return;
     dragging_ = false;
+    opening_ = false;
     hide();
     Fire(OnHide, static_cast<TObject*>(this));
     if (application_)
@@ -115,6 +124,12 @@ bool TForm::event(QEvent* event)
 {
     if (event->type() == QEvent::WindowActivate && application_)
         application_->FormGotFocus(*this, true);
+    // The mouse goes to another window now: a press in progress here gets no release.
+    if (event->type() == QEvent::WindowDeactivate || event->type() == QEvent::WindowBlocked)
+        EndMousePress();
+    // The window manager places and frames a window after it is shown.
+    if (opening_ && (event->type() == QEvent::Move || event->type() == QEvent::Resize))
+        PlaceInsideAvailableArea();
     return QWidget::event(event);
 }
 
@@ -138,9 +153,42 @@ void TForm::closeEvent(QCloseEvent* event)
         SetVisible(false);
 }
 
+QRect TForm::AvailableArea() const
+{
+    const QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen();
+    return s ? s->availableGeometry() : QRect();
+}
+
+namespace {
+
+// The top-left that puts a box of this size inside the area (at its left or top edge
+// when the box is the larger).
+QPoint InsideArea(QPoint topLeft, QSize size, const QRect& area)
+{
+    const int x = size.width() >= area.width() ? area.left()
+                                               : std::clamp(topLeft.x(), area.left(), area.right() + 1 - size.width());
+    const int y = size.height() >= area.height() ? area.top()
+                                                 : std::clamp(topLeft.y(), area.top(), area.bottom() + 1 - size.height());
+    return {x, y};
+}
+
+} // namespace
+
+void TForm::PlaceInsideAvailableArea()
+{
+    const QRect area = AvailableArea();
+    if (area.isEmpty() || !isVisible())
+        return;
+    const QRect frame = frameGeometry();
+    const QPoint inside = InsideArea(frame.topLeft(), frame.size(), area);
+    if (inside != frame.topLeft())
+        move(inside); // a window's pos() is its frame's
+}
+
 void TForm::keyPressEvent(QKeyEvent* event)
 {
     event->accept();
+    opening_ = false;
     const TShiftState shift = ShiftStateFromQt(event->modifiers());
     WORD key = VirtualKeyFromEvent(*event);
     if (key != 0)
@@ -173,9 +221,20 @@ void TForm::StartCaptionDrag()
     dragStartPos_ = pos();
 }
 
-void TForm::NoteMousePress(QPoint globalPos, Qt::MouseButton button)
+void TForm::EndMousePress()
+{
+    dragging_ = false;
+    leftHeld_ = false;
+    if (pressedWidget_)
+        pressedControl_->EndHeldPress();
+}
+
+void TForm::NoteMousePress(QPoint globalPos, Qt::MouseButton button, TControl& control)
 {
     lastPressGlobal_ = globalPos;
+    opening_ = false;
+    pressedWidget_ = &control.Widget();
+    pressedControl_ = &control;
     if (button == Qt::LeftButton)
         leftHeld_ = true;
 }
@@ -194,7 +253,13 @@ bool TForm::FollowCaptionDrag(QPoint globalPos, Qt::MouseButtons buttons)
         dragging_ = false; // the release went elsewhere (a box opened meanwhile)
         return true;
     }
-    move(dragStartPos_ + (globalPos - dragStartGlobal_));
+    // The top strip stays inside the available area: a form dragged off the top or the
+    // bottom would take its minimise and close buttons out of reach.
+    QPoint to = dragStartPos_ + (globalPos - dragStartGlobal_);
+    const QRect area = AvailableArea();
+    if (!area.isEmpty())
+        to.setY(InsideArea(to, QSize(width(), kReachableTopStrip), area).y());
+    move(to);
     return true;
 }
 

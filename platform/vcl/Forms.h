@@ -17,8 +17,13 @@
 //   at the release; the window system's auto-repeat releases are dropped).
 // - A press on the form's own background gives the mouse events of TControl; the form
 //   follows the mouse after StartCaptionDrag (see there).
+// - Every form opens inside the available area of its screen (the screen less the
+//   desktop's panels), frame included, also where the window manager would have placed
+//   it partly outside; a caption drag keeps the form's top strip (where a borderless
+//   form has its own minimise and close buttons) inside that area too.
 #include "platform/vcl/Controls.h"
 
+#include <QPointer>
 #include <QWidget>
 
 namespace vcl {
@@ -64,9 +69,17 @@ public:
     // loop ended at once.
     void StartCaptionDrag();
     bool Dragging() const { return dragging_; }
+    // Height of the top strip that a caption drag keeps inside the available area.
+    static constexpr int kReachableTopStrip = 25;
+
+    // Ends the press in progress on the form or one of its controls as its release would
+    // (OnMouseUp, no OnClick) and any window drag: the release will not come here. Done
+    // when a box or dialog of the program opens, when the form is blocked by a modal
+    // window and when it loses activation.
+    void EndMousePress();
 
     // Used by the controls' mouse routing.
-    void NoteMousePress(QPoint globalPos, Qt::MouseButton button = Qt::LeftButton);
+    void NoteMousePress(QPoint globalPos, Qt::MouseButton button, TControl& control);
     void NoteMouseRelease(Qt::MouseButton button);
     bool FollowCaptionDrag(QPoint globalPos, Qt::MouseButtons buttons);
     bool EndCaptionDrag();
@@ -81,14 +94,23 @@ protected:
 
 private:
     void ApplyWindowFlags();
+    QRect AvailableArea() const;
+    // Moves the form (its frame) inside the available area, as far as it fits.
+    void PlaceInsideAvailableArea();
 
     class TApplication* application_;
     TBorderStyle borderStyle_ = bsSizeable;
     TBorderIcons borderIcons_ = biSystemMenu | biMinimize | biMaximize;
     bool fixedSize_ = false;
     bool dragging_ = false;
+    // From the show until the user first works in the form: the window manager's
+    // placement (which may come after the show) is brought inside the available area.
+    bool opening_ = false;
     bool leftHeld_ = false;
     QPoint lastPressGlobal_;
+    // The control that got the latest press (it may go away before its release).
+    QPointer<QWidget> pressedWidget_;
+    TControl* pressedControl_ = nullptr;
     QPoint dragStartGlobal_;
     QPoint dragStartPos_;
 };

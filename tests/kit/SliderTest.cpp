@@ -110,6 +110,25 @@ TEST_F(Slider, EveryMoveCallsTheActionAndPlacesTheKnobEvenWhenTheValueStays)
     EXPECT_EQ(kit.KeyboardSelectedSlider(), i) << "the release keeps the keyboard selection";
 }
 
+// The kit on its own (the form's routing would have ended the press before): a move
+// without the left button ends the press as a release would and drags nothing.
+TEST_F(Slider, AMoveWithoutTheLeftButtonEndsThePressAndDragsNothing)
+{
+    const int i = BandSlider();
+    QWidget& track = kit.Slider(i).Track->Widget();
+    Press(track, {5, 38});
+    Move(track, {5, 38}, Qt::LeftButton);
+    ASSERT_EQ(kit.GetSliderValue(i), 6);
+    log.clear();
+    vcl::Application().NoteCursorPos(kit.Slider(i).Track->ClientToScreen({5, 133}));
+    kit.DummyMouseMove(kit.Slider(i).Track, vcl::TShiftState{}, 5, 133);
+    EXPECT_EQ(kit.GetSliderValue(i), 6);
+    EXPECT_TRUE(log.empty()) << "the action was called";
+    EXPECT_EQ(kit.MouseState(), panels::MouseUp);
+    EXPECT_EQ(kit.DraggedSlider(), panels::NoWidget);
+    EXPECT_EQ(kit.KeyboardSelectedSlider(), i) << "as after a release, the keyboard selection stays";
+}
+
 TEST_F(Slider, RangeSettersClampTheValueAndPlaceTheKnobWithoutAction)
 {
     const int i = FrequencySlider(5);

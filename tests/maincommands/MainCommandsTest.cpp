@@ -5,6 +5,7 @@
 #include "support/tonedesk/SettingSendTraces.h"
 
 #include "devicelink/LinkFrame.h"
+#include "settingmodel/CrossoverTables.h"
 #include "settingmodel/DescriptionLookup.h"
 #include "settingmodel/SettingFileLoad.h"
 #include "simulator/ProgramBanks.h"
@@ -578,6 +579,42 @@ TEST_F(MainCommandsTest, ResetAfterTheEqBypassPutsTheEqualiserBackEverywhere)
     EXPECT_EQ(Panel().Kit.GetButtonState(Panel().EqBypassButton), 0);
     EXPECT_EQ(Model().GetEqBypass(), 0) << "the curve would still leave the equaliser out";
     EXPECT_EQ(processorWord(), through) << "the processor still bypasses the equaliser";
+}
+
+// "Self define" disables the slope slider; Reset brings back the default type and with
+// it the slope slider and its limits, as choosing that type does.
+TEST_F(MainCommandsTest, ResetAfterSelfDefineEnablesTheSlopeSliderWithTheDefaultTypesLimits)
+{
+    Start("KV22");
+    ConnectAndHandOver();
+    WaitUntilTheTransferIsOver();
+    panels::TForm2& panel = Panel();
+    struct Row {
+        const char* what;
+        int typeSlider, slopeSlider, qSlider;
+        void (panels::TForm2::*typeAction)(int);
+    };
+    const Row rows[] = {
+        {"high pass", panel.HighPassTypeSlider, panel.HighPassSlopeSlider, panel.HighPassQSlider,
+         &panels::TForm2::HighPassTypeAction},
+        {"low pass", panel.LowPassTypeSlider, panel.LowPassSlopeSlider, panel.LowPassQSlider,
+         &panels::TForm2::LowPassTypeAction},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        ASSERT_EQ(panel.Kit.GetSliderValue(row.typeSlider), settingmodel::kButterworth);
+        const int butterworthMaximum = panel.Kit.GetSliderMax(row.slopeSlider);
+        panel.Kit.SetSliderValue(row.typeSlider, settingmodel::kSelfDefine);
+        (panel.*row.typeAction)(row.typeSlider);
+        ASSERT_TRUE(panel.Kit.Slider(row.slopeSlider).Disabled) << "Self define leaves the slope enabled";
+
+        ClickPanelButton(panel.ResetButton);
+        WaitUntilTheTransferIsOver();
+        EXPECT_EQ(panel.Kit.GetSliderValue(row.typeSlider), settingmodel::kButterworth);
+        EXPECT_FALSE(panel.Kit.Slider(row.slopeSlider).Disabled) << "the slope slider stays disabled";
+        EXPECT_EQ(panel.Kit.GetSliderMax(row.slopeSlider), butterworthMaximum);
+        EXPECT_TRUE(panel.Kit.Slider(row.qSlider).Disabled) << "the Q slider is still enabled";
+    }
 }
 
 // While a slot's setting is still going out, the other slot is refused like Store.

@@ -51,16 +51,14 @@ TEST_F(ApplicationObject, SynchronizeWaitsForTheGuiThread)
 
 TEST_F(ApplicationObject, ASynchronizeCallerIsReleasedWhenTheApplicationGoesAway)
 {
-    std::atomic<bool> asked{false}, ran{false}, released{false};
+    std::atomic<bool> ran{false}, released{false};
     TApplication* application = app.get();
     std::thread worker([&] {
-        asked = true;
         application->Synchronize([&] { ran = true; });
         released = true;
     });
-    while (!asked.load())
+    while (application->WaitingCalls() == 0)
         std::this_thread::yield();
-    std::this_thread::sleep_for(std::chrono::milliseconds(20)); // the call is queued by now
     app.reset();
     worker.join();
     EXPECT_TRUE(released.load());

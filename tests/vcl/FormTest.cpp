@@ -10,6 +10,9 @@
 #include <QTest>
 #include <QTimer>
 
+#include <functional>
+#include <optional>
+
 namespace {
 
 using namespace vcl;
@@ -352,6 +355,62 @@ TEST_F(Mouse, ADragAskedForAfterThePressWasReleasedDoesNotStart)
     Press(form, {300, 300});
     Move(form, {340, 300}, Qt::LeftButton);
     EXPECT_EQ(form.pos(), QPoint(0, 0)) << "the next press with the button held moved the window";
+}
+
+// A press whose release will not come to the control (the release goes to a box, to
+// another window, or is lost) ends as a release would: OnMouseUp once, no OnClick, and
+// the late release, if it still comes, gives nothing.
+TEST_F(Mouse, APressWhoseReleaseGoesElsewhereEndsAsAReleaseWould)
+{
+    struct Case {
+        const char* what;
+        std::function<void()> interrupt;
+        std::vector<std::string> after; // events after the press
+    };
+    const std::vector<Case> cases = {
+        {"a box opens",
+         [&] {
+             dialogs.ExpectBox("Wait until transfer is over!", "Info", MB_OK, IDOK);
+             Application().MessageBox("Wait until transfer is over!", "Info", MB_OK);
+         },
+         {"picture up left 3,4"}},
+        {"a file dialog opens",
+         [&] {
+             dialogs.ExpectFileDialog(FileDialogKind::Open, "Tunedeck config (*.vqp)|*.vqp", std::nullopt);
+             TOpenDialog dialog;
+             dialog.SetFilter("Tunedeck config (*.vqp)|*.vqp");
+             dialog.Execute();
+         },
+         {"picture up left 3,4"}},
+        {"the form loses activation",
+         [&] {
+             QEvent deactivate(QEvent::WindowDeactivate);
+             QApplication::sendEvent(&form, &deactivate);
+         },
+         {"picture up left 3,4"}},
+        {"a modal window blocks the form",
+         [&] {
+             QEvent blocked(QEvent::WindowBlocked);
+             QApplication::sendEvent(&form, &blocked);
+         },
+         {"picture up left 3,4"}},
+        {"a move comes without the button", [&] { Move(*picture, {5, 6}); }, {"picture up left 5,6", "picture move 5,6"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        events.clear();
+        Press(*picture, {3, 4});
+        c.interrupt();
+        std::vector<std::string> expected{"picture down left 3,4"};
+        expected.insert(expected.end(), c.after.begin(), c.after.end());
+        EXPECT_EQ(events, expected);
+        events.clear();
+        Release(*picture, {3, 4});
+        EXPECT_TRUE(events.empty()) << "the late release was taken as well";
+        Click(*picture, {3, 4});
+        EXPECT_EQ(events, (std::vector<std::string>{"picture down left 3,4", "picture click", "picture up left 3,4"}))
+            << "the next click is an ordinary one";
+    }
 }
 
 TEST_F(Mouse, AnExceptionInAHandlerIsShownAndTheProgramGoesOn)
