@@ -1,7 +1,5 @@
 #include "devicelink/DeviceLinkSession.h"
 
-#include "platform/d2xx/LatencyTimer.h"
-#include "platform/d2xx/TermiosPortBackend.h"
 #include "settingmodel/DemoModels.h"
 
 #include <iostream>
@@ -93,13 +91,10 @@ void DeviceLinkSession::OpenDspWriteLog()
 void DeviceLinkSession::ReportSlowAdapter()
 {
     // Every exchange waits out the adapter's latency timer: 16 ms instead of 1
-    // makes a whole setting several seconds slower. The port asked for 1 ms;
-    // the driver may have refused, and only the read-back tells.
-    uint8_t timerMs = 0;
-    if (FT_GetLatencyTimer(link_.Port().Record(0).handle, &timerMs) != FT_OK || timerMs == 1)
+    // makes a whole setting several seconds slower.
+    const std::string advice = link_.Port().SlowLatencyAdvice(0);
+    if (advice.empty())
         return;
-    const std::string advice =
-        d2xx::LatencyTimerAdvice(d2xx::LatencyTimerFile(d2xx::TermiosPortBackend::DevicePath(0)), timerMs);
     log_.LogNote(advice);
     std::cerr << advice << std::endl;
 }
