@@ -2,7 +2,8 @@ include(GoogleTest)
 
 # veltrona_add_test(<name> LABELS <label>... SOURCES <file>... LIBS <target>...)
 # A GoogleTest program whose tests are listed when ctest runs, each carrying the
-# subsystem labels (ctest -L <label> runs one area). Qt tests run offscreen.
+# subsystem labels and its folder's name (ctest -L <label> runs one area, ctest -L
+# <folder> one folder). Qt tests run offscreen.
 function(veltrona_add_test name)
   cmake_parse_arguments(T "" "TIMEOUT" "LABELS;SOURCES;LIBS;ENV" ${ARGN})
   add_executable(${name} ${T_SOURCES})
@@ -13,10 +14,17 @@ function(veltrona_add_test name)
   if(NOT T_TIMEOUT)
     set(T_TIMEOUT 120)
   endif()
+  get_filename_component(folder "${CMAKE_CURRENT_SOURCE_DIR}" NAME)
+  list(APPEND T_LABELS ${folder})
+  list(REMOVE_DUPLICATES T_LABELS)
+  veltrona_label_folder_tests()
+  # The names are the tests' own: a parameter's printed value (a struct's bytes,
+  # a pointer) would change the name with every build.
   # The discovery script flattens list-valued properties (a second label would be read
   # as a property name and shift the rest), so the lists are set by a script of our own
   # that ctest runs after the discovered tests are known.
   gtest_discover_tests(${name}
+    NO_PRETTY_VALUES
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
     PROPERTIES TIMEOUT ${T_TIMEOUT})
@@ -31,6 +39,28 @@ function(veltrona_add_test name)
     "  endif()\n"
     "endforeach()\n")
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${script}")
+endfunction()
+
+# veltrona_label_folder_tests(): once the current folder is read to its end, each
+# test it added with add_test also carries the folder's name as a label, so that
+# ctest -L <folder> runs the folder (veltrona_add_test does the same for its own).
+function(veltrona_label_folder_tests)
+  get_property(armed DIRECTORY PROPERTY VELTRONA_FOLDER_LABELS)
+  if(NOT armed)
+    set_property(DIRECTORY PROPERTY VELTRONA_FOLDER_LABELS TRUE)
+    cmake_language(DEFER CALL _veltrona_append_folder_label)
+  endif()
+endfunction()
+
+function(_veltrona_append_folder_label)
+  get_filename_component(folder "${CMAKE_CURRENT_SOURCE_DIR}" NAME)
+  get_property(tests DIRECTORY PROPERTY TESTS)
+  foreach(test IN LISTS tests)
+    get_test_property(${test} LABELS labels)
+    if(NOT folder IN_LIST labels)
+      set_property(TEST ${test} APPEND PROPERTY LABELS ${folder})
+    endif()
+  endforeach()
 endfunction()
 
 # veltrona_add_benchmark(<name> SOURCES <file>... LIBS <target>...)

@@ -3,18 +3,14 @@
 // the hand-over to the panels once the processor reports ready.
 #include "devicelink/DeviceLinkSession.h"
 
-#include "devicelink/BaudRateProbe.h"
 #include "settingmodel/DescriptionLookup.h"
 
-#include <array>
 #include <string>
 
 namespace devicelink {
 
 namespace {
-constexpr unsigned kProbeIntervalMs = 100;
 constexpr unsigned kStateTwoIntervalMs = 3000;
-constexpr uint8_t kStateReady = 1;
 constexpr uint8_t kStateWaitForControl = 2;
 constexpr int kFirmwareCheckFailed = 3;
 
@@ -30,19 +26,8 @@ HandshakeStep DeviceLinkSession::ConnectHandshake()
 {
     if (ended_)
         return {};
-    if (!link_.SetDeviceBaudrate(kFastRateCode)) {
-        HandleProbeFailure(link_, probeFailures_, kStartBaudRate);
+    if (!RaiseToFastRate(link_, probeFailures_))
         return {true, kProbeIntervalMs};
-    }
-    // The processor now listens at its fast rate; the PC follows (the parity of the
-    // crystal-variant counter picks 230400 or 250000).
-    link_.SetDeviceBaudrate(kFastRateCode);
-    link_.SyncLink();
-    link_.SetFastBaudrate();
-    link_.SyncLink();
-    for (int i = 0; i < 3; ++i)
-        link_.SetPcMode(1);
-    link_.SyncLink();
 
     const int r = IdentifyDevice();
     // Cancel to the update question has already run the stop sequence.
@@ -53,7 +38,7 @@ HandshakeStep DeviceLinkSession::ConnectHandshake()
         return {true, kStateTwoIntervalMs};
     }
     if (r == kFirmwareCheckFailed) {
-        SetPcModeOffThreeTimes();
+        SetPcModeOffThreeTimes(link_);
         CloseSession();
         return {};
     }
@@ -65,20 +50,10 @@ HandshakeStep DeviceLinkSession::ConnectHandshake()
 
 int DeviceLinkSession::IdentifyDevice()
 {
-    if (link_.IsOfflineMode()) {
-        identity_.SetStateByte(kStateReady);
-        return kStateReady;
-    }
-    if (link_.IsLinkBusy())
+    if (link_.IsOfflineMode())
+        return *RequestIdentification(link_, identity_);
+    if (!RequestIdentification(link_, identity_))
         return 0;
-    std::array<uint8_t, kDeviceIdentitySize> answer{};
-    const std::array<uint8_t, 1> request{uint8_t(LinkOpcode::Identify)};
-    if (!link_.Exchange(request, kDeviceIdentitySize, kIdentifyPolls, PortAccess::Refusable, answer,
-                        BusyFlag::DspWriteOrIdentification)) {
-        identity_.ClearBankBases();
-        return 0;
-    }
-    identity_.Store(answer);
     ApplyDeviceModelTable(identity_.DeviceName(), model_);
     if (hooks_.ModelIdentified)
         hooks_.ModelIdentified();

@@ -36,8 +36,8 @@ struct LinkProfile {
     uint32_t dspPolls = 30;            // READ DSP and WRITE DSP
     uint32_t eepromWriteWaitFactor = 3; // the DSP tool triples the EEPROM write waits
     bool eepromReads = true;            // the updater never reads the EEPROM: ReadEeprom refuses
-    static LinkProfile DspTool() { return {}; }
-    static LinkProfile Updater() { return {15, 1, false}; }
+    static constexpr LinkProfile DspTool() { return {}; }
+    static constexpr LinkProfile Updater() { return {15, 1, false}; }
 };
 
 // Poll counts of the requests whose wait does not depend on their length.

@@ -1,12 +1,14 @@
 #include "devicelink/DeviceLinkSession.h"
 
-#include "platform/d2xx/LatencyTimer.h"
-#include "platform/d2xx/TermiosPortBackend.h"
 #include "settingmodel/DemoModels.h"
 
 #include <iostream>
 
 namespace devicelink {
+
+namespace {
+constexpr SessionProfile kProfile = SessionProfile::DspTool();
+} // namespace
 
 // The link asks the failure question from whichever thread's exchange failed;
 // the connect window asks it on the GUI thread and carries out the Yes there.
@@ -65,13 +67,14 @@ DeviceLinkSession::DeviceLinkSession(SessionOptions options)
       linkUi_(std::make_unique<LinkUiBridge>(*this)),
       display_(std::make_unique<DisplayBridge>(*this)),
       log_(options_.timeOfDay),
-      link_(linkClock_, LinkProfile::DspTool()),
+      link_(linkClock_, kProfile.link),
       flashing_(link_, options_.flashing.bootloaderKey),
       requests_(link_, [this](int bank) { return identity_.BankBase(bank); })
 {
     link_.SetUi(linkUi_.get());
     link_.SetLog(&log_);
-    transfer_ = std::make_unique<TransferQueue>(requests_, *display_, workerClock_);
+    link_.SetAttemptLimit(kProfile.attemptLimit);
+    transfer_ = std::make_unique<TransferQueue>(requests_, *display_, workerClock_, TransferOptionsOf(kProfile));
     storedSetting_ = std::make_unique<StoredSettingImage>(link_, *transfer_, *display_, options_.workingDirectory);
     storedSetting_->SetTickedSource([this] { return hooks_.ReadDspSettingTicked ? hooks_.ReadDspSettingTicked() : true; });
     sdExport_ = std::make_unique<SdCardExport>(link_, *display_, *storedSetting_);
@@ -92,13 +95,10 @@ void DeviceLinkSession::OpenDspWriteLog()
 void DeviceLinkSession::ReportSlowAdapter()
 {
     // Every exchange waits out the adapter's latency timer: 16 ms instead of 1
-    // makes a whole setting several seconds slower. The port asked for 1 ms;
-    // the driver may have refused, and only the read-back tells.
-    uint8_t timerMs = 0;
-    if (FT_GetLatencyTimer(link_.Port().Record(0).handle, &timerMs) != FT_OK || timerMs == 1)
+    // makes a whole setting several seconds slower.
+    const std::string advice = link_.Port().SlowLatencyAdvice(0);
+    if (advice.empty())
         return;
-    const std::string advice =
-        d2xx::LatencyTimerAdvice(d2xx::LatencyTimerFile(d2xx::TermiosPortBackend::DevicePath(0)), timerMs);
     log_.LogNote(advice);
     std::cerr << advice << std::endl;
 }
@@ -136,11 +136,7 @@ ConnectOutcome DeviceLinkSession::Connect()
             hooks_.ModelIdentified();
     }
 
-    link_.Port().SetActivePort(0);
-    link_.SetConnected(true);
-    if (deviceOpen)
-        link_.SetPortBaudRate(kStartBaudRate);
-    transfer_->StartTransferThread();
+    StartLink(link_, *transfer_);
     log_.MarkConnectTime();
     return ConnectOutcome::Connected;
 }
@@ -153,12 +149,6 @@ int DeviceLinkSession::DownloadProgram(int n, const std::string& fileName)
 char DeviceLinkSession::GetModelLetter() const
 {
     return model_.descriptionFileName.empty() ? '\0' : model_.descriptionFileName.front();
-}
-
-void DeviceLinkSession::SetPcModeOffThreeTimes()
-{
-    for (int i = 0; i < 3; ++i)
-        link_.SetPcMode(0);
 }
 
 bool DeviceLinkSession::CloseSession()
@@ -175,16 +165,9 @@ bool DeviceLinkSession::CloseSession()
                 if (answer == BoxAnswer::Yes && hooks_.SaveSettingAs && !hooks_.SaveSettingAs())
                     return false;
             }
-            for (int i = 0; i < kDrainPolls && transfer_->FillLevel() != 0; ++i)
-                linkClock_.Sleep(kDrainPollMs);
-            link_.SetFailureQuestionArmed(0);
-            // The worker ends before the last requests: what it has not sent by now is
-            // dropped, and nothing of it can reach the closed device or the closed logs.
-            transfer_->StopTransferThread();
-            SetPcModeOffThreeTimes();
-            if (!link_.IsOfflineMode())
-                link_.SetDeviceBaudrate(link_.CrystalVariantCounter() % 2 == 1 ? kSlowRateCodeOdd : kSlowRateCodeEven);
-            link_.ClosePort();
+            // The worker ends before the last requests: nothing it has not sent by now
+            // can reach the closed device or the closed logs.
+            StopLink(link_, *transfer_, linkClock_);
         }
         log_.Close();
         sessionClosed_ = true;

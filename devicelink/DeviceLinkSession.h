@@ -12,6 +12,7 @@
 #include "devicelink/DeviceLink.h"
 #include "devicelink/DeviceModelTable.h"
 #include "devicelink/FlashingSettings.h"
+#include "devicelink/LinkSequences.h"
 #include "devicelink/LinkTransferRequests.h"
 #include "devicelink/ProgramDownload.h"
 #include "devicelink/ProtocolLog.h"
@@ -42,14 +43,6 @@ inline constexpr std::string_view kInfoCaption = "Info";
 // The attempts per exchange after the hand-over, and while a program is downloaded.
 inline constexpr int kRunningAttemptLimit = 20;
 inline constexpr int kDownloadAttemptLimit = 5;
-// The stop sequence waits for the ring to drain at most 400 × 10 ms.
-inline constexpr int kDrainPolls = 400;
-inline constexpr uint32_t kDrainPollMs = 10;
-// SET BAUDRATE codes: the probe (fast rate), and 19200 on the odd / even crystal variant.
-inline constexpr uint8_t kFastRateCode = 3;
-inline constexpr uint8_t kSlowRateCodeOdd = 47;
-inline constexpr uint8_t kSlowRateCodeEven = 51;
-inline constexpr uint32_t kStartBaudRate = 19200;
 
 // The parts of the hand-over and of the stop sequence that other subsystems
 // provide (the panels, the stored setting, the setting file, the program download).
@@ -197,7 +190,6 @@ private:
     class DisplayBridge;
 
     void HandOver();
-    void SetPcModeOffThreeTimes();
     ConnectUi& Ui() { return ui_ ? *ui_ : nullUi_; }
 
     SessionOptions options_;

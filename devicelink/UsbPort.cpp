@@ -1,5 +1,7 @@
 #include "devicelink/UsbPort.h"
 
+#include "platform/d2xx/PortBackend.h"
+
 #include <charconv>
 
 namespace devicelink {
@@ -119,6 +121,12 @@ void UsbPort::CloseActive()
         FT_Close(record.handle);
     record.handle = nullptr;
     record.baudRate = 0;
+}
+
+std::string UsbPort::SlowLatencyAdvice(int deviceIndex) const
+{
+    const FT_HANDLE handle = records_[size_t(deviceIndex)].handle;
+    return handle ? handle->SlowLatencyTimerAdvice() : std::string();
 }
 
 } // namespace devicelink

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace devicelink {
@@ -52,6 +53,10 @@ public:
 
     // FT_Close on the active handle (the stop sequence); the record forgets it.
     void CloseActive();
+
+    // What the device's line says when its bridge holds short answers longer than
+    // the 1 ms the link wants (every exchange waits it out); empty when all is well.
+    std::string SlowLatencyAdvice(int deviceIndex) const;
 
 private:
     std::array<PortRecord, kDeviceCount> records_{};

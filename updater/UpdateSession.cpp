@@ -1,6 +1,5 @@
 #include "updater/UpdateSession.h"
 
-#include "devicelink/BaudRateProbe.h"
 #include "platform/win/FileNames.h"
 
 #include <array>
@@ -11,20 +10,7 @@
 namespace updater {
 
 namespace {
-// SET BAUDRATE codes: the probe (the fast rate), and back to 19200 on the odd / even crystal variant.
-constexpr uint8_t kFastRateCode = 3;
-constexpr uint8_t kSlowRateCodeOdd = 47;
-constexpr uint8_t kSlowRateCodeEven = 51;
-constexpr uint32_t kStartBaudRate = 19200;
-constexpr int kDrainPolls = 400;
-constexpr uint32_t kDrainPollMs = 10;
-
-devicelink::TransferOptions UpdaterRing()
-{
-    devicelink::TransferOptions options;
-    options.ringSize = kUpdaterRingSize;
-    return options;
-}
+constexpr devicelink::SessionProfile kProfile = devicelink::SessionProfile::Updater();
 } // namespace
 
 // Nobody to ask (no window attached): OK boxes vanish, the dialog is cancelled.
@@ -68,16 +54,17 @@ UpdateSession::UpdateSession(UpdateOptions options)
     : options_(std::move(options)),
       linkClock_(options_.linkClock ? *options_.linkClock : win::DefaultClock()),
       nullUi_(std::make_unique<NullUi>()),
-      link_(linkClock_, devicelink::LinkProfile::Updater()),
+      link_(linkClock_, kProfile.link),
       flashing_(link_, options_.flashing.bootloaderKey),
       requests_(link_, [this](int bank) { return identity_.BankBase(bank); })
 {
-    // One attempt per exchange, and nobody is ever asked whether to give up.
-    link_.SetAttemptLimit(1);
+    // Nobody is ever asked whether to give up.
+    link_.SetAttemptLimit(kProfile.attemptLimit);
     link_.SetFailureQuestionArmed(0);
     display_ = std::make_unique<DisplayForwarder>([this]() -> UpdaterUi& { return Ui(); });
     win::Clock& workerClock = options_.workerClock ? *options_.workerClock : linkClock_;
-    transfer_ = std::make_unique<devicelink::TransferQueue>(requests_, *display_, workerClock, UpdaterRing());
+    transfer_ = std::make_unique<devicelink::TransferQueue>(requests_, *display_, workerClock,
+                                                           devicelink::TransferOptionsOf(kProfile));
     download_ = std::make_unique<devicelink::ProgramDownload>(link_, *display_, options_.workingDirectory);
 }
 
@@ -98,10 +85,7 @@ bool UpdateSession::Open(int updateType)
         Ui().ShowOkBox(kNoInterfaceText, "");
         return false;
     }
-    link_.Port().SetActivePort(0);
-    link_.SetConnected(true);
-    link_.SetPortBaudRate(kStartBaudRate);
-    transfer_->StartTransferThread();
+    devicelink::StartLink(link_, *transfer_);
     updateType_ = updateType;
     return true;
 }
@@ -110,17 +94,8 @@ HandshakeResult UpdateSession::HandshakeStep()
 {
     if (closed_)
         return HandshakeResult::Finished;
-    if (!link_.SetDeviceBaudrate(kFastRateCode)) {
-        devicelink::HandleProbeFailure(link_, probeFailures_, kStartBaudRate);
+    if (!devicelink::RaiseToFastRate(link_, probeFailures_))
         return HandshakeResult::ProbeAgain;
-    }
-    link_.SetDeviceBaudrate(kFastRateCode);
-    link_.SyncLink();
-    link_.SetFastBaudrate();
-    link_.SyncLink();
-    for (int i = 0; i < 3; ++i)
-        link_.SetPcMode(1);
-    link_.SyncLink();
 
     const int state = IdentifyDeviceForUpdate();
     // Without an identification the processor's state is unknown: nothing is
@@ -128,7 +103,7 @@ HandshakeResult UpdateSession::HandshakeStep()
     if (state < 0)
         return HandshakeResult::ProbeAgain;
     if (state == kStateDoNotProgram) {
-        SetPcModeOffThreeTimes();
+        devicelink::SetPcModeOffThreeTimes(link_);
         CloseUpdateSession();
         return HandshakeResult::Finished;
     }
@@ -139,17 +114,8 @@ HandshakeResult UpdateSession::HandshakeStep()
 
 int UpdateSession::IdentifyDeviceForUpdate()
 {
-    if (link_.IsLinkBusy())
-        return -1;
-    std::array<uint8_t, devicelink::kDeviceIdentitySize> answer{};
-    const std::array<uint8_t, 1> request{uint8_t(devicelink::LinkOpcode::Identify)};
-    if (!link_.Exchange(request, devicelink::kDeviceIdentitySize, devicelink::kIdentifyPolls,
-                        devicelink::PortAccess::Refusable, answer, devicelink::BusyFlag::DspWriteOrIdentification)) {
-        identity_.ClearBankBases();
-        return -1;
-    }
-    identity_.Store(answer);
-    return identity_.StateByte();
+    const std::optional<uint8_t> state = devicelink::RequestIdentification(link_, identity_);
+    return state ? int(*state) : -1;
 }
 
 int UpdateSession::DownloadProgramFromDialog(int t)
@@ -231,23 +197,12 @@ void UpdateSession::DownloadChosenFile(int t, const std::string& fileName)
     Ui().ShowOkBox(devicelink::kProgrammingFinishedText, devicelink::kProgrammingFinishedCaption);
 }
 
-void UpdateSession::SetPcModeOffThreeTimes()
-{
-    for (int i = 0; i < 3; ++i)
-        link_.SetPcMode(0);
-}
-
 void UpdateSession::CloseUpdateSession()
 {
     if (!closed_) {
         closed_ = true;
         if (link_.IsConnected()) {
-            for (int i = 0; i < kDrainPolls && transfer_->FillLevel() != 0; ++i)
-                linkClock_.Sleep(kDrainPollMs);
-            transfer_->StopTransferThread();
-            SetPcModeOffThreeTimes();
-            link_.SetDeviceBaudrate(link_.CrystalVariantCounter() % 2 == 1 ? kSlowRateCodeOdd : kSlowRateCodeEven);
-            link_.ClosePort();
+            devicelink::StopLink(link_, *transfer_, linkClock_);
             link_.SetConnected(false);
         }
     }

@@ -9,6 +9,7 @@
 #include "devicelink/DeviceIdentity.h"
 #include "devicelink/FlashingSettings.h"
 #include "devicelink/DeviceLink.h"
+#include "devicelink/LinkSequences.h"
 #include "devicelink/LinkTransferRequests.h"
 #include "devicelink/ProgramDownload.h"
 #include "devicelink/TransferQueue.h"
@@ -32,8 +33,7 @@ inline constexpr std::string_view kUnusableFilePrefix = " VQ-Update file: '";
 inline constexpr std::string_view kUnusableFileMiddle = "' cannot be used: ";
 inline constexpr std::string_view kUnusableFileSuffix = " !";
 inline constexpr std::string_view kErrorCaption = "Error";
-inline constexpr uint32_t kUpdaterRingSize = 1024;
-inline constexpr unsigned kProbeIntervalMs = 100;
+inline constexpr uint32_t kUpdaterRingSize = devicelink::SessionProfile::Updater().ringSize;
 // The state byte of a processor that must not be programmed.
 inline constexpr int kStateDoNotProgram = 3;
 // Request 11's argument for each kind of program file.
@@ -50,7 +50,7 @@ struct UpdateOptions {
 
 // What a tick of the handshake timer leads to.
 enum class HandshakeResult {
-    ProbeAgain, // switch Timer1 on again (interval kProbeIntervalMs)
+    ProbeAgain, // switch Timer1 on again (interval devicelink::kProbeIntervalMs)
     Finished,   // the update ran (or was not allowed); the window is to close
 };
 
@@ -98,7 +98,6 @@ public:
 private:
     class NullUi;
     UpdaterUi& Ui();
-    void SetPcModeOffThreeTimes();
     void DownloadChosenFile(int t, const std::string& fileName);
 
     UpdateOptions options_;

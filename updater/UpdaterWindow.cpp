@@ -159,7 +159,7 @@ void TForm1::StartUpdate(int updateType)
 void TForm1::Timer1Timer(vcl::TObject*)
 {
     Timer1.SetEnabled(false);
-    Timer1.SetInterval(kProbeIntervalMs);
+    Timer1.SetInterval(devicelink::kProbeIntervalMs);
     if (session_.HandshakeStep() == HandshakeResult::ProbeAgain) {
         Timer1.SetEnabled(true);
         return;

@@ -6,6 +6,7 @@
 #include "platform/d2xx/ftd2xx.h"
 
 #include <memory>
+#include <string>
 
 namespace d2xx {
 
@@ -29,6 +30,9 @@ public:
     virtual FT_STATUS Read(void* buffer, uint32_t count, uint32_t* read) = 0;
     // The bridge's latency timer in ms; a line without one says so.
     virtual FT_STATUS GetLatencyTimer(uint8_t* /*timerMs*/) { return FT_NOT_SUPPORTED; }
+    // The line that tells the user the bridge's latency timer is not the 1 ms the
+    // link wants, and how to set it; empty when it is 1 ms or the line has none.
+    virtual std::string SlowLatencyTimerAdvice() { return {}; }
     // Returns once `count` bytes wait or `timeoutMicros` have passed (see
     // FT_WaitForReceived); a device without a way to wait says so.
     virtual FT_STATUS WaitForReceived(uint32_t /*count*/, uint32_t /*timeoutMicros*/, uint32_t* /*rxBytes*/)

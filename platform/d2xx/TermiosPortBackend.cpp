@@ -106,6 +106,15 @@ public:
         return FT_OK;
     }
 
+    // The open asked for 1 ms; the driver may have refused, and only the read-back tells.
+    std::string SlowLatencyTimerAdvice() override
+    {
+        uint8_t timerMs = 0;
+        if (GetLatencyTimer(&timerMs) != FT_OK || timerMs == 1)
+            return {};
+        return LatencyTimerAdvice(latencyTimerFile_, timerMs);
+    }
+
     FT_STATUS SetDtr(bool on) override { return SetModemLine(TIOCM_DTR, on); }
     FT_STATUS SetRts(bool on) override { return SetModemLine(TIOCM_RTS, on); }
 

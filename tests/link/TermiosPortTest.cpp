@@ -238,6 +238,9 @@ TEST(TermiosPort, OpenDeviceConfiguresAPseudoTerminal)
     uint32_t seen = 0;
     ASSERT_TRUE(d2xx::termios_line::GetRate(pty.Master(), &seen));
     EXPECT_EQ(seen, 19200u);
+    // No bridge stands behind a pseudo-terminal, so there is no latency timer to advise on.
+    EXPECT_EQ(port.SlowLatencyAdvice(0), "");
+    EXPECT_EQ(port.SlowLatencyAdvice(1), "") << "a device that is not open";
 }
 
 // A whole exchange over the pseudo-terminal at 250000 baud on the system clock.
