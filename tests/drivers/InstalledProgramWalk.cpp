@@ -105,7 +105,7 @@ private:
             return;
         }
         if (waitedMs_ > kDeadlineMs && phase_ != Phase::Closing) {
-            Say(QStringLiteral("no main panel within the deadline"));
+            Say(QStringLiteral("deadline passed"));
             phase_ = Phase::Closing;
             QApplication::closeAllWindows();
             return;

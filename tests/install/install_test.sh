@@ -67,7 +67,7 @@ cat "$work/tonedesk.out"
 [ "$status" -eq 0 ] || fail "Tonedesk ended with status $status"
 grep -q "^walk: main panel shown" "$work/tonedesk.out" || fail "Tonedesk did not reach the main panel"
 grep -q "^walk: save question answered No" "$work/tonedesk.out" || fail "no save question"
-if grep -q "^walk: unexpected\|^walk: no main panel" "$work/tonedesk.out"; then fail "Tonedesk: see above"; fi
+if grep -q "^walk: unexpected\|^walk: deadline" "$work/tonedesk.out"; then fail "Tonedesk: see above"; fi
 for file in Debug.txt alltrans.txt A6.ZEL; do
   [ -s "$tonedesk_home/$file" ] || fail "no $file in the working folder $tonedesk_home"
 done
@@ -81,7 +81,7 @@ for program in vq-file-update:VQ-File-Update sonoview:Sonoview; do
   cat "$work/$command.out"
   [ "$status" -eq 0 ] || fail "$title ended with status $status"
   grep -q "^walk: window .* shown" "$work/$command.out" || fail "$title showed no window"
-  if grep -q "^walk: unexpected" "$work/$command.out"; then fail "$title: see above"; fi
+  if grep -q "^walk: unexpected\|^walk: deadline" "$work/$command.out"; then fail "$title: see above"; fi
   [ -d "$XDG_DATA_HOME/veltrona/$title" ] || fail "no working folder for $title"
 done
 [ -z "$(ls -A "$unrelated")" ] || fail "a program wrote into the folder it was started from: $(ls -A "$unrelated")"
