@@ -36,7 +36,8 @@ PACKAGE_DIR ?= build-package
 # Debian's hardening: stack protector, checked string functions, read-only relocations.
 PACKAGE_HARDENING := "-DCMAKE_CXX_FLAGS=-fstack-protector-strong -D_FORTIFY_SOURCE=2" \
   "-DCMAKE_EXE_LINKER_FLAGS=-Wl,-z,relro,-z,now"
-package: deps
+package:
+	@scripts/install-deps package
 	@cmake -S . -B $(PACKAGE_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release -DVELTRONA_WARNINGS_AS_ERRORS=ON \
 	  -DBUILD_TESTING=OFF -DCMAKE_INSTALL_PREFIX=/usr $(PACKAGE_HARDENING) >/dev/null
 	@cmake --build $(PACKAGE_DIR) -j $(JOBS)
