@@ -3,7 +3,7 @@ BUILD_DIR ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=Release -DVELTRONA_WARNINGS_AS_ERRORS=ON
 
-.PHONY: deps configure build test run run-updater bench asan tsan clean
+.PHONY: deps configure build build-for-run test run run-updater bench package asan tsan clean
 
 deps:
 	@scripts/install-deps
@@ -17,11 +17,32 @@ build: configure
 test: build
 	@cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
 
-run: build
+# `make run` and `make run-updater` build only what they start: the three
+# programs, procsim and the sample files (no test, no benchmark).
+RUN_TARGETS := Tonedesk VQ-File-Update Sonoview procsim sample_descriptions sample_program
+
+build-for-run: configure
+	@cmake --build $(BUILD_DIR) -j $(JOBS) --target $(RUN_TARGETS)
+
+run: build-for-run
 	@scripts/run-tonedesk $(BUILD_DIR)
 
-run-updater: build
+run-updater: build-for-run
 	@scripts/run-updater $(BUILD_DIR)
+
+# The Debian package (build-package/package/veltrona_<version>_<arch>.deb), built
+# without the tests, installed under /usr, checked by lintian.
+PACKAGE_DIR ?= build-package
+# Debian's hardening: stack protector, checked string functions, read-only relocations.
+PACKAGE_HARDENING := "-DCMAKE_CXX_FLAGS=-fstack-protector-strong -D_FORTIFY_SOURCE=2" \
+  "-DCMAKE_EXE_LINKER_FLAGS=-Wl,-z,relro,-z,now"
+package:
+	@scripts/install-deps package
+	@cmake -S . -B $(PACKAGE_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release -DVELTRONA_WARNINGS_AS_ERRORS=ON \
+	  -DBUILD_TESTING=OFF -DCMAKE_INSTALL_PREFIX=/usr $(PACKAGE_HARDENING) >/dev/null
+	@cmake --build $(PACKAGE_DIR) -j $(JOBS)
+	@cd $(PACKAGE_DIR) && cpack -G DEB
+	@lintian --fail-on error $(PACKAGE_DIR)/package/*.deb
 
 bench: build
 	@scripts/run-benchmarks $(BUILD_DIR)
@@ -48,4 +69,4 @@ tsan: deps
 	@cd $(TSAN_DIR) && $(TSAN_TEST_ENV) ctest --output-on-failure -j $(JOBS)
 
 clean:
-	rm -rf $(BUILD_DIR)
+	rm -rf $(BUILD_DIR) $(PACKAGE_DIR)

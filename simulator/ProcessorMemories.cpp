@@ -1,7 +1,14 @@
 #include "simulator/ProcessorMemories.h"
 
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
 #include <fstream>
+#include <iostream>
 #include <iterator>
+#include <set>
+#include <unistd.h>
 
 namespace sim {
 
@@ -53,10 +60,66 @@ const char* EepromName(Eeprom which)
     return "?";
 }
 
+// The open files of KeepSaved, one per memory, by name without ".bin".
+class ProcessorMemories::SavedFiles {
+public:
+    explicit SavedFiles(std::filesystem::path folder) : folder_(std::move(folder)) {}
+    ~SavedFiles()
+    {
+        for (const auto& [name, fd] : files_)
+            ::close(fd);
+    }
+    SavedFiles(const SavedFiles&) = delete;
+    SavedFiles& operator=(const SavedFiles&) = delete;
+
+    void Write(const std::string& name, const std::vector<uint8_t>& memory, size_t offset, size_t count)
+    {
+        auto found = files_.find(name);
+        if (found == files_.end()) {
+            const std::filesystem::path path = folder_ / (name + ".bin");
+            const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+            if (fd < 0)
+                return Failed(name, std::strerror(errno));
+            found = files_.emplace(name, fd).first;
+            // A memory seen for the first time (a DSP chip) is written whole once.
+            offset = 0;
+            count = memory.size();
+        }
+        // A write that runs past the end wraps, as in the memory.
+        while (count > 0) {
+            const size_t piece = std::min(count, memory.size() - offset);
+            if (::pwrite(found->second, memory.data() + offset, piece, off_t(offset)) != ssize_t(piece))
+                return Failed(name, errno ? std::strerror(errno) : "short write");
+            count -= piece;
+            offset = (offset + piece) % memory.size();
+        }
+    }
+
+private:
+    void Failed(const std::string& name, const char* why)
+    {
+        if (failed_.insert(name).second)
+            std::cerr << "procsim: " << (folder_ / (name + ".bin")).string() << ": " << why << std::endl;
+    }
+
+    std::filesystem::path folder_;
+    std::map<std::string, int> files_;
+    std::set<std::string> failed_;
+};
+
 ProcessorMemories::ProcessorMemories()
 {
     for (auto& eeprom : eeproms_)
         eeprom.assign(kEepromSize, 0xFF);
+}
+
+ProcessorMemories::~ProcessorMemories() = default;
+
+void ProcessorMemories::WriteThrough(const std::string& name, const std::vector<uint8_t>& memory, size_t offset,
+                                     size_t count)
+{
+    if (saved_ && count > 0)
+        saved_->Write(name, memory, offset % memory.size(), count);
 }
 
 std::vector<uint8_t> ProcessorMemories::ReadEeprom(Eeprom which, uint16_t address, size_t count) const
@@ -67,11 +130,13 @@ std::vector<uint8_t> ProcessorMemories::ReadEeprom(Eeprom which, uint16_t addres
 void ProcessorMemories::WriteEeprom(Eeprom which, uint16_t address, std::span<const uint8_t> bytes)
 {
     WriteWrapped(eeproms_[size_t(which)], address, bytes);
+    WriteThrough(EepromName(which), eeproms_[size_t(which)], address, bytes.size());
 }
 
 void ProcessorMemories::FillEeprom(Eeprom which, uint8_t value)
 {
     eeproms_[size_t(which)].assign(kEepromSize, value);
+    WriteThrough(EepromName(which), eeproms_[size_t(which)], 0, kEepromSize);
 }
 
 std::vector<uint8_t> ProcessorMemories::ReadDsp(uint8_t chip, uint16_t wordAddress, size_t count) const
@@ -88,6 +153,7 @@ void ProcessorMemories::WriteDsp(uint8_t chip, uint16_t wordAddress, std::span<c
     if (memory.empty())
         memory.assign(kDspBytesPerChip, 0);
     WriteWrapped(memory, size_t(wordAddress) * 4, bytes);
+    WriteThrough("dsp" + std::to_string(chip), memory, size_t(wordAddress) * 4, bytes.size());
 }
 
 std::vector<uint8_t> ProcessorMemories::DspChips() const
@@ -139,6 +205,15 @@ std::string ProcessorMemories::Save(const std::filesystem::path& folder) const
         if (!failure.empty())
             return failure;
     }
+    return {};
+}
+
+std::string ProcessorMemories::KeepSaved(const std::filesystem::path& folder)
+{
+    saved_.reset();
+    if (std::string error = Save(folder); !error.empty())
+        return error;
+    saved_ = std::make_unique<SavedFiles>(folder);
     return {};
 }
 

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <span>
 #include <string>
 #include <vector>
@@ -21,6 +22,9 @@ public:
     static constexpr size_t kDspBytesPerChip = 0x10000 * 4;
 
     ProcessorMemories();
+    ~ProcessorMemories();
+    ProcessorMemories(const ProcessorMemories&) = delete;
+    ProcessorMemories& operator=(const ProcessorMemories&) = delete;
 
     std::vector<uint8_t> ReadEeprom(Eeprom which, uint16_t address, size_t count) const;
     void WriteEeprom(Eeprom which, uint16_t address, std::span<const uint8_t> bytes);
@@ -35,10 +39,19 @@ public:
     // error text for a file of the wrong size ("" when all is well).
     std::string Load(const std::filesystem::path& folder);
     std::string Save(const std::filesystem::path& folder) const;
+    // Saves into the folder and from then on writes every change through to
+    // those files as it is made, so that what the processor was told survives
+    // a hard kill of the program that runs it. A write that fails is reported
+    // on standard error once per file and the memory keeps it.
+    std::string KeepSaved(const std::filesystem::path& folder);
 
 private:
+    class SavedFiles;
+    void WriteThrough(const std::string& name, const std::vector<uint8_t>& memory, size_t offset, size_t count);
+
     std::array<std::vector<uint8_t>, 3> eeproms_;
     std::map<uint8_t, std::vector<uint8_t>> dsp_;
+    std::unique_ptr<SavedFiles> saved_;
 };
 
 const char* EepromName(Eeprom which);

@@ -35,6 +35,12 @@ void WriteBank(ProcessorMemories& memories, Eeprom eeprom, int header, char prog
     memories.WriteEeprom(eeprom, uint16_t(header * kHeaderSize), bytes);
 }
 
+bool BankIsValid(const ProcessorMemories& memories, Eeprom eeprom, int header)
+{
+    const std::vector<uint8_t> signature = memories.ReadEeprom(eeprom, uint16_t(header * kHeaderSize + 12), 2);
+    return signature[0] == 'B' && signature[1] == '$';
+}
+
 void WriteDirectoryBytes(ProcessorMemories& memories, Eeprom eeprom, int header, std::span<const uint8_t> bytes)
 {
     memories.WriteEeprom(eeprom, uint16_t(header * kHeaderSize + kDirectoryOffset), bytes);

@@ -25,6 +25,8 @@ struct BankBlock {
 // blocks (then 0xFF); each block's bytes at its start.
 void WriteBank(ProcessorMemories& memories, Eeprom eeprom, int header, char programNumber,
                const std::vector<BankBlock>& blocks, bool valid = true);
+// Whether header `header` carries the signature "B$" of a complete program.
+bool BankIsValid(const ProcessorMemories& memories, Eeprom eeprom, int header);
 // The directory bytes from offset 14 of a header, as they stand (for headers
 // a download could never write: no end entry, an early 0xFFFF).
 void WriteDirectoryBytes(ProcessorMemories& memories, Eeprom eeprom, int header, std::span<const uint8_t> bytes);

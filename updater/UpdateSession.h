@@ -86,6 +86,12 @@ public:
     unsigned ProbeFailureCounter() const { return probeFailures_; }
     uint8_t BankCount() const { return bankCount_; }
     UpdateOutcome Outcome() const { return outcome_; }
+    // The update ended in a failure (the program's exit status tells scripts).
+    bool Failed() const
+    {
+        return outcome_ == UpdateOutcome::WriteFailed || outcome_ == UpdateOutcome::Missing ||
+               outcome_ == UpdateOutcome::Unusable;
+    }
     // Program files whose download the processor did not take.
     int FailedDownloads() const { return failedDownloads_; }
     devicelink::DeviceLink& Link() { return link_; }

@@ -16,7 +16,7 @@ if [ $# -gt 0 ] && [ -d "$1" ]; then build=$(cd "$1" && pwd); fi
 runs=${RUNS:-5}
 idle_s=${IDLE_S:-10}
 settle_s=3
-tonedesk="$build/tonedesk/Tonedesk"
+tonedesk="$build/tests/drivers/tonedesk-autotest"
 procsim="$build/simulator/procsim"
 for program in "$tonedesk" "$procsim"; do
   [ -x "$program" ] || { echo "not built: $program" >&2; exit 1; }
@@ -62,7 +62,7 @@ for run in $(seq "$runs"); do
   for _ in $(seq 200); do [ -e "$link" ] && break; sleep 0.01; done
   out="$work/tonedesk.out"
   start=$(now_ns)
-  (cd "$work/run" && VELTRONA_DEV0="$link" exec "$tonedesk" --autotest-connect \
+  (cd "$work/run" && VELTRONA_DEV0="$link" exec "$tonedesk" \
      "--autotest-idle-ms=$(( (settle_s + idle_s + 2) * 1000 ))" >"$out" 2>"$work/tonedesk.err") &
   tonedesk_pid=$!
   wait_for_line "$out" "autotest: Connect" 30

@@ -76,9 +76,12 @@ std::string UsageText()
            "  --reply-delay US       processor's reply time in microseconds (default 500)\n"
            "  --level-word C:A[:CH]  DSP chip C, word address A is the level word of channel CH\n"
            "  --memories DIR         load eeprom1.bin, eeprom2.bin, controller.bin, dsp<chip>.bin\n"
-           "                         from DIR at start; save them there at exit and on 'save'\n"
+           "                         from DIR at start and keep them saved there: every change is\n"
+           "                         written at once, so a Store survives even a hard kill\n"
+           "  --sample-program       when bank 0 holds no program (after --memories), put the sample\n"
+           "                         program there (tools/programgen's KV20.VQ1) as its download would\n"
            "  --setting-image FILE   store this setting file at 0xF100 with its sum, as Store does\n"
-           "                         (after --memories are loaded)\n"
+           "                         (after --memories and --sample-program)\n"
            "  --bootloader-key HEX   the 4-byte value request 12 must carry to start the\n"
            "                         bootloader, eight hex digits (default: VELTRONA_BOOTLOADER_KEY,\n"
            "                         else the built-in value the programs use as well)\n"
@@ -107,7 +110,7 @@ std::string UsageText()
            "  write eeprom1|eeprom2|controller ADDR B,B,...   write bytes\n"
            "  log | clear-log             print | forget the frame log\n"
            "  stats | violations          rates, PC mode, counts | the protocol violations\n"
-           "  save                        save the memories (--memories)\n"
+           "  save                        save the memories again (--memories)\n"
            "  help | quit\n";
 }
 
@@ -145,6 +148,8 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error)
             options.quiet = true;
         } else if (option == "--lenient") {
             options.config.pcModeRequired = false;
+        } else if (option == "--sample-program") {
+            options.sampleProgram = true;
         } else {
             const auto text = value();
             if (!text)

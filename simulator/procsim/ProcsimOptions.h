@@ -24,6 +24,7 @@ struct Options {
     std::optional<std::filesystem::path> memories;
     std::optional<std::filesystem::path> settingImage;
     std::optional<std::filesystem::path> flashDump;
+    bool sampleProgram = false;
     bool logFrames = false;
     bool quiet = false;
     bool help = false;

@@ -3,6 +3,7 @@
 #include "simulator/ProcessorModel.h"
 #include "simulator/procsim/ConsoleCommands.h"
 #include "simulator/ProgramBanks.h"
+#include "simulator/SampleProgram.h"
 #include "simulator/procsim/ProcsimOptions.h"
 #include "simulator/procsim/PseudoTerminal.h"
 
@@ -56,12 +57,19 @@ public:
             if (std::string error = model_.Memories().Load(*options_.memories); !error.empty())
                 return Fail(error);
         }
+        // Only a bank without a program gets the sample: what a Store wrote stays.
+        if (options_.sampleProgram && !sim::BankIsValid(model_.Memories(), sim::Eeprom::Program1, 0))
+            sim::WriteSampleProgram(model_.Memories());
         if (options_.settingImage) {
             std::ifstream file(*options_.settingImage, std::ios::binary);
             const std::vector<uint8_t> image((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
             if (!file.is_open() || image.empty() || image.size() > 0x10000 - sim::kSettingImageAddress - 4)
                 return Fail(options_.settingImage->string() + ": no setting image that fits at 0xF100");
             sim::WriteSettingImage(model_.Memories(), image);
+        }
+        if (options_.memories) {
+            if (std::string error = model_.Memories().KeepSaved(*options_.memories); !error.empty())
+                return Fail(error);
         }
         for (const auto& rule : options_.faults)
             model_.Faults().Add(rule);

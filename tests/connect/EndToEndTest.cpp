@@ -35,9 +35,10 @@ TEST_P(TonedeskOnProcsim, ConnectsIdentifiesAndStopsCleanly)
     const testsupport::TemporaryFolder folder(std::string("tonedesk-e2e-") + c.variant);
     const fs::path& run = folder.Path();
     const std::string command = std::string("TONEDESK_RUN_DIR='") + run.string() +
-                                "' QT_QPA_PLATFORM=offscreen timeout 150 '" VELTRONA_SOURCE_DIR
+                                "' TONEDESK_PROGRAM='" VELTRONA_BINARY_DIR "/tests/drivers/tonedesk-autotest'"
+                                " QT_QPA_PLATFORM=offscreen timeout 150 '" VELTRONA_SOURCE_DIR
                                 "/scripts/start-tonedesk-with-procsim' '" VELTRONA_BINARY_DIR "' --log --variant " +
-                                c.variant + " -- --autotest-connect >'" + (run / "tonedesk.out").string() + "' 2>&1";
+                                c.variant + " >'" + (run / "tonedesk.out").string() + "' 2>&1";
     const int status = std::system(command.c_str());
     const std::string output = ReadFileText(run / "tonedesk.out");
     const std::string processor = ReadFileText(run / "procsim.out");

@@ -21,8 +21,11 @@ header must belong to the target itself or to a target in its link closure
 (what it links, directly or through others); a static library linked PRIVATE
 still counts, since its users link it too.
 
-A program (an executable outside tests/ and bench/) must not have a
-`*_testing` library in its link closure.
+A program (an executable outside tests/ and bench/) must hold no test
+equipment: no `*_testing` library and no target of tests/ or bench/ in its
+link closure, and no source of tests/, bench/ or a `testing/` folder among its
+own sources or those of the libraries it links (the drivers of the end-to-end
+tests live in tests/drivers/, in test programs of their own).
 """
 import os
 import sys
@@ -34,6 +37,7 @@ from target_map import read_target_map
 COMPILED = (".c", ".cc", ".cpp")
 TEST_EQUIPMENT_SUFFIX = "_testing"
 NOT_PROGRAM_FOLDERS = ("tests", "bench")
+TEST_EQUIPMENT_FOLDER = "testing"
 
 
 class Ownership:
@@ -109,17 +113,38 @@ def unlinked_includes(targets, ownership, root, files):
     return found
 
 
+def top_folder(path, root):
+    return os.path.relpath(path, root).split(os.sep)[0]
+
+
+def is_test_equipment_target(target, root):
+    return target.name.endswith(TEST_EQUIPMENT_SUFFIX) or top_folder(target.folder, root) in NOT_PROGRAM_FOLDERS
+
+
+def is_test_equipment_source(path, root):
+    relative = os.path.relpath(path, root)
+    if relative.startswith(".."):
+        return False
+    parts = relative.split(os.sep)
+    return parts[0] in NOT_PROGRAM_FOLDERS or TEST_EQUIPMENT_FOLDER in parts[:-1]
+
+
 def programs_linking_test_equipment(targets, root):
     found = []
     for target in targets:
-        folder = os.path.relpath(target.folder, root).split(os.sep)[0]
-        if target.type != "EXECUTABLE" or folder in NOT_PROGRAM_FOLDERS:
+        if target.type != "EXECUTABLE" or top_folder(target.folder, root) in NOT_PROGRAM_FOLDERS:
             continue
-        equipment = sorted(t for t in targets.link_closure(target.name)
-                           if t.endswith(TEST_EQUIPMENT_SUFFIX))
+        closure = targets.link_closure(target.name)
+        equipment = sorted(t for t in closure if is_test_equipment_target(targets[t], root))
         if equipment:
             found.append(f"{target.name} is a program and links test equipment: "
                          f"{', '.join(equipment)}; test equipment is for tests and benchmarks only")
+        for name in sorted({target.name} | closure):
+            for source in targets[name].sources:
+                if is_test_equipment_source(source, root):
+                    via = "" if name == target.name else f" (through {name})"
+                    found.append(f"{target.name} is a program and compiles test equipment{via}: "
+                                 f"{os.path.relpath(source, root)}")
     return found
 
 

@@ -28,9 +28,10 @@ TEST(HandOverOnProcsim, ABlankProcessorGetsTheWholeDefaultSetting)
     const fs::path& run = folder.Path();
     const fs::path memories = run / "memories";
     const std::string command = std::string("TONEDESK_RUN_DIR='") + run.string() +
-                                "' QT_QPA_PLATFORM=offscreen timeout 150 '" VELTRONA_SOURCE_DIR
+                                "' TONEDESK_PROGRAM='" VELTRONA_BINARY_DIR "/tests/drivers/tonedesk-autotest'"
+                                " QT_QPA_PLATFORM=offscreen timeout 150 '" VELTRONA_SOURCE_DIR
                                 "/scripts/start-tonedesk-with-procsim' '" VELTRONA_BINARY_DIR "' --memories '" +
-                                memories.string() + "' -- --autotest-connect >'" + (run / "tonedesk.out").string() +
+                                memories.string() + "' >'" + (run / "tonedesk.out").string() +
                                 "' 2>&1";
     const int status = std::system(command.c_str());
     const std::string output = ReadFileText(run / "tonedesk.out");

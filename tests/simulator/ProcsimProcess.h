@@ -102,6 +102,13 @@ public:
         return exitCode_;
     }
 
+    // Ends it with a signal (SIGKILL: no chance to save anything) and waits.
+    int Kill(int signal)
+    {
+        ::kill(pid_, signal);
+        return Wait();
+    }
+
     int Quit()
     {
         Command("quit");

@@ -170,6 +170,44 @@ TEST(Procsim, LinkAndMemoriesOutliveARun)
     EXPECT_EQ(again.Quit(), 0);
 }
 
+TEST(Procsim, WhatItIsToldSurvivesAHardKill)
+{
+    const testsupport::TemporaryFolder folder("procsim-test");
+    const auto link = folder / "port";
+    const auto memories = folder / "memories";
+    {
+        ProcsimProcess procsim({"--quiet", "--link", link.string(), "--memories", memories.string()});
+        PtyPcEnd pc(link.string());
+        ConnectAt(pc, 250000);
+        // A piece of a Store: the setting image's first bytes at 0xF100, and a DSP word.
+        ASSERT_EQ(pc.Exchange({5, 0xF1, 0x00, 3, 0x11, 0x22, 0x33}, 10).size(), 10u);
+        ASSERT_EQ(pc.Exchange({3, 0, 1, 0x00, 0x40, 0xA1, 0xB2, 0xC3, 0xD4}, 10).size(), 10u);
+        EXPECT_EQ(procsim.Kill(SIGKILL), 128 + SIGKILL);
+    }
+    ProcsimProcess again({"--quiet", "--memories", memories.string()});
+    EXPECT_EQ(again.Command("dump eeprom1 0xF100 3"), "F100: 11 22 33\n");
+    EXPECT_EQ(again.Command("dump dsp 0 0x40 4"), "0040: A1 B2 C3 D4\n");
+    EXPECT_EQ(again.Quit(), 0);
+}
+
+TEST(Procsim, SampleProgramFillsOnlyABankWithoutProgram)
+{
+    const testsupport::TemporaryFolder folder("procsim-test");
+    const auto memories = folder / "memories";
+    {
+        ProcsimProcess fresh({"--quiet", "--memories", memories.string(), "--sample-program"});
+        // Header 0: "AAAAAAAAVQ1", byte 11, "B$", the first directory entry 0x00F0, 16 bytes.
+        EXPECT_EQ(fresh.Command("dump eeprom1 0 18"),
+                  "0000: 41 41 41 41 41 41 41 41 56 51 31 00 42 24 00 F0\n0010: 00 10\n");
+        EXPECT_EQ(fresh.Command("write eeprom1 0xF0 0x42"), "");
+        EXPECT_EQ(fresh.Quit(), 0);
+    }
+    // The bank holds a program now: the sample does not overwrite what was written.
+    ProcsimProcess again({"--quiet", "--memories", memories.string(), "--sample-program"});
+    EXPECT_EQ(again.Command("dump eeprom1 0xF0 1"), "00F0: 42\n");
+    EXPECT_EQ(again.Quit(), 0);
+}
+
 TEST(Procsim, LogOptionPrintsEachFrameAsItComes)
 {
     ProcsimProcess procsim({"--quiet", "--log"});

@@ -97,7 +97,8 @@ TEST_P(UpdaterOnProcsim, ProgramsTheFilesAndStopsCleanly)
     }
     const std::string chosen = (run / (std::string("x.") + c.files[0].extension)).string();
     const std::string command = std::string("UPDATER_RUN_DIR='") + run.string() +
-                                "' QT_QPA_PLATFORM=offscreen timeout 150 '" VELTRONA_SOURCE_DIR
+                                "' UPDATER_PROGRAM='" VELTRONA_BINARY_DIR "/tests/drivers/vq-file-update-autotest'"
+                                " QT_QPA_PLATFORM=offscreen timeout 150 '" VELTRONA_SOURCE_DIR
                                 "/scripts/start-updater-with-procsim' '" VELTRONA_BINARY_DIR "' --log --variant " +
                                 variant + " --states 0 -- --autotest-update " + c.kind + " '" + chosen + "' >'" +
                                 (run / "updater.out").string() + "' 2>&1";

@@ -80,6 +80,9 @@ bool WriteSet(const QDir& out, const QString& folder, const panels::pictures::Pi
 
 int main(int argc, char** argv)
 {
+    // Everything is drawn into images: no display is needed unless one is asked for.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication application(argc, argv);
     if (argc != 2) {
         std::fprintf(stderr, "usage: picturedump <output folder>\n");

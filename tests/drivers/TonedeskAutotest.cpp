@@ -1,4 +1,4 @@
-#include "tonedesk/Autotest.h"
+#include "drivers/TonedeskAutotest.h"
 
 #include "platform/vcl/Application.h"
 

@@ -1,12 +1,12 @@
 #pragma once
-// Test equipment, used only when Tonedesk is started with --autotest-connect (the
-// end-to-end test does that against procsim): presses "Connect", waits for the
-// hand-over, prints what was identified, then closes the main panel and answers the
-// save question No. Any other message box is an error (printed, answered
-// cautiously). With --autotest-idle-ms=N as well, the connected program is left
-// alone for N ms before it closes ("autotest: idle" and "autotest: idle over"
-// mark the span), so that its idle cost can be measured. Without the options none
-// of this exists and the program behaves as it always does.
+// The driver of tonedesk-autotest, a test program that is Tonedesk with a hand on
+// it (the end-to-end tests and the idle benchmark run it against procsim): presses
+// "Connect", waits for the hand-over, prints what was identified, then closes the
+// main panel and answers the save question No. Any other message box is an error
+// (printed, answered cautiously). With --autotest-idle-ms=N the connected program
+// is left alone for N ms before it closes ("autotest: idle" and "autotest: idle
+// over" mark the span), so that its idle cost can be measured. The shipped
+// Tonedesk holds none of this.
 #include "platform/vcl/DialogProvider.h"
 #include "tonedesk/Program.h"
 
@@ -14,7 +14,6 @@
 
 namespace tonedesk {
 
-inline constexpr const char* kAutotestConnectOption = "--autotest-connect";
 inline constexpr const char* kAutotestIdleOption = "--autotest-idle-ms=";
 
 class AutotestConnect final : public vcl::DialogProvider {

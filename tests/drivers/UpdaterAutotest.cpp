@@ -1,4 +1,4 @@
-#include "updater/Autotest.h"
+#include "drivers/UpdaterAutotest.h"
 
 #include "platform/vcl/Application.h"
 

@@ -1,10 +1,10 @@
 #pragma once
-// Test equipment, used only when VQ-File-Update is started with
-// --autotest-update VQ1|VQ2 FILE (the end-to-end test and `make run-updater-autotest`
-// do that against procsim): presses the update button, answers the file dialog
-// with FILE and every message box with OK, printing each, and closes the window
-// when no update has ended within the deadline. Without the option none of this
-// exists and the program behaves as it always does.
+// The driver of vq-file-update-autotest, a test program that is VQ-File-Update
+// with a hand on it (the end-to-end test runs it against procsim with
+// --autotest-update VQ1|VQ2 FILE): presses the update button, answers the file
+// dialog with FILE and every message box with OK, printing each, and closes the
+// window when no update has ended within the deadline. The shipped updater holds
+// none of this.
 #include "platform/vcl/DialogProvider.h"
 #include "updater/UpdateSession.h"
 #include "updater/UpdaterWindow.h"
