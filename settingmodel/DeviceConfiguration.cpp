@@ -11,7 +11,7 @@ void DeviceConfiguration::ResetDeviceConfiguration(std::string_view firmwareFile
     bytes_[kReleaseTimeByte] = 2;           // 2 s
     bytes_[kRearAttenuationByte] = 10;      // −20 dB
     powerSaveTime_ = kDefaultPowerSaveTime;
-    if (firmwareFileName == kCorvaFirmware) {
+    if (RulesOfFirmware(firmwareFileName).opticalConfiguration) {
         bytes_[kControl1Byte] = 3; // "Off" of the optical layout
         bytes_[kModeSwitchByte] = 0;
     }

@@ -3,6 +3,8 @@
 // mode, the remote control's knobs and mode switch, and the AUX or optical
 // input. Fourteen bytes and the power-save time, with their defaults; the
 // senders that turn them into DSP words are in DeviceConfigurationSenders.h.
+#include "settingmodel/ModelRules.h"
+
 #include <array>
 #include <cstdint>
 #include <string_view>
@@ -14,7 +16,7 @@ inline constexpr int kDeviceConfigurationBytes = 14;
 // Positions of the configuration bytes.
 enum DeviceConfigurationByte : int {
     kPowerSaveByte = 0,            // 1 power saving on, 0 off
-    kImpedanceByte = 1,            // 4/2 Ohm, or 5/6 channel mode on "PELTA.VQ1"
+    kImpedanceByte = 1,            // 4/2 Ohm, or 5/6 channel mode (FirmwareRules::channelSwitch)
     kControl1Byte = 2,             // choice of the Control 1 group
     kControl2Byte = 3,             // choice of the Control 2 group
     kModeSwitchByte = 4,           // choice of the Mode Switch group
@@ -31,16 +33,12 @@ enum DeviceConfigurationByte : int {
 
 inline constexpr int32_t kDefaultPowerSaveTime = 60; // seconds
 
-// Firmware file names whose configuration differs from the others.
-inline constexpr std::string_view kCorvaFirmware = "CORVA.VQ1";
-inline constexpr std::string_view kPeltaFirmware = "PELTA.VQ1";
-
 class DeviceConfiguration {
 public:
-    // The defaults of a model other than "CORVA.VQ1".
+    // The defaults of a model without the optical configuration.
     DeviceConfiguration() { ResetDeviceConfiguration({}); }
 
-    // The defaults; on "CORVA.VQ1" Control 1 starts at 3 ("Off"). Sends nothing
+    // The defaults; with the optical configuration Control 1 starts at 3 ("Off"). Sends nothing
     // and leaves the model's volume-source bytes alone.
     void ResetDeviceConfiguration(std::string_view firmwareFileName);
 

@@ -55,8 +55,8 @@ ConfigurationItemCounts GetConfigurationItemCounts(int family, std::string_view 
         return {3, 3, 3};
     if (family == 2)
         return {2, 2, 4};
-    if (firmwareFileName == kCorvaFirmware)
-        return {4, 2, 2}; // the optical layout
+    if (RulesOfFirmware(firmwareFileName).opticalConfiguration)
+        return {4, 2, 2};
     return {3, 3, 3};
 }
 
@@ -138,7 +138,7 @@ void SendOptoChannelFlags(const DeviceConfigurationContext& context, const Devic
 
 void SendImpedance(const DeviceConfigurationContext& context, const DeviceConfiguration& config)
 {
-    if (context.IsPelta())
+    if (context.Rules().channelSwitch)
         SelectorAt(context, kImpedanceEntry, config.GetImpedance(), 2);
     else
         WordAt(context, kImpedanceEntry, config.GetImpedance());
@@ -146,7 +146,7 @@ void SendImpedance(const DeviceConfigurationContext& context, const DeviceConfig
 
 void SendRemoteControl(const DeviceConfigurationContext& context, const DeviceConfiguration& config)
 {
-    if (context.IsPelta())
+    if (context.Rules().channelSwitch)
         WordAt(context, kRemoteControlEntry, config.GetRemoteControl() == 0 ? 1 : 0);
     else
         SelectorAt(context, kRemoteControlEntry, config.GetRemoteControl(), 2);
@@ -212,7 +212,7 @@ uint8_t IsMasterVolumeRemote(const DeviceConfigurationContext& context, const De
 {
     if (context.Family() != 0)
         return config.GetControl1() == 1 ? 1 : 0;
-    if (context.IsCorva())
+    if (context.Rules().opticalConfiguration)
         return config.GetControl1() == 0 ? 1 : 0;
     return masterVolumeSource;
 }
@@ -220,7 +220,7 @@ uint8_t IsMasterVolumeRemote(const DeviceConfigurationContext& context, const De
 uint8_t IsSubwooferVolumeRemote(const DeviceConfigurationContext& context, const DeviceConfiguration& config,
                                 uint8_t subwooferVolumeFlag)
 {
-    if (context.Family() != 0 || context.IsCorva())
+    if (context.Family() != 0 || context.Rules().opticalConfiguration)
         return config.GetControl2() == 0 ? 1 : 0;
     return subwooferVolumeFlag;
 }

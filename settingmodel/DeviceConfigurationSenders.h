@@ -2,10 +2,11 @@
 // The device configuration's senders: each turns configuration bytes into DSP
 // words at the entries of the description's device-configuration table. What
 // a model uses depends on its family (the description's own value) and on
-// whether it is "CORVA.VQ1" or "PELTA.VQ1".
+// its firmware file's rules (RulesOfFirmware).
 #include "settingmodel/DeviceConfiguration.h"
 #include "settingmodel/DeviceDescription.h"
 #include "settingmodel/DspSink.h"
+#include "settingmodel/ModelRules.h"
 
 #include <functional>
 #include <string_view>
@@ -45,8 +46,7 @@ struct DeviceConfigurationContext {
     std::function<bool(int channel)> isSubwooferChannel;
 
     int Family() const { return description.GetDeviceFamily(kDescriptionFamily, firmwareFileName); }
-    bool IsCorva() const { return firmwareFileName == kCorvaFirmware; }
-    bool IsPelta() const { return firmwareFileName == kPeltaFirmware; }
+    const FirmwareRules& Rules() const { return RulesOfFirmware(firmwareFileName); }
     bool IsSubwoofer(int channel) const { return isSubwooferChannel && isSubwooferChannel(channel); }
 };
 
@@ -82,8 +82,8 @@ void SendReleaseTime(const DeviceConfigurationContext& context, const DeviceConf
 // Every sender above, in the processor's order, with the layout's item counts.
 void SendDeviceConfiguration(const DeviceConfigurationContext& context, const DeviceConfiguration& config);
 
-// The volume sources as the panels show them: on families 1 and 2 and on
-// "CORVA.VQ1" they follow the remote-control knobs, otherwise the model's
+// The volume sources as the panels show them: on families 1 and 2 and with
+// the optical configuration they follow the remote-control knobs, otherwise the model's
 // own bytes (master-volume source 0, 1 or 2; subwoofer-volume flag).
 uint8_t IsMasterVolumeRemote(const DeviceConfigurationContext& context, const DeviceConfiguration& config,
                              uint8_t masterVolumeSource);

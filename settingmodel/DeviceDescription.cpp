@@ -1,6 +1,7 @@
 #include "settingmodel/DeviceDescription.h"
 
 #include "settingmodel/DescriptionFile.h"
+#include "settingmodel/ModelRules.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -137,7 +138,7 @@ DescriptionLoadOutcome DeviceDescription::LoadFromBytes(const uint8_t* bytes, st
 
 int32_t DeviceDescription::GetDeviceFamily(int kind, std::string_view firmwareFileName) const
 {
-    if (kind == kRoleLayoutFamily && firmwareFileName == "PELTA.VQ1")
+    if (kind == kRoleLayoutFamily && RulesOfFirmware(firmwareFileName).speakerRoleLayout)
         return 0;
     return fields_.deviceFamily;
 }

@@ -47,7 +47,7 @@ enum FilterStage : int {
 
 // What GetDeviceFamily is asked for: the description's own family (any kind
 // but kRoleLayoutFamily gives it), or the layout of the output-role buttons,
-// where "PELTA.VQ1" counts as family 0.
+// where a firmware with the speaker role layout counts as family 0.
 enum DeviceFamilyKind : int {
     kDescriptionFamily = 2,
     kRoleLayoutFamily = 3,

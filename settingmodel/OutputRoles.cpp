@@ -1,6 +1,7 @@
 #include "settingmodel/OutputRoles.h"
 
 #include "settingmodel/DeviceConfiguration.h"
+#include "settingmodel/ModelRules.h"
 
 namespace settingmodel {
 
@@ -103,12 +104,12 @@ void ResetRouting(SettingModel& model)
     if (!model.Description().HasDeviceConfiguration())
         return;
     const int layout = OutputRoleLayout(model);
-    const bool pelta = model.FirmwareFileName() == kPeltaFirmware;
+    const bool channelSwitch = RulesOfFirmware(model.FirmwareFileName()).channelSwitch;
     SettingFields& f = model.MutableFields();
     f.routing = {};
     for (int output = 0; output < kModelChannels; ++output) {
         const auto first = std::size_t(kRoutingSlots * output);
-        if (layout == kLineOutRoleLayout || layout == kFullSubRoleLayout || (pelta && output > 3)) {
+        if (layout == kLineOutRoleLayout || layout == kFullSubRoleLayout || (channelSwitch && output > 3)) {
             // Every slot mixes in one more input: slot s takes input s.
             for (int s = 0; s < kRoutingSlots; ++s)
                 f.routing[first + std::size_t(s)] = AnalogRoutingSource(s);
@@ -125,7 +126,7 @@ void ResetRouting(SettingModel& model)
     else if (layout == kFullSubRoleLayout)
         roles = {kFrontLeftFullRole, kFrontRightFullRole, kRearLeftFullRole, kRearRightFullRole,
                  kOutSubRole,        kOutSubRole,         kOutSubRole,       kOutSubRole};
-    else if (pelta)
+    else if (channelSwitch)
         roles = {kFrontLeftFullRole, kFrontRightFullRole, kRearLeftFullRole, kRearRightFullRole,
                  kSubwoofer1Role,    kSubwoofer2Role,     kSubwoofer1Role,   kSubwoofer2Role};
     else

@@ -67,7 +67,7 @@ extern const std::array<OutputRoleDefault, kOutputRoleCount> kOutputRoleDefaults
 bool IsSubwooferRole(int32_t role);
 
 // The layout of the role buttons (an OutputRoleLayoutKind): GetDeviceFamily(3),
-// where "PELTA.VQ1" counts as kSpeakerRoleLayout.
+// where a firmware with FirmwareRules::speakerRoleLayout counts as kSpeakerRoleLayout.
 int OutputRoleLayout(const SettingModel& model);
 // The last output role the model's layout offers.
 int32_t HighestOutputRole(const SettingModel& model);

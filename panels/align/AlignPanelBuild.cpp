@@ -6,6 +6,7 @@
 #include "panels/align/AlignPanelLayout.h"
 
 #include "devicelink/DeviceLinkSession.h"
+#include "settingmodel/ModelRules.h"
 #include "settingmodel/SettingModel.h"
 
 #include <algorithm>
@@ -89,7 +90,8 @@ void TForm5::BuildAlignPanel()
     const std::string firmware = session_->GetFirmwareFileName();
     const int family = description.GetDeviceFamily(settingmodel::kDescriptionFamily, firmware);
     count_ = model_->LoopChannelCount(); // at most 8
-    alternativeLayout_ = family == 1 && firmware != "PELTA.VQ1";
+    alternativeLayout_ = settingmodel::RulesOfFamily(family).alternativeAlignLayout &&
+                         settingmodel::RulesOfFirmware(firmware).alternativeAlignLayout;
     const Tile* rowTiles = alternativeLayout_ ? kAlternativeRowTiles : kStandardRowTiles;
     const FormPictures& p = pictures_;
     const auto has = [this](int row, int always) { return row < always || count_ > row; };
@@ -100,7 +102,8 @@ void TForm5::BuildAlignPanel()
     DummyLabel->SetFont(font);
 
     Place(Kit, p["Panel"], {0, 0, kPanelClientSize.width, kPanelClientSize.height});
-    const bool kv20Logo = description.GetBrandVariant() == 1 && family == 0;
+    const bool kv20Logo = settingmodel::RulesOfBrand(description.GetBrandVariant()).kv20Logo &&
+                          settingmodel::RulesOfFamily(family).kv20LogoOnAlign;
     Kit.PlacePicture(*p["KV20Logo"], kKV20Logo.left, kKV20Logo.top, kv20Logo ? kKV20Logo.width : 1,
                      kv20Logo ? kKV20Logo.height : 1);
 
@@ -180,9 +183,9 @@ void TForm5::BuildAlignPanel()
     }
 
     // The brand's logo opens the about box; the other two stay hidden at 1 × 1.
-    const int brand = description.GetBrandVariant();
+    // In the order of settingmodel::BrandLogo.
     const char* const logos[3] = {"Corva", "Kesh", "Pelta"};
-    const int shown = brand == 3 ? 2 : brand == 2 ? 1 : 0;
+    const int shown = int(settingmodel::RulesOfBrand(description.GetBrandVariant()).logo);
     for (int k = 0; k < 3; ++k) {
         const PanelSize size = k == shown ? shared_layout::kBrandLogoControlSize : PanelSize{1, 1};
         brandLogos_[std::size_t(k)] =

@@ -72,7 +72,7 @@ public:
 
     // ---- state, for the program and for tests
     bool IsBuilt() const { return built_; }
-    // The role-button layout: GetDeviceFamily(3), "PELTA.VQ1" counting as 0.
+    // The role-button layout (settingmodel::OutputRoleLayout).
     int Layout() const { return layout_; }
     int InputButtonCount() const { return inputButtons_; }
     int OutputButtonCount() const { return outputButtons_; }

@@ -5,6 +5,7 @@
 #include "panels/SharedPanelLayout.h"
 #include "panels/config/ConfigPanelLayout.h"
 #include "panels/config/RoleNames.h"
+#include "settingmodel/ModelRules.h"
 #include "settingmodel/OutputRoles.h"
 
 #include <algorithm>
@@ -180,11 +181,13 @@ void TForm7::BuildCommandRow()
 void TForm7::BuildBrandAndAbout()
 {
     using namespace shared_layout;
-    const int brand = model_->Description().GetBrandVariant();
-    const QString shownLogo = brand == 3 ? QStringLiteral("Pelta") : brand == 2 ? QStringLiteral("Kesh")
-                                                                                 : QStringLiteral("Corva");
-    for (const QString& logo : {QStringLiteral("Corva"), QStringLiteral("Kesh"), QStringLiteral("Pelta")}) {
-        const PanelSize size = logo == shownLogo ? kBrandLogoControlSize : PanelSize{};
+    using settingmodel::BrandLogo;
+    const BrandLogo shownLogo = settingmodel::RulesOfBrand(model_->Description().GetBrandVariant()).logo;
+    const std::pair<BrandLogo, QString> logos[] = {{BrandLogo::Corva, QStringLiteral("Corva")},
+                                                   {BrandLogo::Kesh, QStringLiteral("Kesh")},
+                                                   {BrandLogo::Pelta, QStringLiteral("Pelta")}};
+    for (const auto& [brandLogo, logo] : logos) {
+        const PanelSize size = brandLogo == shownLogo ? kBrandLogoControlSize : PanelSize{};
         Kit.CreateImageButton(kBrandLogo.x, kBrandLogo.y, size.width, size.height, &FormPicture(logo), nullptr,
                               &FormPicture(logo), 0, [this](int i) { ShowAboutBox(i); }, {}, kNoCaption,
                               vcl::clBlack);

@@ -7,6 +7,7 @@
 #include "panels/main/MainPanelLayout.h"
 #include "platform/vcl/Application.h"
 #include "settingmodel/MemorySlots.h"
+#include "settingmodel/ModelRules.h"
 #include "settingmodel/SettingModel.h"
 
 namespace panels {
@@ -68,7 +69,8 @@ void TForm2::PlacePictures(int count, int brand)
         Kit.PlacePicture(*picture, box.left, box.top, box.width, box.height);
     };
     place(Panel, {0, 0, kPanelClientSize.width, kPanelClientSize.height});
-    place(KV20Logo, brand == 1 ? L::kKV20Logo : PanelBox{L::kKV20Logo.left, L::kKV20Logo.top, 0, 0});
+    place(KV20Logo, settingmodel::RulesOfBrand(brand).kv20Logo ? L::kKV20Logo
+                                                              : PanelBox{L::kKV20Logo.left, L::kKV20Logo.top, 0, 0});
     place(BassEQ, L::kBassEq);
     place(HighEQ, L::kHighEq);
     place(Parametrik, L::kParametrik);
@@ -249,15 +251,11 @@ void TForm2::BuildEqBands()
 void TForm2::BuildBrandLogos(int brand)
 {
     // Only one logo has a size; the other two are 0 × 0.
+    const settingmodel::BrandLogo logo = settingmodel::RulesOfBrand(brand).logo;
     std::array<vcl::TImage*, 3> order{Kesh, Corva, Pelta};
-    int shown = 1;
-    if (brand == 3) {
+    if (logo == settingmodel::BrandLogo::Pelta)
         order = {Pelta, Kesh, Corva};
-        shown = 0;
-    } else if (brand == 2) {
-        order = {Kesh, Corva, Pelta};
-        shown = 0;
-    }
+    const int shown = logo == settingmodel::BrandLogo::Corva ? 1 : 0;
     for (std::size_t k = 0; k < order.size(); ++k) {
         const PanelSize size = int(k) == shown ? S::kBrandLogoControlSize : PanelSize{0, 0};
         BrandLogoButtons[k] = CreateButton(BoxAt(L::kBrandLogo, size), order[k], nullptr, order[k], 0,

@@ -7,6 +7,7 @@
 #include "panels/DelayPhaseReadouts.h"
 #include "panels/main/MainPanelLayout.h"
 #include "panels/main/ResponseCurveDrawing.h"
+#include "settingmodel/ModelRules.h"
 #include "settingmodel/SettingModel.h"
 #include "settingmodel/SettingRanges.h"
 
@@ -146,12 +147,13 @@ void TForm2::RefreshEqBands()
     const bool secondBlock = description.HasSecondEqBlock(ch) != 0;
     const bool subwoofer = model.IsSubwooferChannel(ch);
     const int family = description.GetDeviceFamily(settingmodel::kDescriptionFamily, model.FirmwareFileName());
+    const bool evenBandsFamily = settingmodel::RulesOfFamily(family).evenEqBandsOnly;
     int limit = kEqBands; // every band
-    if (!secondBlock && family == 0)
+    if (!secondBlock && !evenBandsFamily)
         limit = kBandsOnFamily0;
     if (subwoofer)
         limit = kBandsOnSubwoofer;
-    const bool evenOnly = family != 0 && !secondBlock && !subwoofer;
+    const bool evenOnly = evenBandsFamily && !secondBlock && !subwoofer;
     for (int b = 0; b < kEqBands; ++b) {
         const int slider = FirstBandSlider + b;
         const bool off = (evenOnly && b % 2 != 0) || b > limit;
@@ -200,7 +202,7 @@ bool TForm2::HasThirdStage(bool highPass) const
 {
     const settingmodel::DeviceDescription& description = Model().Description();
     const uint32_t stage3 = highPass ? description.GetHighpassStage3Address() : description.GetLowpassStage3Address();
-    return stage3 != 0 && session_->GetFirmwareFileName() != "PELTA.VQ1";
+    return stage3 != 0 && settingmodel::RulesOfFirmware(session_->GetFirmwareFileName()).thirdFilterStage;
 }
 
 void TForm2::SetHighPassSlopeLimits(int type)

@@ -90,11 +90,11 @@ void TOpto::ScrollBar5Change(vcl::TObject*)
                  [&] { settingmodel::SendRearAttenuation(Context(), configuration_); });
 }
 
-// "Impedance Selector" and "Channel Switch" share the byte: the first on every model but
-// "PELTA.VQ1", the second only there.
+// "Impedance Selector" and "Channel Switch" share the byte: the second on a model with
+// the channel switch, the first on every other.
 void TOpto::RadioGroup1Click(vcl::TObject*)
 {
-    if (IsPelta())
+    if (HasChannelSwitch())
         return;
     StoreAndSend([&] { configuration_.SetImpedance(Byte(RadioGroup1->ItemIndex())); },
                  [&] { settingmodel::SendImpedance(Context(), configuration_); });
@@ -102,7 +102,7 @@ void TOpto::RadioGroup1Click(vcl::TObject*)
 
 void TOpto::RadioGroup16Click(vcl::TObject*)
 {
-    if (!IsPelta())
+    if (!HasChannelSwitch())
         return;
     StoreAndSend([&] { configuration_.SetImpedance(Byte(RadioGroup16->ItemIndex())); },
                  [&] { settingmodel::SendImpedance(Context(), configuration_); });

@@ -1,6 +1,8 @@
 // The device configuration window's layouts and the loading of its controls.
 #include "panels/windows/DeviceConfigWindow.h"
 
+#include "settingmodel/ModelRules.h"
+
 #include <initializer_list>
 
 namespace panels {
@@ -18,14 +20,14 @@ void SetAllVisible(std::initializer_list<vcl::TControl*> controls, bool visible)
 void TOpto::LayoutDeviceConfig()
 {
     const int family = Family();
-    const bool pelta = IsPelta();
-    const bool corva = model_.FirmwareFileName() == settingmodel::kCorvaFirmware;
+    const bool channelSwitch = HasChannelSwitch();
+    const bool optical = settingmodel::RulesOfFirmware(model_.FirmwareFileName()).opticalConfiguration;
     GroupBox8->Hide();
     if (family == 1) {
         SetAllVisible({RadioGroup8, RadioGroup9, RadioGroup10, RadioGroup11, RadioGroup12, RadioGroup13, RadioGroup14,
                     RadioGroup15},
                    false);
-        if (pelta) {
+        if (channelSwitch) {
             SetAllVisible({RadioGroup7, GroupBox7, RadioGroup1, RadioGroup6, Label4, Label9, ScrollBar5, Edit5}, false);
             GroupBox8->Show();
         }
@@ -33,9 +35,9 @@ void TOpto::LayoutDeviceConfig()
         SetAllVisible({RadioGroup1, RadioGroup2, RadioGroup3, RadioGroup4, RadioGroup11, RadioGroup12, RadioGroup13,
                     RadioGroup14, RadioGroup15},
                    false);
-        if (pelta)
+        if (channelSwitch)
             SetAllVisible({RadioGroup7, GroupBox7}, false);
-    } else if (corva) {
+    } else if (optical) {
         SetAllVisible({RadioGroup1, RadioGroup2, RadioGroup3, RadioGroup4, RadioGroup5, RadioGroup6, GroupBox6, GroupBox7,
                     ScrollBar2, ScrollBar5, Edit2, Edit5},
                    false);
@@ -88,7 +90,7 @@ void TOpto::LoadControls()
     ScrollBar5->SetPosition(config.GetRearAttenuation());
 
     RadioGroup1->SetItemIndex(config.GetImpedance());
-    if (IsPelta())
+    if (HasChannelSwitch())
         RadioGroup16->SetItemIndex(config.GetImpedance());
 
     // Each byte is read when its group is set: a group's handling may have stored into

@@ -1,6 +1,7 @@
 #include "panels/windows/DeviceConfigWindow.h"
 
 #include "panels/windows/WindowFonts.h"
+#include "settingmodel/ModelRules.h"
 
 namespace panels {
 
@@ -210,9 +211,9 @@ int TOpto::Family() const
     return Context().Family();
 }
 
-bool TOpto::IsPelta() const
+bool TOpto::HasChannelSwitch() const
 {
-    return model_.FirmwareFileName() == settingmodel::kPeltaFirmware;
+    return settingmodel::RulesOfFirmware(model_.FirmwareFileName()).channelSwitch;
 }
 
 TOpto::RemoteGroups TOpto::FamilyRemoteGroups() const

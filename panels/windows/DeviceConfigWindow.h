@@ -75,7 +75,7 @@ public:
     // "Subwoofer Control"
     vcl::TGroupBox* GroupBox7;
     vcl::TRadioGroup* RadioGroup7;
-    // "Channel E/F" of the "PELTA.VQ1" model
+    // "Channel E/F" of a model with the channel switch
     vcl::TGroupBox* GroupBox8;
     vcl::TRadioGroup* RadioGroup16;
 
@@ -115,7 +115,7 @@ private:
     void LoadControls();
     settingmodel::DeviceConfigurationContext Context() const;
     int Family() const;
-    bool IsPelta() const;
+    bool HasChannelSwitch() const;
     RemoteGroups FamilyRemoteGroups() const;
     // Runs a handler's store, then its send; after a whole-setting send only when the
     // store changed the configuration.

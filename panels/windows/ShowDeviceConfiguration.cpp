@@ -1,12 +1,14 @@
 #include "panels/windows/ShowDeviceConfiguration.h"
 
+#include "settingmodel/ModelRules.h"
+
 namespace panels {
 
 bool UsesDeviceConfigWindow(const settingmodel::SettingModel& model)
 {
     const std::string& firmware = model.FirmwareFileName();
     return model.Description().GetDeviceFamily(settingmodel::kRoleLayoutFamily, firmware) != 0 ||
-           firmware == settingmodel::kCorvaFirmware || firmware == settingmodel::kPeltaFirmware;
+           settingmodel::RulesOfFirmware(firmware).deviceConfigWindow;
 }
 
 void ShowDeviceConfiguration(const settingmodel::SettingModel& model, TForm8& optionsWindow, TOpto& deviceConfigWindow)
