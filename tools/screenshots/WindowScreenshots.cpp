@@ -58,6 +58,15 @@ void Settle(std::chrono::milliseconds time)
     testsupport::WaitUntil([] { return false; }, [] { QApplication::processEvents(); }, time);
 }
 
+bool OfOneColour(const QImage& picture)
+{
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            if (picture.pixel(x, y) != picture.pixel(0, 0))
+                return false;
+    return true;
+}
+
 // The window as the screen shows it, its frame included.
 QImage TakeFromScreen(QWidget& window)
 {
@@ -67,10 +76,20 @@ QImage TakeFromScreen(QWidget& window)
     if (!(window.windowFlags() & Qt::FramelessWindowHint) && qEnvironmentVariableIsSet("SCREENSHOTS_WINDOW_MANAGER"))
         testsupport::WaitUntil([&] { return window.frameGeometry() != window.geometry(); },
                                [] { QApplication::processEvents(); }, 3000ms);
-    window.repaint();
-    Settle(300ms);
-    const QRect frame = window.frameGeometry();
-    return QGuiApplication::primaryScreen()->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height()).toImage();
+    // A window mapped again (its frame changed) may still be exposing: a picture of one
+    // colour is taken again.
+    QImage picture;
+    for (int attempt = 0; attempt < 10; ++attempt) {
+        window.repaint();
+        Settle(300ms);
+        const QRect frame = window.frameGeometry();
+        picture = QGuiApplication::primaryScreen()
+                      ->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height())
+                      .toImage();
+        if (!OfOneColour(picture))
+            break;
+    }
+    return picture;
 }
 
 // Message boxes are the programs' own (QtDialogProvider), taken from the screen with
