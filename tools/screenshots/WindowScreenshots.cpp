@@ -82,9 +82,13 @@ QImage TakeFromScreen(QWidget& window)
     for (int attempt = 0; attempt < 10; ++attempt) {
         window.repaint();
         Settle(300ms);
+        // A window without a frame is taken by itself: where the window manager put it
+        // after its frame went may not have reached the program yet.
         const QRect frame = window.frameGeometry();
-        picture = QGuiApplication::primaryScreen()
-                      ->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height())
+        picture = (frame.size() == window.size()
+                       ? QGuiApplication::primaryScreen()->grabWindow(window.winId())
+                       : QGuiApplication::primaryScreen()->grabWindow(0, frame.x(), frame.y(), frame.width(),
+                                                                      frame.height()))
                       .toImage();
         if (!OfOneColour(picture))
             break;
