@@ -91,9 +91,11 @@ QImage TakeFromScreen(QWidget& window)
                                                                       frame.height()))
                       .toImage();
         if (!OfOneColour(picture))
-            break;
+            return picture;
     }
-    return picture;
+    // Not on the screen after all this time: what the window draws, without its frame.
+    std::printf("  %s: not on the screen, drawn by itself\n", qPrintable(window.windowTitle()));
+    return window.grab().toImage();
 }
 
 // Message boxes are the programs' own (QtDialogProvider), taken from the screen with
