@@ -161,7 +161,10 @@ TForm1::TForm1(DeviceLinkSession& session)
     Label1 = new vcl::TLabel(this);
     Label1->SetLeft(Scaled(10));
     Label1->SetTop(Scaled(207));
-    Label1->SetFont(NarrowFont(vcl::clWhite));
+    // The version text would run into the right border in the other texts' size.
+    vcl::TFont versionFont = NarrowFont(vcl::clWhite);
+    versionFont.Height = -10;
+    Label1->SetFont(versionFont);
 
     Timer1.SetEnabled(false);
     Timer1.SetInterval(kHandshakeFirstTickMs);

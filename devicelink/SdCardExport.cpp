@@ -72,10 +72,12 @@ bool SdCardExport::DumpEepromBlock(std::string& text, uint16_t start, uint16_t l
     int lineCount = 0;
     while (left > 0) {
         const size_t count = size_t(std::min<int>(left, int(kPiece)));
+        // The last piece (1 to 128 bytes) does not move the bar, even when it is a full one.
+        const bool lastPiece = left <= int(kPiece);
         link_.Clock().Sleep(kSdExportPiecePauseMs);
         if (!Read(address, piece.data(), count + kReadSlack))
             return false;
-        if (count == kPiece) {
+        if (!lastPiece) {
             progress_ += int(kPiece);
             display_.SetTransferBarPosition(progress_);
         }

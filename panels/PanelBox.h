@@ -51,5 +51,9 @@ constexpr int KnobOffset(int trackLength, int knobLength, int minimum, int maxim
 
 // A caption label sits this far inside its button (left, top).
 constexpr PanelPoint kCaptionOffset{5, 7};
+// The dark band under a caption ends this far inside its button's right edge. A caption
+// fits when its text ends a column before the band does: this many columns of text.
+constexpr int kCaptionBandInset = 5;
+constexpr int CaptionRoom(int buttonWidth) { return buttonWidth - kCaptionBandInset - 1 - kCaptionOffset.x; }
 
 } // namespace panels

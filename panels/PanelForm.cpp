@@ -1,5 +1,7 @@
 #include "panels/PanelForm.h"
 
+#include "panels/LabelFaces.h"
+
 namespace panels {
 
 PanelForm::PanelForm(const QString& caption)
@@ -16,7 +18,7 @@ PanelForm::PanelForm(const QString& caption)
     DummyLabel->SetName(QStringLiteral("DummyLabel"));
     vcl::TFont labelFont;
     // The condensed cut, so that the captions fit their buttons.
-    labelFont.Name = QStringLiteral("DejaVu Sans Condensed");
+    labelFont.Name = QString::fromLatin1(kRunTimeLabelFace);
     labelFont.Color = vcl::clWhite;
     DummyLabel->SetFont(labelFont);
     DummyLabel->Hide();

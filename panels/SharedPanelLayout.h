@@ -22,6 +22,9 @@ constexpr PanelBox kDeviceConfigButton{707, 29, 152, 28};
 
 // Brand logo pictures and the control they are shown in.
 constexpr PanelSize kBrandLogoControlSize{152, 46};
+// The logo plate as the main panel's pictures have it; inside a control that would
+// reach past the window's right edge, the plate is drawn at this size.
+constexpr PanelSize kBrandLogoPlateSize{146, 39};
 constexpr PanelSize kAboutPlateSize{337, 171};
 // Where the white version label lands inside the about plate.
 constexpr PanelPoint kVersionInAboutPlate{76, 145};

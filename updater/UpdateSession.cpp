@@ -82,6 +82,7 @@ void UpdateSession::CreateDspWriteLog()
 bool UpdateSession::Open(int updateType)
 {
     if (!link_.Port().OpenDevice("DEV0")) {
+        Ui().WithdrawUpdateButtons();
         Ui().ShowOkBox(kNoInterfaceText, "");
         return false;
     }

@@ -12,6 +12,9 @@ namespace updater {
 
 class UpdaterUi : public devicelink::TransferDisplay {
 public:
+    // No device opened: the update buttons go (and stay gone) before the message about
+    // it is shown, so they do not stand behind it.
+    virtual void WithdrawUpdateButtons() {}
     // A message box with an OK button (GUI thread).
     virtual void ShowOkBox(std::string_view text, std::string_view caption) = 0;
     // The file-open dialog with this VCL filter, its first filter selected: the

@@ -146,9 +146,6 @@ void TForm1::StartUpdate(int updateType)
     gesture_.SwitchOff();
     Button2->Hide();
     if (!session_.Open(updateType)) {
-        Timer3.SetEnabled(false);
-        Button3->Hide();
-        Button4->Hide();
         Close();
         return;
     }
@@ -189,6 +186,13 @@ void TForm1::Button2Click(vcl::TObject*)
     devicelink::RunFirmwareUpdate(session_.Link(), session_.Flashing(), ui);
     // In every case: closing runs the updater's stop sequence and ends the program.
     Close();
+}
+
+void TForm1::WithdrawUpdateButtons()
+{
+    Timer3.SetEnabled(false);
+    Button3->Hide();
+    Button4->Hide();
 }
 
 void TForm1::ShowOkBox(std::string_view text, std::string_view caption)

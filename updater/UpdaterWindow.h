@@ -38,6 +38,7 @@ public:
     devicelink::GestureState FirmwareGestureState() const { return gesture_.State(); }
 
     // UpdaterUi.
+    void WithdrawUpdateButtons() override;
     void ShowOkBox(std::string_view text, std::string_view caption) override;
     std::optional<std::string> ChooseProgramFile(std::string_view filter) override;
     void EndProgram() override;

@@ -3,6 +3,7 @@
 // captions one after another).
 #include "panels/align/AlignPanel.h"
 #include "panels/DelayPhaseReadouts.h"
+#include "panels/LabelFaces.h"
 #include "panels/align/AlignPanelLayout.h"
 
 #include "devicelink/DeviceLinkSession.h"
@@ -20,6 +21,7 @@ using namespace align_layout;
 // Readouts and captions: 255, 51, 0 in the 0x00BBGGRR form.
 constexpr vcl::TColor kReadoutColour = 13311;
 constexpr vcl::TColor kVersionColour = 0xFFFFFF;
+constexpr vcl::TColor kLetterColour = 0xEFC292; // red 146, green 194, blue 239
 // The delay sliders of family 2 end here, whatever the model's range limit.
 constexpr int kFamily2DelayMaximum = 450;
 // Rows that always get their buttons, and rows that always get sliders and readouts.
@@ -98,7 +100,7 @@ void TForm5::BuildAlignPanel()
 
     // Every label takes its font from DummyLabel.
     vcl::TFont font = DummyLabel->Font();
-    font.Height = -13;
+    font.Height = kRunTimeLabelHeight;
     DummyLabel->SetFont(font);
 
     Place(Kit, p["Panel"], {0, 0, kPanelClientSize.width, kPanelClientSize.height});
@@ -194,6 +196,22 @@ void TForm5::BuildAlignPanel()
     aboutBox_ = button(kAboutBox, "Copy_right", nullptr, nullptr, 0, action(&TForm5::HideAboutBox));
     versionLabel_ = Kit.CreatePanelLabel(QString::fromStdString(settingmodel::GetVersionText()), kVersionLabel.x,
                                          kVersionLabel.y, kVersionColour);
+
+    // The channel letter of every row in its tile's box. The rows take other tiles in the
+    // alternative layout, so the letters are labels rather than part of the face.
+    for (int row = 0; row < kOutputRows; ++row) {
+        if (!has(row, kRowsWithSliders))
+            continue;
+        const PanelBox box = TileAt(rowTiles[row]).letterBox;
+        vcl::TLabel& letter = *Kit.PanelLabel(Kit.CreatePanelLabel(QString(QChar('A' + row)), box.left, box.top,
+                                                                   kLetterColour)).Label;
+        vcl::TFont letterFont = letter.Font();
+        letterFont.Name = QStringLiteral("DejaVu Sans");
+        letterFont.Bold = true;
+        letter.SetFont(letterFont);
+        letter.SetLeft(box.left + (box.width - letter.Width()) / 2);
+        letter.SetTop(box.top + (box.height - letter.Height()) / 2);
+    }
     built_ = true;
     HideAboutBox(aboutBox_);
 }

@@ -14,6 +14,7 @@ constexpr int kTiles = 8;
 // left column's, while the tile plates (and the masks over them) sit 664 apart.
 struct TileWidgets {
     PanelBox plate;
+    PanelBox letterBox; // the row's channel letter, centred
     PanelPoint caption;
     PanelBox mute;
     PanelBox distance;
@@ -39,6 +40,7 @@ constexpr TileWidgets TileAt(Tile tile)
     const int plateLeft = right ? 676 : 12;
     return TileWidgets{
         {plateLeft, kTilePlateTops[row], kTilePlateSize.width, kTilePlateSize.height},
+        {plateLeft + 8, kTilePlateTops[row] + 7, 22, 20},
         {right ? 767 : 100, 82 + dy},
         {right ? 936 : 270, 78 + dy, 71, 23},
         {right ? 683 : 17, 202 + dy, 98, 24},
@@ -49,6 +51,19 @@ constexpr TileWidgets TileAt(Tile tile)
         right ? 928 : 260,
         {151 + dy, 177 + dy, 203 + dy},
     };
+}
+
+// The dark windows behind a tile's labels: a label's text starts 4 columns inside a
+// readout window and 5 inside the caption's band, which ends 8 columns before the mute
+// button; the phase window ends 14 columns inside the plate, before its degree mark.
+constexpr PanelBox DistanceReadoutWindow(int left, int top) { return {left - 4, top - 2, 58, 19}; }
+constexpr PanelBox CaptionWindow(const TileWidgets& w)
+{
+    return {w.caption.x - 5, w.caption.y - 3, w.mute.left - 8 - (w.caption.x - 5), 20};
+}
+constexpr PanelBox PhaseReadoutWindow(const TileWidgets& w)
+{
+    return {w.phaseReadout.x - 4, w.phaseReadout.y - 2, w.plate.Right() - 1 - 14 - (w.phaseReadout.x - 4), 19};
 }
 
 // Which tile holds which output row.

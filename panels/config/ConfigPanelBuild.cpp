@@ -2,6 +2,7 @@
 // in the order that fixes their indices and which lies above which.
 #include "panels/config/ConfigPanel.h"
 
+#include "panels/LabelFaces.h"
 #include "panels/SharedPanelLayout.h"
 #include "panels/config/ConfigPanelLayout.h"
 #include "panels/config/RoleNames.h"
@@ -51,7 +52,7 @@ void TForm7::BuildConfigPanel()
     layout_ = settingmodel::OutputRoleLayout(*model_);
 
     vcl::TFont font = DummyLabel->Font();
-    font.Height = -13;
+    font.Height = kRunTimeLabelHeight;
     DummyLabel->SetFont(font);
     Kit.PlacePicture(FormPicture(QStringLiteral("Panel")), 0, 0, kPanelClientSize.width, kPanelClientSize.height);
 
@@ -78,11 +79,20 @@ void TForm7::BuildRoleRows()
                                             [this](int index) { NextInputRole(index); },
                                             [this](int index) { PreviousInputRole(index); },
                                             InputRoleName(model_->GetInputRole(k)), vcl::clWhite);
+        Kit.SetCaptionHeight(i, kRoleCaptionHeight);
         if (k == 0)
             firstInputButton_ = i;
     }
     PlaceOrHide(QStringLiteral("Del2"), kInputRowsMask, inputs < 3);
-    PlaceOrHide(QStringLiteral("Del1"), kOutputRowsMask, mixers < 4);
+    if (mixers == 3) {
+        vcl::TImage& mask = FormPicture(QStringLiteral("Del1"));
+        const PanelBox& box = kOutputRow3Mask;
+        const QImage lower = mask.Picture().Image().copy(0, box.top - kOutputRowsMask.top, box.width, box.height);
+        mask.SetPicture(vcl::TPicture(lower, QStringLiteral("Del1")));
+        PlaceOrHide(QStringLiteral("Del1"), box, true);
+    } else {
+        PlaceOrHide(QStringLiteral("Del1"), kOutputRowsMask, mixers < 4);
+    }
     for (int row = kRowsWithoutPicture; row < kRows; ++row)
         PlaceOrHide(QStringLiteral("InputSel%1").arg(row + 1), InputRowPicture(row), inputs > row);
 
@@ -115,6 +125,7 @@ void TForm7::BuildRoleRows()
                                             [this](int index) { NextOutputRole(index); },
                                             [this](int index) { PreviousOutputRole(index); },
                                             OutputRoleName(model_->GetOutputType(k)), vcl::clWhite);
+        Kit.SetCaptionHeight(i, kRoleCaptionHeight);
         if (k == 0)
             firstOutputButton_ = i;
     }
@@ -131,6 +142,7 @@ void TForm7::BuildRoutingCells()
             box.left, box.top, box.width, box.height, &FormPicture(QStringLiteral("OutputKeys")), nullptr, nullptr,
             0, [this](int cell) { PreviousRouteSource(cell); }, [this](int cell) { NextRouteSource(cell); },
             InputRoleName(sourceList_.RoleShownFor(model_->GetRoutingSource(i))), vcl::clWhite);
+        Kit.SetCaptionHeight(index, kRoleCaptionHeight);
         if (i == 0)
             firstRoutingCell_ = index;
     }

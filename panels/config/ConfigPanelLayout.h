@@ -30,6 +30,9 @@ constexpr PanelPoint kDeviceNameTailLabel{894, 86};
 // outputs (fewer than 4 mixer channels).
 constexpr PanelBox kInputRowsMask{6, 305, 177, 140};  // Del2
 constexpr PanelBox kOutputRowsMask{242, 305, 800, 140}; // Del1
+// With three mixer channels row 2 is there: Del1 covers row 3 alone, from the gap
+// between the two rows, showing the lower part of its picture.
+constexpr PanelBox kOutputRow3Mask{242, 367, 800, 78};
 
 // Row pictures of rows 4 to 7.
 constexpr int kRowPictureTops[4] = {437, 503, 568, 634};

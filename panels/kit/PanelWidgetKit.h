@@ -42,6 +42,9 @@ public:
                           bool vertical, vcl::TImage* normalKnob, vcl::TImage* activeKnob, int knobWidth,
                           int knobHeight, WidgetAction changeAction, vcl::TImage* offKnob);
     int CreatePanelLabel(const QString& text, int x, int y, vcl::TColor colour);
+    // A button class whose captions are long for its width draws them smaller than the
+    // other labels (font height as TFont::Height; nothing for a button without caption).
+    void SetCaptionHeight(int i, int height);
     void CreateBarMeter(int value, int threshold, int x, int y, int width, int height, bool vertical,
                         vcl::TColor colourLow, vcl::TColor colourHigh, vcl::TColor colourBack);
     // Places one of the form's own pictures; a press on it drags the window. 1 × 1 and

@@ -107,6 +107,16 @@ int PanelWidgetKit::CreateImageSlider(int x, int y, int width, int height, int m
     return i;
 }
 
+void PanelWidgetKit::SetCaptionHeight(int i, int height)
+{
+    vcl::TLabel* caption = keys_[i].CaptionLabel;
+    if (!caption)
+        return;
+    vcl::TFont font = caption->Font();
+    font.Height = height;
+    caption->SetFont(font);
+}
+
 int PanelWidgetKit::CreatePanelLabel(const QString& text, int x, int y, vcl::TColor colour)
 {
     const int i = labelCount_;

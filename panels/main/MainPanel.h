@@ -290,7 +290,7 @@ private:
     WidgetAction Action(void (TForm2::*handler)(int));
 
     // BuildMainPanel's steps.
-    void PlacePictures(int count, int brand);
+    void PlacePictures(int count, int brand, bool configuration);
     void BuildButtons(int count, bool configuration);
     void BuildCrossoverRows(int resolution);
     void BuildVolume();

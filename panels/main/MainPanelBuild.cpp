@@ -3,6 +3,7 @@
 #include "panels/main/MainPanel.h"
 
 #include "devicelink/DeviceLinkSession.h"
+#include "panels/LabelFaces.h"
 #include "panels/SharedPanelLayout.h"
 #include "panels/main/MainPanelLayout.h"
 #include "platform/vcl/Application.h"
@@ -24,7 +25,6 @@ constexpr vcl::TColor kBarBlue = 16711680;
 constexpr vcl::TColor kBarRed = 255;
 constexpr vcl::TColor kBarBack = 0;
 constexpr int kLevelThreshold = 135;
-constexpr int kRunTimeLabelHeight = -13;
 
 const QString kNoCaption = QStringLiteral("0");
 
@@ -50,7 +50,7 @@ void TForm2::BuildMainPanel()
     labelFont.Height = kRunTimeLabelHeight;
     DummyLabel->SetFont(labelFont);
 
-    PlacePictures(count, brand);
+    PlacePictures(count, brand, configuration);
     BuildButtons(count, configuration);
     BuildCrossoverRows(resolution);
     BuildVolume();
@@ -63,14 +63,16 @@ void TForm2::BuildMainPanel()
     built_ = true;
 }
 
-void TForm2::PlacePictures(int count, int brand)
+void TForm2::PlacePictures(int count, int brand, bool configuration)
 {
     auto place = [this](vcl::TImage* picture, const PanelBox& box) {
         Kit.PlacePicture(*picture, box.left, box.top, box.width, box.height);
     };
     place(Panel, {0, 0, kPanelClientSize.width, kPanelClientSize.height});
-    place(KV20Logo, settingmodel::RulesOfBrand(brand).kv20Logo ? L::kKV20Logo
-                                                              : PanelBox{L::kKV20Logo.left, L::kKV20Logo.top, 0, 0});
+    // The configure button lies over most of the model logo; the rows above it would
+    // peek out as a strip, so the logo stays hidden where the button is.
+    const bool modelLogo = settingmodel::RulesOfBrand(brand).kv20Logo && !configuration;
+    place(KV20Logo, modelLogo ? L::kKV20Logo : PanelBox{L::kKV20Logo.left, L::kKV20Logo.top, 0, 0});
     place(BassEQ, L::kBassEq);
     place(HighEQ, L::kHighEq);
     place(Parametrik, L::kParametrik);
@@ -134,6 +136,7 @@ void TForm2::BuildButtons(int count, bool configuration)
                                        Action(&TForm2::SelectChannel), {},
                                        QString::fromStdString(Model().Description().GetChannelName(c)),
                                        kReadoutColour);
+        Kit.SetCaptionHeight(index, kChannelCaptionHeight);
         if (c == 0)
             FirstChannelButton = index;
     }

@@ -38,6 +38,9 @@ constexpr PanelBox HighPassTrack(int row) { return {102, kCrossoverRowTops[row],
 constexpr PanelBox LowPassTrack(int row) { return {442, kCrossoverRowTops[row], 145, 22}; }
 constexpr PanelPoint HighPassReadout(int row) { return {265, kCrossoverReadoutTops[row]}; }
 constexpr PanelPoint LowPassReadout(int row) { return {604, kCrossoverReadoutTops[row]}; }
+// The slope row, and the maxima its slider takes by filter type and model.
+constexpr int kSlopeRow = 2;
+constexpr int kSlopeMaxima[] = {2, 3, 5, 7};
 // A frequency slider on the crossover scale runs from 0 to resolution × 60 steps.
 constexpr int CrossoverScaleMax(int resolution) { return resolution * 60; }
 constexpr PanelBox kHighPassBypassButton{263, 165, 71, 25};
@@ -84,6 +87,22 @@ constexpr PanelBox EqBandTrack(int b) { return {38 + 27 * b, 584, 22, 151}; }
 constexpr int kEqBandMin = 0;
 constexpr int kEqBandMax = 21;
 constexpr int kEqBandTopDb = 6;
+
+// The dark windows behind the readout labels: a label's text starts 4 columns inside.
+constexpr PanelBox ReadoutWindow(PanelPoint label, int width) { return {label.x - 4, label.y - 2, width, 19}; }
+constexpr int kCrossoverReadoutWidth = 77;
+constexpr PanelBox HighPassReadoutWindow(int row) { return ReadoutWindow(HighPassReadout(row), kCrossoverReadoutWidth); }
+constexpr PanelBox LowPassReadoutWindow(int row) { return ReadoutWindow(LowPassReadout(row), kCrossoverReadoutWidth); }
+constexpr PanelBox kPhaseReadoutWindow = ReadoutWindow(kPhaseReadout, 64);
+constexpr PanelBox kCentimetreReadoutWindow = ReadoutWindow(kCentimetreReadout, 58);
+constexpr PanelBox kInchReadoutWindow = ReadoutWindow(kInchReadout, 58);
+constexpr PanelBox kMillisecondReadoutWindow = ReadoutWindow(kMillisecondReadout, 58);
+constexpr PanelBox kMasterVolumeReadoutWindow = ReadoutWindow(kMasterVolumeReadout, 40);
+constexpr PanelBox FineReadoutWindow(int k)
+{
+    constexpr int widths[kFineSliders] = {36, 48, 34};
+    return ReadoutWindow(FineReadout(k), widths[k]);
+}
 
 // Placed pictures.
 constexpr PanelBox kKV20Logo{10, 86, 115, 33};

@@ -7,6 +7,7 @@
 #include "panels/DelayPhaseReadouts.h"
 #include "panels/main/MainPanelLayout.h"
 #include "panels/main/ResponseCurveDrawing.h"
+#include "panels/pictures/PictureCatalog.h"
 #include "settingmodel/ModelRules.h"
 #include "settingmodel/SettingModel.h"
 #include "settingmodel/SettingRanges.h"
@@ -247,6 +248,9 @@ void TForm2::SetSlopeLimits(int type, bool highPass)
         Kit.EnableSlider(qSlider);
     }
     const int maximum = Kit.GetSliderMax(slopeSlider);
+    // The groove's ticks follow the range, so that the knob sits on a tick.
+    Kit.Slider(slopeSlider).Track->SetPicture(
+        vcl::TPicture(pictures::Picture(pictures::Form::Main, pictures::SlopeTrackName(maximum))));
     const int slope = highPass ? model.GetHighpassSlope(ch) : model.GetLowpassSlope(ch);
     if (-slope > maximum) {
         if (highPass)

@@ -1,6 +1,7 @@
 // The align panel's pictures. The face carries eight tiles and the ninth delay row;
-// each mask is a crop of the face drawn without the feature it hides, and the channel
-// letter plates are crops of the face lettered for the alternative layout.
+// each mask is a crop of the face drawn without the feature it hides. The channel
+// letters are labels of the panel (the tiles' rows differ between the layouts), so the
+// face and the letter plates carry empty letter boxes.
 #include "panels/align/AlignPanelLayout.h"
 #include "panels/pictures/ButtonPictures.h"
 #include "panels/pictures/FormRecipes.h"
@@ -21,28 +22,13 @@ using vcl::FontFace;
 struct AlignFace {
     std::array<bool, kTiles> tileInUse{true, true, true, true, true, true, true, true};
     bool ninthRow = true;
-    const Tile* rowTiles = kStandardRowTiles; // which letter each tile shows
 };
-
-// The channel letter of the row a tile holds. The face serves both layouts, so it letters
-// only the tiles whose row is the same in both; the letter plates of the alternative
-// layout letter the rest where the panel places them.
-QString LetterOf(Tile tile, const Tile* rowTiles)
-{
-    for (int row = 0; row < kTiles; ++row) {
-        if (rowTiles[row] != tile)
-            continue;
-        const bool sameInBoth = kStandardRowTiles[row] == kAlternativeRowTiles[row];
-        return rowTiles == kStandardRowTiles && !sameInBoth ? QString() : QString(QChar('A' + row));
-    }
-    return {};
-}
 
 void DrawDistanceReadouts(QPainter& painter, int left, const int (&tops)[3])
 {
     const char* units[3] = {"cm", "inch", "ms"};
     for (int k = 0; k < 3; ++k) {
-        DrawReadoutWindow(painter, QRect(left - 4, tops[k] - 2, 58, 19));
+        DrawReadoutWindow(painter, ToRect(DistanceReadoutWindow(left, tops[k])));
         DrawText(painter, QRectF(left + 57, tops[k] - 2, 30, 19), QString::fromLatin1(units[k]), FontFace::Condensed,
                  10, palette::kScale, Qt::AlignLeft | Qt::AlignVCenter);
     }
@@ -54,7 +40,7 @@ void DrawTrackName(QPainter& painter, const PanelBox& track, const QString& name
              Qt::AlignLeft | Qt::AlignVCenter);
 }
 
-void DrawTile(QPainter& painter, Tile tile, bool inUse, const Tile* rowTiles)
+void DrawTile(QPainter& painter, Tile tile, bool inUse)
 {
     const TileWidgets w = TileAt(tile);
     const QRect plate = ToRect(w.plate);
@@ -64,11 +50,9 @@ void DrawTile(QPainter& painter, Tile tile, bool inUse, const Tile* rowTiles)
                        palette::kScaleDim, Qt::AlignCenter, 130);
         return;
     }
-    // The channel letter, then a dark band for the caption label.
-    const QRect badge(plate.left() + 8, plate.top() + 7, 22, 20);
-    DrawReadoutWindow(painter, badge);
-    DrawText(painter, QRectF(badge), LetterOf(tile, rowTiles), FontFace::SansBold, 13, palette::kTitle);
-    DrawReadoutWindow(painter, QRect(w.caption.x - 5, w.caption.y - 3, w.mute.left - 8 - (w.caption.x - 5), 20));
+    // A box for the channel letter, then a dark band for the caption label.
+    DrawReadoutWindow(painter, ToRect(w.letterBox));
+    DrawReadoutWindow(painter, ToRect(CaptionWindow(w)));
     DrawSocket(painter, ToRect(w.mute));
     DrawSocket(painter, ToRect(w.distance));
     DrawSocket(painter, ToRect(w.delay));
@@ -76,8 +60,9 @@ void DrawTile(QPainter& painter, Tile tile, bool inUse, const Tile* rowTiles)
     DrawHorizontalGroove(painter, w.phaseTrack, {0, 16, EveryStep(0, 16, 2), {0, 8, 16}});
     DrawTrackName(painter, w.delayTrack, QStringLiteral("DELAY"));
     DrawHorizontalGroove(painter, w.delayTrack, {0, 20, EveryStep(0, 20, 1), {0, 10, 20}});
-    const int phaseWindowRight = plate.right() - 14;
-    DrawReadoutWindow(painter, QRect(w.phaseReadout.x - 4, w.phaseReadout.y - 2, phaseWindowRight - (w.phaseReadout.x - 4), 19));
+    const PanelBox phaseWindow = PhaseReadoutWindow(w);
+    const int phaseWindowRight = phaseWindow.Right();
+    DrawReadoutWindow(painter, ToRect(phaseWindow));
     DrawText(painter, QRectF(phaseWindowRight + 2, w.phaseReadout.y - 3, 12, 19), QStringLiteral("\u00b0"),
              FontFace::SansBold, 14, palette::kScale, Qt::AlignLeft | Qt::AlignVCenter);
     DrawDistanceReadouts(painter, w.readoutLeft, w.readoutTops);
@@ -138,7 +123,7 @@ QImage DrawAlignFace(const AlignFace& look)
              QStringLiteral("delay, distance, phase and mute of every output"), FontFace::Condensed, 10,
              palette::kScale, Qt::AlignCenter);
     for (int t = 0; t < kTiles; ++t)
-        DrawTile(painter, Tile(t), look.tileInUse[std::size_t(t)], look.rowTiles);
+        DrawTile(painter, Tile(t), look.tileInUse[std::size_t(t)]);
     DrawNinthRow(painter, look.ninthRow);
     DrawCarSketch(painter, QRectF(kNinthArea.left, kNinthArea.Bottom() + 22, kNinthArea.width - 4, 240));
     return face;
@@ -164,13 +149,11 @@ PictureSet DrawAlignPictures()
     withoutNinth.ninthRow = false;
     set[QStringLiteral("BlockMask4")] = Crop(DrawAlignFace(withoutNinth), kNinthArea);
 
-    // Lettered for the alternative layout; hidden elsewhere at 1 × 1, hence the
+    // Crops of the face (the letters are labels); hidden elsewhere at 1 × 1, hence the
     // transparent top-left pixel.
-    AlignFace alternative;
-    alternative.rowTiles = kAlternativeRowTiles;
-    const QImage lettered = DrawAlignFace(alternative);
-    QImage channelF = Crop(lettered, kChannelF);
-    QImage channelG = Crop(lettered, kChannelG);
+    const QImage& face = set[QStringLiteral("Panel")];
+    QImage channelF = Crop(face, kChannelF);
+    QImage channelG = Crop(face, kChannelG);
     ClearTopLeftPixel(channelF);
     ClearTopLeftPixel(channelG);
     set[QStringLiteral("ChannelF")] = channelF;

@@ -107,6 +107,21 @@ void DrawOpticalPlate(QPainter& painter, const PanelBox& place, const QString& t
              FontFace::CondensedBold, 11, palette::kScale, Qt::AlignLeft | Qt::AlignVCenter);
 }
 
+// The logo control at 873 reaches one column past the window (873 + 152 = 1025): its
+// pictures carry the plate at the main panel's size, transparent around it, so the
+// logo ends inside the window as it does there.
+void AddBrandLogosInsideTheWindow(PictureSet& set)
+{
+    AddBrandLogos(set, shared_layout::kBrandLogoPlateSize);
+    for (const char* name : {"Corva", "Kesh", "Pelta"}) {
+        QImage picture = NewPicture(shared_layout::kBrandLogoControlSize);
+        QPainter painter(&picture);
+        painter.drawImage(0, 0, set[QLatin1String(name)]);
+        painter.end();
+        set[QLatin1String(name)] = picture;
+    }
+}
+
 void DrawHeader(QPainter& painter, int left, int width, const QString& text)
 {
     DrawSpacedText(painter, QRectF(left, 158, width, 14), text, FontFace::CondensedBold, 10, palette::kTitle,
@@ -184,15 +199,17 @@ PictureSet DrawConfigPictures()
     set[QStringLiteral("OpticalR")] = Crop(full, kOpticalRight);
 
     const PanelSize keys = kKeyPictureSize;
-    set[QStringLiteral("InputKeys")] = DrawCaptionButton(keys, Face::Normal, palette::kLedBlue, keys.width - 5);
-    set[QStringLiteral("OutputKeys")] = DrawCaptionButton(keys, Face::Normal, palette::kLedBlue, keys.width - 6);
+    set[QStringLiteral("InputKeys")] = DrawCaptionButton(keys, Face::Normal, palette::kLedBlue,
+                                                         InputButton(0).width - kCaptionBandInset);
+    set[QStringLiteral("OutputKeys")] = DrawCaptionButton(keys, Face::Normal, palette::kLedBlue,
+                                                          OutputButton(0).width - kCaptionBandInset);
     set[QStringLiteral("NikeOff")] = DrawTickToggle({kMasterVolumeToggle.width, kMasterVolumeToggle.height}, false);
     set[QStringLiteral("Nike")] = DrawTickToggle({kMasterVolumeToggle.width, kMasterVolumeToggle.height}, true);
     const PanelSize dsp{kConfigDspButton.width, kConfigDspButton.height};
     set[QStringLiteral("ConfigDSP")] = DrawLabelledButton(dsp, QStringLiteral("DSP SETUP"), Face::Normal);
     set[QStringLiteral("ConfigDSPPressed")] = DrawLabelledButton(dsp, QStringLiteral("DSP SETUP"), Face::Pressed);
 
-    AddBrandLogos(set, shared_layout::kBrandLogoControlSize);
+    AddBrandLogosInsideTheWindow(set);
     AddAboutPlate(set);
     AddTitleButtons(set);
     AddCommandButtons(set);

@@ -6,6 +6,7 @@
 #include "panels/pictures/ButtonPictures.h"
 #include "panels/pictures/FormRecipes.h"
 #include "panels/pictures/LogoPictures.h"
+#include "panels/pictures/PictureCatalog.h"
 #include "panels/pictures/PicturePainter.h"
 #include "panels/pictures/PicturePalette.h"
 
@@ -19,12 +20,6 @@ namespace {
 
 using namespace main_layout;
 using vcl::FontFace;
-
-// A readout window around a label's place; the label's text starts at its left.
-void DrawReadoutAt(QPainter& painter, PanelPoint label, int width)
-{
-    DrawReadoutWindow(painter, QRect(label.x - 4, label.y - 2, width, 19));
-}
 
 void DrawUnit(QPainter& painter, int left, int top, const QString& unit)
 {
@@ -53,20 +48,19 @@ void DrawCrossoverSection(QPainter& painter, const QRect& area, const QString& t
     const QString names[kCrossoverRows] = {QStringLiteral("Frequency"), QStringLiteral("Type"),
                                            QStringLiteral("Slope"), QStringLiteral("Q")};
     const QString units[kCrossoverRows] = {QStringLiteral("Hz"), QString(), QStringLiteral("dB/oct"), QString()};
-    // Frequency ticks mark tenths of the range, whatever its resolution.
+    // Frequency ticks mark tenths of the range, whatever its resolution. The slope's
+    // range depends on the filter type: its ticks come with the slope track pictures.
     const GrooveTicks ticks[kCrossoverRows] = {
         {0, 10, EveryStep(0, 10, 1), {0, 5, 10}},
         {1, 5, EveryStep(1, 5, 1), {1, 5}},
-        {0, 7, EveryStep(0, 7, 1), {0, 7}},
+        {0, 7, {}, {}},
         {5, 20, EveryStep(5, 20, 1), {5, 10, 15, 20}},
     };
-    const int readoutRight = area.right() - 3;
     for (int row = 0; row < kCrossoverRows; ++row) {
         const PanelBox track = highPass ? HighPassTrack(row) : LowPassTrack(row);
-        const PanelPoint readout = highPass ? HighPassReadout(row) : LowPassReadout(row);
         DrawRowLabel(painter, labelLeft, track.top, names[row], units[row]);
         DrawHorizontalGroove(painter, track, ticks[row]);
-        DrawReadoutAt(painter, readout, readoutRight - (readout.x - 4));
+        DrawReadoutWindow(painter, ToRect(highPass ? HighPassReadoutWindow(row) : LowPassReadoutWindow(row)));
     }
 }
 
@@ -89,14 +83,14 @@ void DrawPhaseDelaySection(QPainter& painter)
     DrawHorizontalGroove(painter, kPhaseTrack, {0, 16, EveryStep(0, 16, 2), {0, 8, 16}});
     DrawHorizontalGroove(painter, kDelayTrack, {0, 20, EveryStep(0, 20, 1), {0, 10, 20}});
     // The phase readout's window with its degree mark (the Degree picture is a crop of it).
-    DrawReadoutAt(painter, kPhaseReadout, 64);
+    DrawReadoutWindow(painter, ToRect(kPhaseReadoutWindow));
     DrawText(painter, QRectF(kPhaseReadout.x + 62, kPhaseReadout.y - 3, 16, 19), QStringLiteral("\u00b0"),
              FontFace::SansBold, 14, palette::kScale, Qt::AlignLeft | Qt::AlignVCenter);
-    const std::pair<PanelPoint, const char*> distances[] = {
-        {kCentimetreReadout, "cm"}, {kInchReadout, "inch"}, {kMillisecondReadout, "ms"}};
-    for (const auto& [place, unit] : distances) {
-        DrawReadoutAt(painter, place, 58);
-        DrawUnit(painter, place.x + 57, place.y - 2, QString::fromLatin1(unit));
+    const std::pair<PanelBox, const char*> distances[] = {
+        {kCentimetreReadoutWindow, "cm"}, {kInchReadoutWindow, "inch"}, {kMillisecondReadoutWindow, "ms"}};
+    for (const auto& [window, unit] : distances) {
+        DrawReadoutWindow(painter, ToRect(window));
+        DrawUnit(painter, window.left + 61, window.top, QString::fromLatin1(unit));
     }
     DrawSocket(painter, ToRect(kDistanceButton));
     DrawSocket(painter, ToRect(kDelayButton));
@@ -146,7 +140,7 @@ void DrawMasterSection(QPainter& painter)
     DrawSocket(painter, ToRect(kMuteButton));
     DrawText(painter, QRectF(920, 336, 95, 14), QStringLiteral("MASTER"), FontFace::CondensedBold, 10, palette::kTitle,
              Qt::AlignRight | Qt::AlignVCenter);
-    DrawReadoutAt(painter, kMasterVolumeReadout, 40);
+    DrawReadoutWindow(painter, ToRect(kMasterVolumeReadoutWindow));
     // The level bar's frame, ticks every 15 pixels and the threshold marked in red.
     const QRect bar = ToRect(kLevelBar);
     DrawReadoutWindow(painter, bar.adjusted(-1, -1, 1, 1));
@@ -211,11 +205,10 @@ void DrawFineSection(QPainter& painter)
     DrawSection(painter, area);
     // A dark field for the "Parametric Filter" caption or the EQ Fine Setting button.
     DrawReadoutWindow(painter, ToRect(kFineEqButton));
-    const int widths[kFineSliders] = {36, 48, 34};
     const char* names[kFineSliders] = {"GAIN", "FREQ", "Q"};
     for (int k = 0; k < kFineSliders; ++k) {
         const PanelBox track = FineTrack(k);
-        DrawReadoutAt(painter, FineReadout(k), widths[k]);
+        DrawReadoutWindow(painter, ToRect(FineReadoutWindow(k)));
         DrawVerticalGroove(painter, track, {0, 10, EveryStep(0, 10, 1), {0, 5, 10}});
         DrawText(painter, QRectF(track.left - 10, track.Bottom() + 4, track.width + 20, 11), QString::fromLatin1(names[k]),
                  FontFace::Condensed, 9, palette::kScale, Qt::AlignCenter);
@@ -239,8 +232,11 @@ QImage DrawMainFace(int channelSockets)
     DrawTitleStrip(painter);
     DrawChannelStrip(painter, channelSockets);
     DrawSocket(painter, ToRect(kConfigureButton));
-    DrawCrossoverSection(painter, QRect(5, 158, 333, 168), QStringLiteral("HIGH PASS"), true);
-    DrawCrossoverSection(painter, QRect(345, 158, 335, 168), QStringLiteral("LOW PASS"), false);
+    // Each section ends 3 columns right of its readout windows.
+    DrawCrossoverSection(painter, QRect(5, 158, HighPassReadoutWindow(0).Right() + 3 - 5, 168),
+                         QStringLiteral("HIGH PASS"), true);
+    DrawCrossoverSection(painter, QRect(345, 158, LowPassReadoutWindow(0).Right() + 3 - 345, 168),
+                         QStringLiteral("LOW PASS"), false);
     DrawSocket(painter, ToRect(kHighPassBypassButton));
     DrawSocket(painter, ToRect(kLowPassBypassButton));
     DrawPhaseDelaySection(painter);
@@ -266,6 +262,16 @@ PictureSet DrawMainPictures()
     set[QStringLiteral("Degree")] = Crop(face, kDegreePlate);
     // The widest mask covers channels 5 to 7; narrower placements show its left part.
     set[QStringLiteral("ChannelMask")] = Crop(DrawMainFace(kMinChannels), ChannelMask(kMinChannels));
+    // The slope groove with a tick at each value of the slider's range (both slope rows
+    // lie on the same rows of the face, so one picture serves both).
+    for (int maximum : kSlopeMaxima) {
+        QImage track = Crop(face, HighPassTrack(kSlopeRow));
+        QPainter painter(&track);
+        DrawHorizontalGroove(painter, {0, 0, kCrossoverTrackSize.width, kCrossoverTrackSize.height},
+                             {0, maximum, EveryStep(0, maximum, 1), {0, maximum}});
+        painter.end();
+        set[SlopeTrackName(maximum)] = track;
+    }
 
     set[QStringLiteral("KV20Logo")] = DrawModelLogo({kKV20Logo.width, kKV20Logo.height});
     AddBrandLogos(set, kBrandLogoPictureSize);
@@ -278,14 +284,14 @@ PictureSet DrawMainPictures()
 
     // The fine-equaliser face: normal and on alike; the caption band ends inside the
     // 128 pixels the button shows of it.
-    QImage fine = DrawCaptionButton({138, 26}, Face::Normal, palette::kLedBlue, kFineEqButton.width - 5);
+    QImage fine = DrawCaptionButton({138, 26}, Face::Normal, palette::kLedBlue, kFineEqButton.width - kCaptionBandInset);
     ClearTopLeftPixel(fine); // hidden at 1 × 1 on generation 0
     set[QStringLiteral("FineEQ")] = fine;
 
     const PanelSize channel{ChannelButton(0).width, ChannelButton(0).height};
-    set[QStringLiteral("Channel0")] = DrawCaptionButton(channel, Face::Normal, palette::kLedBlue, channel.width - 5);
-    set[QStringLiteral("Channel1")] = DrawCaptionButton(channel, Face::On, palette::kLedBlue, channel.width - 5);
-    set[QStringLiteral("ChannelPressed")] = DrawCaptionButton(channel, Face::Pressed, palette::kLedBlue, channel.width - 5);
+    set[QStringLiteral("Channel0")] = DrawCaptionButton(channel, Face::Normal, palette::kLedBlue, channel.width - kCaptionBandInset);
+    set[QStringLiteral("Channel1")] = DrawCaptionButton(channel, Face::On, palette::kLedBlue, channel.width - kCaptionBandInset);
+    set[QStringLiteral("ChannelPressed")] = DrawCaptionButton(channel, Face::Pressed, palette::kLedBlue, channel.width - kCaptionBandInset);
     set[QStringLiteral("Link0")] = DrawLinkButton({LinkButton(0).width, LinkButton(0).height}, false);
     set[QStringLiteral("Link1")] = DrawLinkButton({LinkButton(0).width, LinkButton(0).height}, true);
 

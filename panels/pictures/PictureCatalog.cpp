@@ -49,6 +49,11 @@ void DrawAllPictures()
         DrawnSet(form);
 }
 
+QString SlopeTrackName(int maximum)
+{
+    return QStringLiteral("SlopeTrack%1").arg(maximum);
+}
+
 const QImage& Picture(Form form, const QString& name)
 {
     static const QImage none;

@@ -28,4 +28,8 @@ void DrawAllPictures();
 const QImage& Picture(Form form, const QString& name);
 std::vector<QString> PictureNames(Form form);
 
+// The main panel's slope track with a tick at every value from 0 to maximum
+// (SlopeTrack2, 3, 5 and 7: the maxima the filter types give the slope slider).
+QString SlopeTrackName(int maximum);
+
 } // namespace panels::pictures

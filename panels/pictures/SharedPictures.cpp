@@ -52,7 +52,7 @@ void AddCommandButtons(PictureSet& set)
 void AddSlotButtons(PictureSet& set)
 {
     const PanelSize size = SizeOf(shared_layout::kSlotButtons[0]);
-    const int bandRight = size.width - 5;
+    const int bandRight = size.width - kCaptionBandInset;
     set[QStringLiteral("Name0")] = DrawCaptionButton(size, Face::Normal, palette::kLedBlue, bandRight);
     set[QStringLiteral("Name1")] = DrawCaptionButton(size, Face::On, palette::kLedBlue, bandRight);
     set[QStringLiteral("NamePressed")] = DrawCaptionButton(size, Face::Pressed, palette::kLedBlue, bandRight);

@@ -3,6 +3,8 @@
 #include "panels/windows/WindowFonts.h"
 #include "settingmodel/ModelRules.h"
 
+#include <QString>
+
 namespace panels {
 
 namespace {
@@ -47,11 +49,28 @@ vcl::TLabel* MakeLabel(QWidget* parent, const char* name, const char* caption, Q
     return label;
 }
 
+// A dark groove with a light thumb and light arrow buttons (the style's own arrows).
+constexpr const char* kScrollBarStyle =
+    "QScrollBar:horizontal { background: #161616; border: 1px solid #6a6a6a; height: 15px; margin: 0 16px; }"
+    "QScrollBar::handle:horizontal { background: #9a9a9a; border: 1px solid #d0d0d0; min-width: 14px; }"
+    "QScrollBar::add-page:horizontal, QScrollBar::sub-page:horizontal { background: none; }"
+    "QScrollBar::add-line:horizontal { subcontrol-origin: margin; subcontrol-position: right; width: 15px;"
+    " background: #9a9a9a; border: 1px solid #d0d0d0; }"
+    "QScrollBar::sub-line:horizontal { subcontrol-origin: margin; subcontrol-position: left; width: 15px;"
+    " background: #9a9a9a; border: 1px solid #d0d0d0; }"
+    "QScrollBar::left-arrow:horizontal { image: url(:/qt-project.org/styles/commonstyle/images/left-16.png);"
+    " width: 11px; height: 11px; }"
+    "QScrollBar::right-arrow:horizontal { image: url(:/qt-project.org/styles/commonstyle/images/right-16.png);"
+    " width: 11px; height: 11px; }";
+
 // A scroll bar at its design position, with the edit field that shows its value as
 // the design showed it (the handler only writes the field when the position changes).
 vcl::TScrollBar* MakeScrollBar(QWidget* parent, const char* name, QRect bounds, int min, int max, int position)
 {
     auto* bar = Make<vcl::TScrollBar>(parent, name, bounds);
+    // The window is black with white text and light frames: the bar takes a dark groove
+    // instead of the light default colours, so that its thumb and arrows stand out.
+    bar->setStyleSheet(QString::fromLatin1(kScrollBarStyle));
     bar->SetParams(position, min, max);
     bar->SetLargeChange(1);
     return bar;

@@ -127,7 +127,9 @@ protected:
 
 int QtDialogProvider::MessageBox(const QString& text, const QString& caption, unsigned flags)
 {
-    PlatformBox box(IconOf(flags), caption, DisplayText(text));
+    // A box without a caption has an empty title bar, as on Windows; Qt would show the
+    // program's name in an empty title.
+    PlatformBox box(IconOf(flags), caption.isEmpty() ? QStringLiteral(" ") : caption, DisplayText(text));
     box.setWindowModality(Qt::ApplicationModal);
     box.setTextFormat(Qt::PlainText);
     const ButtonSet set = ButtonsOf(flags);

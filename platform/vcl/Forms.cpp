@@ -35,9 +35,13 @@ void TForm::ApplyWindowFlags()
     } else {
         if (borderStyle_ == bsToolWindow || borderStyle_ == bsSizeToolWin)
             flags = Qt::Tool;
-        flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+        flags |= Qt::CustomizeWindowHint;
+        // Without the system menu Windows keeps the caption and shows no button at all.
+        // X11 window managers may keep their buttons whatever the hints ask (openbox keeps
+        // minimise and close): the one request they all honour is a frame without a title
+        // bar, which takes its buttons with it.
         if (borderIcons_ & biSystemMenu) {
-            flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+            flags |= Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
             // A dialog frame has no minimise or maximise button.
             if (borderStyle_ != bsDialog) {
                 if (borderIcons_ & biMinimize)

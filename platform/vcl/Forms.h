@@ -3,7 +3,9 @@
 //
 // - BorderStyle bsNone is a borderless window; bsDialog and bsSingle have a fixed frame;
 //   BorderIcons choose the system menu (and with it the close button), minimise and
-//   maximise buttons. SetClientSize fixes the size for every style but bsSizeable.
+//   maximise buttons; a framed form without the system menu has no title bar, so that
+//   no window manager shows buttons on it. SetClientSize fixes the size for every style
+//   but bsSizeable.
 // - Show brings the form to the front and makes it the active form; Hide hides it, and
 //   when it was the active form the form active before it becomes active again.
 // - OnActivate fires when the form becomes the active form of the program coming from

@@ -134,6 +134,15 @@ TEST_P(AlignBuild, RowsTakeTheirTilesAndMasksCoverTheRest)
         EXPECT_EQ(at(r.readoutTop), std::make_pair(tile.readoutLeft, tile.readoutTops[0]));
         EXPECT_EQ(at(r.readoutMiddle), std::make_pair(tile.readoutLeft, tile.readoutTops[1]));
         EXPECT_EQ(at(r.readoutBottom), std::make_pair(tile.readoutLeft, tile.readoutTops[2]));
+        // The row's channel letter in its tile's box, whichever layout put the row there.
+        const QRect letterBox(tile.letterBox.left, tile.letterBox.top, tile.letterBox.width, tile.letterBox.height);
+        std::vector<QString> letters;
+        for (int l = 0; l < kit.LabelCount(); ++l) {
+            const vcl::TLabel& label = *kit.PanelLabel(l).Label;
+            if (letterBox.contains(label.geometry()) && label.isVisibleTo(&panel))
+                letters.push_back(label.Caption());
+        }
+        EXPECT_EQ(letters, std::vector<QString>{QString(QChar('A' + row))}) << "the letter in the tile's box";
         if (row < c.rows) {
             const int caption = panel.CaptionLabel(row);
             ASSERT_NE(caption, NoWidget);

@@ -5,6 +5,7 @@
 #include "ConfigPanelBench.h"
 
 #include "panels/config/RoleNames.h"
+#include "panels/pictures/PictureCatalog.h"
 #include "settingmodel/DspWord.h"
 #include "settingmodel/OutputRoles.h"
 #include "settingmodel/SettingFileLoad.h"
@@ -71,6 +72,24 @@ TEST_F(ConfigPanel, HasTheLayoutOfItsFamilyAndModel)
         EXPECT_EQ(lastOutput.topLeft(), QPoint(851, std::array{198, 265, 330, 397, 462, 527, 593, 658}
                                                         [size_t(c.outputButtons - 1)]));
     }
+}
+
+// With three mixer channels the mask over rows 2 and 3 leaves row 2 (whose cells and
+// role button are there) on its plate and covers row 3 alone, seamlessly.
+TEST_F(ConfigPanel, ThreeOutputsKeepTheirThirdRowPlate)
+{
+    Open("ORVEL");
+    panels::TForm7& panel = Panel();
+    ASSERT_EQ(panel.OutputButtonCount(), 3);
+    const vcl::TImage& mask = panel.FormPicture("Del1");
+    const QRect row2 = panel.Kit.Button(panel.OutputButton(2)).Image->geometry().united(
+        panel.Kit.Button(panel.RoutingCell(8)).Image->geometry());
+    EXPECT_FALSE(mask.geometry().intersects(row2.adjusted(-4, -24, 4, 4)))
+        << "the mask lies over row 2's plate";
+    EXPECT_EQ(mask.geometry().bottom(), 305 + 140 - 1) << "row 3 stays covered";
+    // The picture the mask shows is the part of Del1 that lies at its place.
+    const QImage whole = panels::pictures::Picture(panels::pictures::Form::Config, "Del1");
+    EXPECT_EQ(mask.Picture().Image(), whole.copy(0, mask.y() - 305, mask.width(), mask.height()));
 }
 
 TEST_F(ConfigPanel, IsNotBuiltForADescriptionWithoutTheConfigurationFlag)

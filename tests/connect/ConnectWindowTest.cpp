@@ -48,6 +48,8 @@ TEST_F(ConnectWindow, ComponentsAtTheirPlaces)
     EXPECT_EQ(f.Label1->Top(), 166);
     EXPECT_EQ(f.Label1->Caption(), "Version 2.93, Rev 1, 10-07-2014");
     EXPECT_EQ(f.Label1->Font().Color, vcl::clWhite);
+    EXPECT_LE(f.Label1->Left() + f.Label1->Width(), f.ClientWidth() - 3)
+        << "the version text keeps clear of the window's right border";
     EXPECT_EQ(f.Button1->Caption(), "Connect");
     EXPECT_TRUE(f.Button1->Enabled());
     EXPECT_EQ(f.CheckBox1->Caption(), "Read DSP Setting");

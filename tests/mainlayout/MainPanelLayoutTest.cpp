@@ -192,8 +192,10 @@ TEST_F(MainPanelLayoutTest, TheBrandVariantChoosesTheLogoAndTheModelLogo)
             EXPECT_EQ(PictureOf(image), shown);
         }
         EXPECT_EQ(sized, 1) << "exactly one logo has a size";
+        // The configure button would cover all of the model logo but its top rows.
+        const bool modelLogo = brand == 1 && !Description().HasDeviceConfiguration();
         EXPECT_EQ(QSize(Panel().KV20Logo->Width(), Panel().KV20Logo->Height()),
-                  brand == 1 ? QSize(115, 33) : QSize(0, 0));
+                  modelLogo ? QSize(115, 33) : QSize(0, 0));
     }
 }
 

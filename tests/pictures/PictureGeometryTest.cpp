@@ -223,6 +223,31 @@ TEST(SliderGrooves, MainPanelHasAGrooveUnderEveryTrack)
         ExpectGrooveUnder(face, track);
 }
 
+// The slope slider's range follows the filter type; its track picture has one tick per
+// value, where the knob's centre stands for it, and no other.
+TEST(SliderGrooves, SlopeTrackTicksAreWhereTheKnobStops)
+{
+    using namespace panels::main_layout;
+    const PanelBox track{0, 0, kCrossoverTrackSize.width, kCrossoverTrackSize.height};
+    for (int maximum : kSlopeMaxima) {
+        SCOPED_TRACE("slope range 0 to " + std::to_string(maximum));
+        const QImage picture = Argb(Picture(Form::Main, panels::pictures::SlopeTrackName(maximum)));
+        ASSERT_EQ(picture.size(), QSize(track.width, track.height));
+        std::vector<int> ticks;
+        const int row = 6; // every tick reaches this row above the slot
+        for (int x = 0; x < picture.width(); ++x) {
+            const QColor colour = picture.pixelColor(x, row);
+            if (colour == panels::pictures::palette::kScale || colour == panels::pictures::palette::kScaleDim)
+                ticks.push_back(x);
+        }
+        std::vector<int> stops;
+        for (int value = 0; value <= maximum; ++value)
+            stops.push_back(panels::KnobOffset(track.width, panels::kHorizontalKnobSize.width, 0, maximum, value) +
+                            panels::kHorizontalKnobSize.width / 2);
+        EXPECT_EQ(ticks, stops);
+    }
+}
+
 TEST(SliderGrooves, AlignPanelHasAGrooveUnderEveryTrack)
 {
     using namespace panels::align_layout;

@@ -41,6 +41,8 @@ const Expected kInventory[] = {
     {Form::Main, "SliderHorizontal", 18, 22}, {Form::Main, "SliderHorizontalActive", 18, 22},
     {Form::Main, "SliderHorizontalOff", 18, 22}, {Form::Main, "SliderVertical", 23, 16},
     {Form::Main, "SliderVerticalOff", 23, 16}, {Form::Main, "SliderVerticalActive", 25, 18},
+    {Form::Main, "SlopeTrack2", 145, 22}, {Form::Main, "SlopeTrack3", 145, 22}, {Form::Main, "SlopeTrack5", 145, 22},
+    {Form::Main, "SlopeTrack7", 145, 22},
     // Align panel.
     {Form::Align, "Panel", 1024, 768}, {Form::Align, "KV20Logo", 155, 45},
     {Form::Align, "Line", 20, 21}, {Form::Align, "LinePressed", 20, 21}, {Form::Align, "Small", 21, 21},

@@ -114,6 +114,30 @@ TEST_F(SdCardExportTest, ABlockOf140BytesRunsItsLinesOnAcrossTwoPieces)
     EXPECT_FALSE(display.shown) << "the connect window is hidden again";
 }
 
+// The bar moves by 128 for each piece read while more than 128 bytes are left; the
+// last piece (1 to 128 bytes) does not move it, also when it is a full 128.
+TEST_F(SdCardExportTest, OnlyPiecesBeforeTheLastMoveTheBar)
+{
+    const struct {
+        size_t length;
+        std::vector<int> positions;
+    } cases[] = {
+        {2 + 127, {0}},
+        {2 + 128, {0}},
+        {2 + 129, {0, 128}},
+        {2 + 256, {0, 128}},
+        {2 + 257, {0, 128, 256}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE("a block of " + std::to_string(c.length) + " bytes");
+        Memories().FillEeprom(sim::Eeprom::Program1, 0xFF);
+        sim::WriteBank(Memories(), sim::Eeprom::Program1, 0, '1', {{0x00F0, Counting(c.length, 0x00)}});
+        display.barPositions.clear();
+        ASSERT_EQ(exporter.DownloadSettingFile(dir / "bank.ks1", SdExportType::Bank0), SdExportResult::Exported);
+        EXPECT_EQ(display.barPositions, c.positions);
+    }
+}
+
 TEST_F(SdCardExportTest, TheDirectoryEndsAtTheFirst0xFFFFOrAfterItsLastEntry)
 {
     const struct {

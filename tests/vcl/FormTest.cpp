@@ -159,6 +159,9 @@ TEST_F(Forms, BorderStyleAndIconsAndFixedSize)
     connect.SetBorderIcons(0); // the long-transfer display removes them for good
     EXPECT_FALSE(connect.windowFlags().testFlag(Qt::WindowCloseButtonHint));
     EXPECT_FALSE(connect.windowFlags().testFlag(Qt::WindowSystemMenuHint));
+    // No title bar: the one request every window manager honours, so none shows buttons.
+    EXPECT_TRUE(connect.windowFlags().testFlag(Qt::CustomizeWindowHint));
+    EXPECT_FALSE(connect.windowFlags().testFlag(Qt::WindowTitleHint));
     EXPECT_TRUE(connect.isVisible()) << "changing the frame keeps a shown window shown";
     EXPECT_EQ(connect.size(), QSize(165, 189));
 }

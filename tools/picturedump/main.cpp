@@ -5,64 +5,14 @@
 #include "devicelink/UpdaterPicture.h"
 #include "panels/pictures/PictureCatalog.h"
 #include "platform/vcl/FontFiles.h"
+#include "tools/contactsheet/ContactSheet.h"
 
 #include <QDir>
 #include <QGuiApplication>
-#include <QPainter>
 
-#include <algorithm>
 #include <cstdio>
 
 namespace {
-
-constexpr int kSheetWidth = 1480;
-constexpr int kGap = 14;
-constexpr int kCaptionHeight = 16;
-
-// Shelf packing: pictures left to right, tallest first, a new shelf when a row is full.
-QImage ContactSheet(const QString& title, const panels::pictures::PictureSet& set)
-{
-    std::vector<std::pair<QString, QImage>> pictures(set.begin(), set.end());
-    std::stable_sort(pictures.begin(), pictures.end(),
-                     [](const auto& a, const auto& b) { return a.second.height() > b.second.height(); });
-    struct Spot {
-        QPoint at;
-        const std::pair<QString, QImage>* picture;
-    };
-    std::vector<Spot> spots;
-    int x = kGap;
-    int y = 40;
-    int shelf = 0;
-    for (const auto& entry : pictures) {
-        const int width = std::max(entry.second.width(), 170);
-        if (x + width + kGap > kSheetWidth && x > kGap) {
-            x = kGap;
-            y += shelf + kCaptionHeight + kGap;
-            shelf = 0;
-        }
-        spots.push_back({QPoint(x, y), &entry});
-        x += width + kGap;
-        shelf = std::max(shelf, entry.second.height());
-    }
-    QImage sheet(kSheetWidth, y + shelf + kCaptionHeight + kGap, QImage::Format_RGB32);
-    sheet.fill(QColor(0x5a, 0x60, 0x68));
-    QPainter painter(&sheet);
-    painter.setFont(vcl::FontOf(vcl::FontFace::SansBold, 16));
-    painter.setPen(Qt::white);
-    painter.drawText(QRect(kGap, 8, kSheetWidth, 24), Qt::AlignLeft | Qt::AlignVCenter, title);
-    painter.setFont(vcl::FontOf(vcl::FontFace::Condensed, 11));
-    for (const Spot& spot : spots) {
-        const QImage& image = spot.picture->second;
-        painter.drawImage(spot.at, image);
-        painter.setPen(QColor(0xff, 0xd0, 0x40));
-        painter.drawRect(QRect(spot.at - QPoint(1, 1), image.size() + QSize(1, 1)));
-        painter.setPen(Qt::white);
-        painter.drawText(QRect(spot.at.x(), spot.at.y() + image.height() + 1, 400, kCaptionHeight),
-                         Qt::AlignLeft | Qt::AlignVCenter,
-                         QStringLiteral("%1  %2×%3").arg(spot.picture->first).arg(image.width()).arg(image.height()));
-    }
-    return sheet;
-}
 
 bool WriteSet(const QDir& out, const QString& folder, const panels::pictures::PictureSet& set)
 {
@@ -73,7 +23,7 @@ bool WriteSet(const QDir& out, const QString& folder, const panels::pictures::Pi
             return false;
         }
     }
-    return ContactSheet(folder, set).save(out.filePath(folder + QStringLiteral("-sheet.png")));
+    return tools::ContactSheet(folder, {set.begin(), set.end()}).save(out.filePath(folder + QStringLiteral("-sheet.png")));
 }
 
 } // namespace
