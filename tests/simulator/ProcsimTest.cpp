@@ -15,14 +15,17 @@ using testsupport::IsAcceptedAnswer;
 namespace {
 
 // Probe at 19200, then the PC follows to `pcRate` and switches PC mode on.
-void ConnectAt(PtyPcEnd& pc, uint32_t pcRate)
+void ConnectAt(ProcsimProcess& procsim, PtyPcEnd& pc, uint32_t pcRate)
 {
     ASSERT_TRUE(IsAcceptedAnswer(pc.Exchange({0x0A, 3}, 7), 0x0A, 2));
     pc.SetRate(pcRate);
     pc.Exchange({9, 1}, 0);
-    // PC MODE has no answer; give procsim time to read it before the next
-    // exchange's flush could discard it from the terminal's queue.
-    ::usleep(20000);
+    // PC MODE has no answer: procsim's console tells when it has taken it (before
+    // that, the next exchange's flush could discard it from the terminal's queue).
+    bool on = false;
+    for (int i = 0; i < 1000 && !on; ++i)
+        on = procsim.Command("stats").find("PC mode on") != std::string::npos;
+    ASSERT_TRUE(on) << "procsim did not take PC MODE: " << procsim.Command("stats");
 }
 
 } // namespace
@@ -57,7 +60,7 @@ TEST(Procsim, AnswersEveryRequestOnThePseudoTerminal)
     ASSERT_FALSE(procsim.TerminalPath().empty()) << procsim.FirstLine();
     PtyPcEnd pc(procsim.TerminalPath());
     ASSERT_TRUE(pc.IsOpen());
-    ConnectAt(pc, 250000);
+    ConnectAt(procsim, pc, 250000);
 
     struct Case {
         std::vector<uint8_t> payload;
@@ -109,7 +112,7 @@ TEST(Procsim, OnlyTheMatchingFastRateIsAnswered)
                           Case{"250000", 250000, true}}) {
         ProcsimProcess procsim({"--quiet", "--variant", c.variant});
         PtyPcEnd pc(procsim.TerminalPath());
-        ConnectAt(pc, c.pcRate);
+        ConnectAt(procsim, pc, c.pcRate);
         const auto answer = pc.Exchange({8}, 179, 300);
         EXPECT_EQ(IsAcceptedAnswer(answer, 8, 174), c.answered) << c.variant << " at " << c.pcRate;
     }
@@ -119,7 +122,7 @@ TEST(Procsim, CommandsSteerTheProcessor)
 {
     ProcsimProcess procsim({"--quiet", "--states", "2,1"});
     PtyPcEnd pc(procsim.TerminalPath());
-    ConnectAt(pc, 250000);
+    ConnectAt(procsim, pc, 250000);
 
     EXPECT_EQ(pc.Exchange({8}, 179).at(9), 2);
     EXPECT_EQ(procsim.Command("state 3"), "");
@@ -159,7 +162,7 @@ TEST(Procsim, LinkAndMemoriesOutliveARun)
         ASSERT_TRUE(std::filesystem::is_symlink(link));
         EXPECT_EQ(std::filesystem::read_symlink(link).string(), procsim.TerminalPath());
         PtyPcEnd pc(link.string());
-        ConnectAt(pc, 250000);
+        ConnectAt(procsim, pc, 250000);
         ASSERT_EQ(pc.Exchange({5, 0x12, 0x34, 2, 0xBE, 0xEF}, 10).size(), 10u);
         EXPECT_EQ(procsim.Quit(), 0);
         EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(link)));
