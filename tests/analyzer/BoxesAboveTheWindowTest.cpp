@@ -8,7 +8,6 @@
 #include "window/MainWindowForm.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QProcess>
 #include <QPushButton>
 #include <QTimer>
@@ -18,27 +17,14 @@
 
 #include <functional>
 #include <string>
-#include <thread>
 
 using namespace sonoview;
 using namespace sonoview::test;
 
 namespace {
 
-// Handles this program's events until the condition holds (the window manager is
-// another process: its answers come as events or property changes).
-bool PumpUntil(const std::function<bool()>& condition, int limitMs = 10000)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!condition()) {
-        if (timer.elapsed() > limitMs)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return true;
-}
+using testsupport::PumpEventsUntil;
+using namespace std::chrono_literals;
 
 // A real key press and release, to the window that has the keyboard.
 void PressKey(const char* key)
@@ -66,15 +52,15 @@ TEST(AnalyzerBoxes, EachBoxOpensAboveTheWindowKeptOnTopAndTakesAKey)
     services.devices = std::make_unique<FakeCaptureDevices>(); // the dialogs are the real ones
     MainWindow window(nullptr, std::move(services));
     window.show();
-    ASSERT_TRUE(PumpUntil([&] { return QGuiApplication::focusWindow() == window.windowHandle(); }))
+    ASSERT_TRUE(PumpEventsUntil([&] { return QGuiApplication::focusWindow() == window.windowHandle(); }))
         << "the analyzer has the keyboard";
     PressKey("t");
-    ASSERT_TRUE(PumpUntil([&] { return window.windowFlags().testFlag(Qt::WindowStaysOnTopHint); }))
+    ASSERT_TRUE(PumpEventsUntil([&] { return window.windowFlags().testFlag(Qt::WindowStaysOnTopHint); }))
         << "T keeps the window on top";
     // T made a new native window (QWidget::winId() still names the old one): the window
     // is looked at through its QWindow.
     QWindow& analyzer = *window.windowHandle();
-    ASSERT_TRUE(PumpUntil([&] { return analyzer.isVisible() && QGuiApplication::focusWindow() == &analyzer; }))
+    ASSERT_TRUE(PumpEventsUntil([&] { return analyzer.isVisible() && QGuiApplication::focusWindow() == &analyzer; }))
         << "the window kept on top is shown and has the keyboard";
 
     const BoxCase cases[] = {
@@ -89,16 +75,17 @@ TEST(AnalyzerBoxes, EachBoxOpensAboveTheWindowKeptOnTopAndTakesAKey)
         bool opened = false, above = false, answeredByKey = false;
         QTimer::singleShot(0, [&] {
             QWidget* box = nullptr;
-            opened = PumpUntil([&] {
+            opened = PumpEventsUntil([&] {
                 box = QApplication::activeModalWidget();
                 return box && box->isVisible() && display.Place(box->windowHandle()->winId()) >= 0;
             });
             if (!opened)
                 return;
-            above = PumpUntil([&] { return display.Place(box->windowHandle()->winId()) > display.Place(analyzer.winId()); });
-            PumpUntil([&] { return QGuiApplication::focusWindow() == box->windowHandle(); }, 3000);
+            const xcb_window_t boxWindow = box->windowHandle()->winId();
+            above = PumpEventsUntil([&] { return display.Place(boxWindow) > display.Place(analyzer.winId()); });
+            PumpEventsUntil([&] { return QGuiApplication::focusWindow() == box->windowHandle(); }, 3s);
             PressKey("Escape");
-            answeredByKey = PumpUntil([&] { return !box->isVisible(); }, 5000);
+            answeredByKey = PumpEventsUntil([&] { return !box->isVisible(); }, 5s);
             if (!answeredByKey)
                 box->close(); // so that the test goes on
         });
@@ -106,7 +93,7 @@ TEST(AnalyzerBoxes, EachBoxOpensAboveTheWindowKeptOnTopAndTakesAKey)
         EXPECT_TRUE(opened) << "no box came";
         EXPECT_TRUE(above) << "the box lies below the analyzer";
         EXPECT_TRUE(answeredByKey) << "the key did not reach the box";
-        ASSERT_TRUE(PumpUntil([&] { return QGuiApplication::focusWindow() == &analyzer; }))
+        ASSERT_TRUE(PumpEventsUntil([&] { return QGuiApplication::focusWindow() == &analyzer; }))
             << "the analyzer has the keyboard again";
     }
 }

@@ -5,7 +5,9 @@
 #include "support/AcceptedAnswer.h"
 #include "support/TemporaryFolder.h"
 
+#include <cstring>
 #include <filesystem>
+#include <string>
 #include <unistd.h>
 
 using simtest::ProcsimProcess;
@@ -14,18 +16,33 @@ using testsupport::IsAcceptedAnswer;
 
 namespace {
 
+// What procsim has taken off its terminal so far: frames and bytes it discarded or
+// found garbled (a frame at a rate it does not run at).
+long TakenFromTheLine(ProcsimProcess& procsim)
+{
+    const std::string stats = procsim.Command("stats");
+    long taken = 0;
+    for (const char* counter : {"frames ", "discarded bytes ", "garbled bytes "}) {
+        const size_t at = stats.find(counter);
+        if (at != std::string::npos)
+            taken += std::stol(stats.substr(at + std::strlen(counter)));
+    }
+    return taken;
+}
+
 // Probe at 19200, then the PC follows to `pcRate` and switches PC mode on.
 void ConnectAt(ProcsimProcess& procsim, PtyPcEnd& pc, uint32_t pcRate)
 {
     ASSERT_TRUE(IsAcceptedAnswer(pc.Exchange({0x0A, 3}, 7), 0x0A, 2));
     pc.SetRate(pcRate);
+    const long before = TakenFromTheLine(procsim);
     pc.Exchange({9, 1}, 0);
-    // PC MODE has no answer: procsim's console tells when it has taken it (before
-    // that, the next exchange's flush could discard it from the terminal's queue).
-    bool on = false;
-    for (int i = 0; i < 1000 && !on; ++i)
-        on = procsim.Command("stats").find("PC mode on") != std::string::npos;
-    ASSERT_TRUE(on) << "procsim did not take PC MODE: " << procsim.Command("stats");
+    // PC MODE has no answer: procsim's console tells when it has taken the frame off
+    // the terminal (before that, the next exchange's flush could discard it).
+    bool taken = false;
+    for (int i = 0; i < 1000 && !taken; ++i)
+        taken = TakenFromTheLine(procsim) != before;
+    ASSERT_TRUE(taken) << "procsim did not take PC MODE: " << procsim.Command("stats");
 }
 
 } // namespace

@@ -8,7 +8,6 @@
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/testing/GuiTest.h"
 
-#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QScreen>
 
@@ -18,24 +17,11 @@
 #include <optional>
 #include <sstream>
 #include <string>
-#include <thread>
 
 namespace {
 
-// Handles this program's events until the condition holds (the window manager is
-// another process: what it does comes back as events).
-bool PumpUntil(const std::function<bool()>& condition, int limitMs = 10000)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!condition()) {
-        if (timer.elapsed() > limitMs)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return true;
-}
+using testsupport::PumpEventsUntil;
+using namespace std::chrono_literals;
 
 std::string Describe(const QRect& r)
 {
@@ -90,13 +76,13 @@ TEST_F(WindowsOnScreen, EveryWindowOpensInsideTheAvailableArea)
             if (start.place)
                 form->move(*start.place);
             form->Show();
-            ASSERT_TRUE(PumpUntil([&] { return Settled(*form); })) << "the window manager did not show the window";
+            ASSERT_TRUE(PumpEventsUntil([&] { return Settled(*form); })) << "the window manager did not show the window";
             // Placement by the window manager and the form's answer to it come as events.
-            PumpUntil([&] { return area.contains(form->frameGeometry()); }, 3000);
+            PumpEventsUntil([&] { return area.contains(form->frameGeometry()); }, 3s);
             EXPECT_TRUE(area.contains(form->frameGeometry()))
                 << Describe(form->frameGeometry()) << " is not inside " << Describe(area);
             form->SetVisible(false);
-            PumpUntil([&] { return display.Cardinal(form->winId(), "WM_STATE") != 1u; }, 3000);
+            PumpEventsUntil([&] { return display.Cardinal(form->winId(), "WM_STATE") != 1u; }, 3s);
         }
     }
 }
@@ -105,7 +91,7 @@ TEST_F(WindowsOnScreen, APanelDraggedPastTheTopKeepsItsCloseButtonReachable)
 {
     panels::TForm2& panel = program->MainPanel();
     panel.Show();
-    ASSERT_TRUE(PumpUntil([&] { return Settled(panel); }));
+    ASSERT_TRUE(PumpEventsUntil([&] { return Settled(panel); }));
     const QRect area = panel.screen()->availableGeometry();
     const panels::stKeyDef& close = panel.Kit.Button(panel.CloseButton);
     QWidget& face = close.Image->Widget();

@@ -53,6 +53,11 @@ private:
 bool WaitForDisplay(const std::function<bool()>& condition,
                     std::chrono::milliseconds limit = std::chrono::seconds(10));
 
+// Handles this program's events until the condition holds (for what the window manager
+// does, which comes back as events); false when the limit passed first.
+bool PumpEventsUntil(const std::function<bool()>& condition,
+                     std::chrono::milliseconds limit = std::chrono::seconds(10));
+
 // openbox on the display while it lives.
 class WindowManager {
 public:
