@@ -10,6 +10,7 @@
 
 #include <QGuiApplication>
 #include <QScreen>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -48,9 +49,10 @@ protected:
     // Shown, mapped by the window manager and (with a border) framed.
     bool Settled(vcl::TForm& form)
     {
-        if (!form.isVisible() || display.Cardinal(form.winId(), "WM_STATE") != 1u)
+        const xcb_window_t window = form.windowHandle() ? form.windowHandle()->winId() : form.winId();
+        if (!form.isVisible() || display.Cardinal(window, "WM_STATE") != 1u)
             return false;
-        return form.BorderStyle() == vcl::bsNone || form.frameGeometry().size() != form.geometry().size();
+        return form.BorderStyle() == vcl::bsNone || display.Cardinal(window, "_NET_FRAME_EXTENTS").has_value();
     }
 
     testsupport::XDisplay display;
@@ -76,7 +78,9 @@ TEST_F(WindowsOnScreen, EveryWindowOpensInsideTheAvailableArea)
             if (start.place)
                 form->move(*start.place);
             form->Show();
-            ASSERT_TRUE(PumpEventsUntil([&] { return Settled(*form); })) << "the window manager did not show the window";
+            ASSERT_TRUE(PumpEventsUntil([&] { return Settled(*form); }))
+                << "the window manager did not show the window: visible " << form->isVisible() << ", WM_STATE "
+                << display.Cardinal(form->winId(), "WM_STATE").value_or(0);
             // Placement by the window manager and the form's answer to it come as events.
             PumpEventsUntil([&] { return area.contains(form->frameGeometry()); }, 3s);
             EXPECT_TRUE(area.contains(form->frameGeometry()))
