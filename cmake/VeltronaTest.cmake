@@ -64,8 +64,13 @@ function(_veltrona_append_folder_label)
 endfunction()
 
 # veltrona_add_benchmark(<name> SOURCES <file>... LIBS <target>...)
+# Also a test (label benchsmoke) that runs the program once with a minimal time, so
+# that a benchmark that hangs or crashes fails the suite; it measures nothing.
 function(veltrona_add_benchmark name)
   cmake_parse_arguments(B "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${B_SOURCES})
   target_link_libraries(${name} PRIVATE ${B_LIBS} benchmark::benchmark benchmark::benchmark_main Threads::Threads)
+  add_test(NAME ${name} COMMAND ${name} --benchmark_min_time=0.001)
+  set_tests_properties(${name} PROPERTIES LABELS benchsmoke TIMEOUT 300
+    ENVIRONMENT QT_QPA_PLATFORM=offscreen)
 endfunction()

@@ -14,6 +14,7 @@ using namespace sonoview;
 
 namespace {
 const QString kCurveFilter = QStringLiteral("Files (*.zelref)");
+const QString kCurveSuffix = QStringLiteral("zelref");
 }
 
 void MainWindow::setTargetBand(int band, int value)
@@ -86,7 +87,7 @@ void MainWindow::on_pushButton_2_pressed()
         return;
     const ReferenceCurveReadResult read = readReferenceCurveFile(name);
     if (!read.curve) {
-        dialogs().showMessage(QStringLiteral("\"%1\" was not loaded: %2. The current curve is kept.")
+        dialogs().showMessage(this, QStringLiteral("\"%1\" was not loaded: %2. The current curve is kept.")
                                   .arg(name, read.problem));
         return;
     }
@@ -97,15 +98,15 @@ void MainWindow::on_pushButton_2_pressed()
 
 void MainWindow::on_pushButton_4_pressed()
 {
-    const QString name =
-        dialogs().getSaveFileName(this, QStringLiteral("Save Reference Curve"), kCurveFilter);
+    const QString name = withDefaultSuffix(
+        dialogs().getSaveFileName(this, QStringLiteral("Save Reference Curve"), kCurveFilter), kCurveSuffix);
     if (name.isEmpty())
         return;
     TargetCurve curve{};
     for (int k = 0; k < kBandCount; ++k)
         curve[k] = TargetCurves[3][k];
     if (!writeReferenceCurveFile(name, curve))
-        dialogs().showMessage(QStringLiteral("\"%1\" could not be written.").arg(name));
+        dialogs().showMessage(this, QStringLiteral("\"%1\" could not be written.").arg(name));
 }
 
 void MainWindow::on_vSrefCor_valueChanged(int value)

@@ -2,6 +2,7 @@
 
 #include <QDesktopServices>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMessageBox>
 
 namespace {
@@ -16,21 +17,28 @@ public:
     {
         return QFileDialog::getOpenFileName(parent, caption, QString(), filter);
     }
-    void showMessage(const QString& text) override
+    void showMessage(QWidget* parent, const QString& text) override
     {
-        QMessageBox box;
+        QMessageBox box(parent);
         box.setText(text);
         box.exec();
     }
-    bool askYesNo(const QString& title, const QString& question) override
+    bool askYesNo(QWidget* parent, const QString& title, const QString& question) override
     {
-        return QMessageBox::question(nullptr, title, question, QMessageBox::Yes | QMessageBox::No)
+        return QMessageBox::question(parent, title, question, QMessageBox::Yes | QMessageBox::No)
                == QMessageBox::Yes;
     }
     void openUrl(const QUrl& url) override { QDesktopServices::openUrl(url); }
 };
 
 }  // namespace
+
+QString withDefaultSuffix(const QString& name, const QString& suffix)
+{
+    if (name.isEmpty() || !QFileInfo(name).suffix().isEmpty())
+        return name;
+    return name + QLatin1Char('.') + suffix;
+}
 
 std::unique_ptr<UserDialogs> systemUserDialogs()
 {

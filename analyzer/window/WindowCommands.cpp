@@ -32,17 +32,18 @@ void MainWindow::on_ppSaveImg_pressed()
 {
     // The picture is taken before any dialog opens, so the dialog is not in it.
     const QPixmap picture = grab();
-    const QString name =
-        dialogs().getSaveFileName(this, QStringLiteral("Save Result Curve"), QStringLiteral("Files (*.png)"));
+    const QString name = withDefaultSuffix(
+        dialogs().getSaveFileName(this, QStringLiteral("Save Result Curve"), QStringLiteral("Files (*.png)")),
+        QStringLiteral("png"));
     if (name.isEmpty())
         return;
     if (!picture.save(name))
-        dialogs().showMessage(QStringLiteral("Fehler beim speichern von ") + name);
+        dialogs().showMessage(this, QStringLiteral("Fehler beim speichern von ") + name);
 }
 
 void MainWindow::on_pushButton_5_clicked()
 {
-    if (dialogs().askYesNo(QStringLiteral("Veltrona"),
+    if (dialogs().askYesNo(this, QStringLiteral("Veltrona"),
                            QStringLiteral("Would you like to visit the Veltrona web site?")))
         dialogs().openUrl(QUrl(kMakerWebAddress));
 }

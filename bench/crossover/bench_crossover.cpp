@@ -6,6 +6,7 @@
 #include "../../tests/ring/RingFakes.h"
 #include "devicelink/TransferQueue.h"
 #include "devicelink/TransferQueueDspSink.h"
+#include "platform/win/Clock.h"
 #include "settingmodel/testing/CountingDspSink.h"
 #include "settingmodel/CrossoverTables.h"
 #include "settingmodel/SettingModel.h"
@@ -81,13 +82,16 @@ void BM_CrossoverMoveWithoutCurve(benchmark::State& state)
 BENCHMARK(BM_CrossoverMoveWithoutCurve)->Unit(benchmark::kMicrosecond);
 
 // Two linked channels into the real transfer ring (superseding scan
-// included), which the worker drains between movements (not timed).
+// included), which the worker drains between movements (not timed). The worker
+// runs on a virtual clock: on the real one its pass on an empty ring sleeps
+// until something is queued, and nothing would be.
 void BM_CrossoverMoveIntoTheRing(benchmark::State& state)
 {
     ringtest::RecordingRequests requests;
     requests.offline = true; // the worker drops what it takes
     ringtest::RecordingDisplay display;
-    devicelink::TransferQueue queue(requests, display);
+    win::VirtualClock clock;
+    devicelink::TransferQueue queue(requests, display, clock);
     devicelink::TransferQueueDspSink sink(queue);
     SettingModel model(SampleDescription(), sink);
     SetUpDrag(model, 2, kButterworth, -5);

@@ -7,6 +7,7 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QScreen>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -97,6 +98,7 @@ void TForm::SetVisible(bool visible)
         if (wasHidden) {
             opening_ = true;
             PlaceInsideAvailableArea();
+            FollowWindowManagerPlacement(kPlacementLooks);
         }
         if (wasHidden)
             Fire(OnShow, static_cast<TObject*>(this));
@@ -187,6 +189,18 @@ void TForm::PlaceInsideAvailableArea()
     const QPoint inside = InsideArea(frame.topLeft(), frame.size(), area);
     if (inside != frame.topLeft())
         move(inside); // a window's pos() is its frame's
+}
+
+void TForm::FollowWindowManagerPlacement(int looks)
+{
+    // The frame's size comes from the window manager with no event of its own: the
+    // placement is looked at again for a short while after the show.
+    QTimer::singleShot(kPlacementLookMs, this, [this, looks] {
+        if (!opening_ || looks <= 1)
+            return;
+        PlaceInsideAvailableArea();
+        FollowWindowManagerPlacement(looks - 1);
+    });
 }
 
 void TForm::keyPressEvent(QKeyEvent* event)

@@ -99,6 +99,9 @@ private:
     QRect AvailableArea() const;
     // Moves the form (its frame) inside the available area, as far as it fits.
     void PlaceInsideAvailableArea();
+    void FollowWindowManagerPlacement(int looks);
+    static constexpr int kPlacementLooks = 20;
+    static constexpr int kPlacementLookMs = 50;
 
     class TApplication* application_;
     TBorderStyle borderStyle_ = bsSizeable;

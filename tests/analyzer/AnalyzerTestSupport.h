@@ -68,8 +68,8 @@ public:
     {
         return nextName(caption, filter);
     }
-    void showMessage(const QString& text) override { r->messages.append(text); }
-    bool askYesNo(const QString& title, const QString& question) override
+    void showMessage(QWidget*, const QString& text) override { r->messages.append(text); }
+    bool askYesNo(QWidget*, const QString& title, const QString& question) override
     {
         r->questions.append(title + QStringLiteral(": ") + question);
         if (r->answers.empty())

@@ -165,6 +165,43 @@ TEST(WindowCommands, SaveResultCancelledOrFailed)
                            QStringLiteral("Fehler beim speichern von ") + unknownFormat}));
 }
 
+// Both save commands add their format's suffix to a name chosen without one, so that
+// the file is a picture, or a curve that the Load dialog lists.
+TEST(WindowCommands, TheSaveCommandsAddTheirSuffixToANameWithout)
+{
+    struct Case {
+        const char* command;
+        const char* chosen;
+        const char* written;
+    };
+    const Case cases[] = {
+        {"result", "shot", "shot.png"},
+        {"result", "shot.png", "shot.png"},
+        {"result", "shot.PNG", "shot.PNG"},
+        {"result", "v1.2/shot", "v1.2/shot.png"},
+        {"result", "shot.jpg", "shot.jpg"},
+        {"reference", "curve", "curve.zelref"},
+        {"reference", "curve.zelref", "curve.zelref"},
+        {"reference", "v1.2/curve", "v1.2/curve.zelref"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.command) + " saved as " + c.chosen);
+        QTemporaryDir dir;
+        ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("v1.2")));
+        TestWindow w;
+        w.dialogs->fileNames = {dir.filePath(QString::fromUtf8(c.chosen))};
+        if (std::string(c.command) == "result")
+            emit w->ui->ppSaveImg->pressed();
+        else
+            emit w->ui->pushButton_4->pressed();
+        EXPECT_TRUE(w.dialogs->messages.isEmpty()) << w.dialogs->messages.join('\n').toStdString();
+        EXPECT_TRUE(QFile::exists(dir.filePath(QString::fromUtf8(c.written)))) << "not written as " << c.written;
+        if (std::string(c.chosen) != c.written) {
+            EXPECT_FALSE(QFile::exists(dir.filePath(QString::fromUtf8(c.chosen)))) << "written without suffix";
+        }
+    }
+}
+
 TEST(WindowCommands, TheLogoOffersTheMakersSiteAndOpensItOnlyOnYes)
 {
     TestWindow w;

@@ -24,6 +24,7 @@ TEST(WorkerThread, CreatedSuspendedItRunsOnlyAfterResumeAndStopsWhenAsked)
     ASSERT_TRUE(worker.CreateSuspended([&](std::stop_token stop) {
         while (!stop.stop_requested()) {
             ++polls;
+            polls.notify_all();
             std::this_thread::sleep_for(1ms);
         }
         returned = true;
@@ -31,8 +32,8 @@ TEST(WorkerThread, CreatedSuspendedItRunsOnlyAfterResumeAndStopsWhenAsked)
     std::this_thread::sleep_for(20ms);
     EXPECT_EQ(polls.load(), 0) << "a suspended thread runs nothing";
     worker.Resume();
-    for (int i = 0; i < 2000 && polls.load() < 3; ++i)
-        std::this_thread::sleep_for(1ms);
+    for (int seen = polls.load(); seen < 3; seen = polls.load())
+        polls.wait(seen);
     EXPECT_GE(polls.load(), 3);
     worker.Stop();
     EXPECT_TRUE(returned.load());

@@ -146,9 +146,11 @@ TEST(TransferThread, StoppingWhileTheWorkerWaitsForTheGuiThreadDoesNotDeadlock)
         {
             std::atomic<bool> answered{false};
             waiting = true;
-            display->PostToGuiThread([&answered] { answered = true; });
-            while (!answered.load())
-                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            display->PostToGuiThread([&answered] {
+                answered = true;
+                answered.notify_all();
+            });
+            answered.wait(false);
             return RecordingRequests::WriteDspParameter(chip, address, data, n);
         }
     } requests;

@@ -5,7 +5,9 @@
 #include "support/AcceptedAnswer.h"
 #include "support/TemporaryFolder.h"
 
+#include <cstring>
 #include <filesystem>
+#include <string>
 #include <unistd.h>
 
 using simtest::ProcsimProcess;
@@ -14,15 +16,33 @@ using testsupport::IsAcceptedAnswer;
 
 namespace {
 
+// What procsim has taken off its terminal so far: frames and bytes it discarded or
+// found garbled (a frame at a rate it does not run at).
+long TakenFromTheLine(ProcsimProcess& procsim)
+{
+    const std::string stats = procsim.Command("stats");
+    long taken = 0;
+    for (const char* counter : {"frames ", "discarded bytes ", "garbled bytes "}) {
+        const size_t at = stats.find(counter);
+        if (at != std::string::npos)
+            taken += std::stol(stats.substr(at + std::strlen(counter)));
+    }
+    return taken;
+}
+
 // Probe at 19200, then the PC follows to `pcRate` and switches PC mode on.
-void ConnectAt(PtyPcEnd& pc, uint32_t pcRate)
+void ConnectAt(ProcsimProcess& procsim, PtyPcEnd& pc, uint32_t pcRate)
 {
     ASSERT_TRUE(IsAcceptedAnswer(pc.Exchange({0x0A, 3}, 7), 0x0A, 2));
     pc.SetRate(pcRate);
+    const long before = TakenFromTheLine(procsim);
     pc.Exchange({9, 1}, 0);
-    // PC MODE has no answer; give procsim time to read it before the next
-    // exchange's flush could discard it from the terminal's queue.
-    ::usleep(20000);
+    // PC MODE has no answer: procsim's console tells when it has taken the frame off
+    // the terminal (before that, the next exchange's flush could discard it).
+    bool taken = false;
+    for (int i = 0; i < 1000 && !taken; ++i)
+        taken = TakenFromTheLine(procsim) != before;
+    ASSERT_TRUE(taken) << "procsim did not take PC MODE: " << procsim.Command("stats");
 }
 
 } // namespace
@@ -57,7 +77,7 @@ TEST(Procsim, AnswersEveryRequestOnThePseudoTerminal)
     ASSERT_FALSE(procsim.TerminalPath().empty()) << procsim.FirstLine();
     PtyPcEnd pc(procsim.TerminalPath());
     ASSERT_TRUE(pc.IsOpen());
-    ConnectAt(pc, 250000);
+    ConnectAt(procsim, pc, 250000);
 
     struct Case {
         std::vector<uint8_t> payload;
@@ -109,7 +129,7 @@ TEST(Procsim, OnlyTheMatchingFastRateIsAnswered)
                           Case{"250000", 250000, true}}) {
         ProcsimProcess procsim({"--quiet", "--variant", c.variant});
         PtyPcEnd pc(procsim.TerminalPath());
-        ConnectAt(pc, c.pcRate);
+        ConnectAt(procsim, pc, c.pcRate);
         const auto answer = pc.Exchange({8}, 179, 300);
         EXPECT_EQ(IsAcceptedAnswer(answer, 8, 174), c.answered) << c.variant << " at " << c.pcRate;
     }
@@ -119,7 +139,7 @@ TEST(Procsim, CommandsSteerTheProcessor)
 {
     ProcsimProcess procsim({"--quiet", "--states", "2,1"});
     PtyPcEnd pc(procsim.TerminalPath());
-    ConnectAt(pc, 250000);
+    ConnectAt(procsim, pc, 250000);
 
     EXPECT_EQ(pc.Exchange({8}, 179).at(9), 2);
     EXPECT_EQ(procsim.Command("state 3"), "");
@@ -159,7 +179,7 @@ TEST(Procsim, LinkAndMemoriesOutliveARun)
         ASSERT_TRUE(std::filesystem::is_symlink(link));
         EXPECT_EQ(std::filesystem::read_symlink(link).string(), procsim.TerminalPath());
         PtyPcEnd pc(link.string());
-        ConnectAt(pc, 250000);
+        ConnectAt(procsim, pc, 250000);
         ASSERT_EQ(pc.Exchange({5, 0x12, 0x34, 2, 0xBE, 0xEF}, 10).size(), 10u);
         EXPECT_EQ(procsim.Quit(), 0);
         EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(link)));
