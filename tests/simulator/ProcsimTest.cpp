@@ -198,7 +198,7 @@ TEST(Procsim, WhatItIsToldSurvivesAHardKill)
     {
         ProcsimProcess procsim({"--quiet", "--link", link.string(), "--memories", memories.string()});
         PtyPcEnd pc(link.string());
-        ConnectAt(pc, 250000);
+        ConnectAt(procsim, pc, 250000);
         // A piece of a Store: the setting image's first bytes at 0xF100, and a DSP word.
         ASSERT_EQ(pc.Exchange({5, 0xF1, 0x00, 3, 0x11, 0x22, 0x33}, 10).size(), 10u);
         ASSERT_EQ(pc.Exchange({3, 0, 1, 0x00, 0x40, 0xA1, 0xB2, 0xC3, 0xD4}, 10).size(), 10u);
