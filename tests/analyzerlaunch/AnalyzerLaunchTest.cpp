@@ -131,9 +131,14 @@ TEST_F(AnalyzerLaunchTest, UnderAWindowManagerTheAnalyzerIsRaisedActivatedAndRes
     InstallStandIn();
 
     panels::LaunchAnalyzer(folder.path());
-    ASSERT_TRUE(WaitFor([&] { return display.Titled(panels::kAnalyzerWindowTitle).has_value(); }));
-    const xcb_window_t analyzer = *display.Titled(panels::kAnalyzerWindowTitle);
-    ASSERT_TRUE(WaitFor([&] { return display.Cardinal(analyzer, "WM_STATE") == 1u; })) << "managed and shown";
+    // The titled window is taken once the manager has it shown: while it is being
+    // reparented a search by title can meet it in another place of the tree.
+    xcb_window_t analyzer = XCB_WINDOW_NONE;
+    ASSERT_TRUE(WaitFor([&] {
+        const auto titled = display.Titled(panels::kAnalyzerWindowTitle);
+        analyzer = titled.value_or(XCB_WINDOW_NONE);
+        return titled && display.Cardinal(*titled, "WM_STATE") == 1u;
+    })) << "managed and shown";
 
     const xcb_window_t cover = display.Cover();
     ASSERT_TRUE(WaitFor([&] { return display.Place(cover) > display.Place(analyzer); }));
