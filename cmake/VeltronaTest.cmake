@@ -1,11 +1,11 @@
 include(GoogleTest)
 
-# veltrona_add_test(<name> LABELS <label>... SOURCES <file>... LIBS <target>...)
+# veltrona_add_test(<name> [SERIAL] LABELS <label>... SOURCES <file>... LIBS <target>...)
 # A GoogleTest program whose tests are listed when ctest runs, each carrying the
 # subsystem labels and its folder's name (ctest -L <label> runs one area, ctest -L
 # <folder> one folder). Qt tests run offscreen.
 function(veltrona_add_test name)
-  cmake_parse_arguments(T "" "TIMEOUT" "LABELS;SOURCES;LIBS;ENV" ${ARGN})
+  cmake_parse_arguments(T "SERIAL" "TIMEOUT" "LABELS;SOURCES;LIBS;ENV" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main GTest::gmock Threads::Threads)
   target_compile_definitions(${name} PRIVATE
@@ -29,13 +29,19 @@ function(veltrona_add_test name)
     DISCOVERY_TIMEOUT 60
     PROPERTIES TIMEOUT ${T_TIMEOUT})
   set(environment QT_QPA_PLATFORM=offscreen ${T_ENV})
+  # SERIAL: the test talks to procsim over a pseudo-terminal in real time, where the
+  # answer budgets are a few milliseconds; nothing else runs beside it.
+  set(serial FALSE)
+  if(T_SERIAL)
+    set(serial TRUE)
+  endif()
   set(script "${CMAKE_CURRENT_BINARY_DIR}/${name}_list_properties.cmake")
   file(WRITE "${script}"
     "file(STRINGS [==[${CMAKE_CURRENT_BINARY_DIR}/${name}[1]_tests.cmake]==] tests REGEX \"^add_test\")\n"
     "foreach(line IN LISTS tests)\n"
     "  if(line MATCHES \"^add_test\\\\( *\\\\[=\\\\[(.*)\\\\]=\\\\]\")\n"
     "    set_tests_properties(\"\${CMAKE_MATCH_1}\" PROPERTIES\n"
-    "      LABELS [==[${T_LABELS}]==] ENVIRONMENT [==[${environment}]==])\n"
+    "      LABELS [==[${T_LABELS}]==] ENVIRONMENT [==[${environment}]==] RUN_SERIAL ${serial})\n"
     "  endif()\n"
     "endforeach()\n")
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${script}")
