@@ -27,6 +27,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace devicelink {
 
@@ -46,7 +47,9 @@ inline constexpr int kDownloadAttemptLimit = 5;
 
 // The parts of the hand-over and of the stop sequence that other subsystems
 // provide (the panels, the stored setting, the setting file, the program download).
-// An empty hook does nothing; see each one for what its absence means.
+// The DSP tool wires every one (its test checks UnwiredHooks); a session on its own
+// leaves them empty, and an empty hook does nothing: see each one for what its absence
+// means.
 struct SessionHooks {
     // The model-dependent values (firmware file name, range limit, ...) are known: set
     // by the identification's model table, or by the demo choice.
@@ -75,6 +78,32 @@ struct SessionHooks {
     std::function<void(int, const std::string&)> DownloadProgram;
     // Whether "Read DSP Setting" is ticked. Empty: ticked.
     std::function<bool()> ReadDspSettingTicked;
+
+    // The hooks left empty, by name. The program wires every one; its test checks that
+    // this list is empty, so that a forgotten hook fails there instead of doing nothing.
+    std::vector<std::string_view> UnwiredHooks() const
+    {
+        std::vector<std::string_view> unwired;
+        auto note = [&unwired](const auto& hook, std::string_view name) {
+            if (!hook)
+                unwired.push_back(name);
+        };
+        note(ModelIdentified, "ModelIdentified");
+        note(BuildMainPanel, "BuildMainPanel");
+        note(BuildAlignPanel, "BuildAlignPanel");
+        note(SyncMainPanel, "SyncMainPanel");
+        note(BuildConfigPanel, "BuildConfigPanel");
+        note(UpdateMainPanel, "UpdateMainPanel");
+        note(ApplyLowPassType, "ApplyLowPassType");
+        note(ApplyHighPassType, "ApplyHighPassType");
+        note(LayoutDeviceConfig, "LayoutDeviceConfig");
+        note(ShowMainPanel, "ShowMainPanel");
+        note(ResetSetting, "ResetSetting");
+        note(SaveSettingAs, "SaveSettingAs");
+        note(DownloadProgram, "DownloadProgram");
+        note(ReadDspSettingTicked, "ReadDspSettingTicked");
+        return unwired;
+    }
 };
 
 struct SessionOptions {

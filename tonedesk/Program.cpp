@@ -25,6 +25,7 @@ Program::Program(devicelink::SessionOptions options)
     WireSession();
     WireMainPanel();
     WireAlignPanel();
+    NoteUnwired("session", session_.Hooks().UnwiredHooks());
 }
 
 Program::~Program()
@@ -89,6 +90,7 @@ void Program::WireMainPanel()
     hooks.setSweepQ = [this](int value) { sweepWindow_.SetSweepQ(value); };
     hooks.refreshConfigPanel = [this] { configPanel_.RefreshConfigPanel(); };
     hooks.refreshConfigSlotCaptions = [this] { configPanel_.ShowConfigSlotNames(); };
+    NoteUnwired("main panel", hooks.UnwiredHooks());
     mainPanel_.SetHooks(std::move(hooks));
     mainPanel_.SetSettingTarget(SettingTarget());
 
@@ -110,6 +112,7 @@ void Program::WireAlignPanel()
     panels::AlignPanelHooks hooks;
     hooks.showMainPanel = [this] { mainPanel_.BringToFront(); };
     hooks.refreshMuteButtons = [this] { mainPanel_.RefreshMuteButtons(); };
+    NoteUnwired("align panel", hooks.UnwiredHooks());
     alignPanel_.Attach(model_, session_, std::move(hooks));
     session_.Hooks().BuildAlignPanel = [this] { alignPanel_.BuildAlignPanel(); };
 }
@@ -129,7 +132,14 @@ panels::DeviceWindowHooks Program::MakeDeviceWindowHooks()
     };
     hooks.updateMainPanel = [this] { mainPanel_.UpdateMainPanel(); };
     hooks.refreshVolumeToggles = [this] { configPanel_.RefreshVolumeToggles(); };
+    NoteUnwired("device windows", hooks.UnwiredHooks());
     return hooks;
+}
+
+void Program::NoteUnwired(std::string_view what, const std::vector<std::string_view>& hooks)
+{
+    for (std::string_view hook : hooks)
+        unwiredHooks_.push_back(std::string(what) + "." + std::string(hook));
 }
 
 void Program::WireConfigPanel()
@@ -157,6 +167,7 @@ void Program::WireConfigPanel()
     hooks.getSelectedSlot = [this] { return mainPanel_.GetSelectedSlot(); };
     hooks.showSlotFileNames = [this] { mainPanel_.ShowSlotFileNames(); };
     hooks.launchAnalyzer = [] { panels::LaunchAnalyzer(); };
+    NoteUnwired("configuration panel", hooks.UnwiredHooks());
     configPanel_.SetHooks(std::move(hooks));
 }
 
