@@ -25,6 +25,7 @@ Program::Program(devicelink::SessionOptions options)
     WireSession();
     WireMainPanel();
     WireAlignPanel();
+    WireHandOver();
     NoteUnwired("session", session_.Hooks().UnwiredHooks());
 }
 
@@ -50,12 +51,11 @@ void Program::WireSession()
     devicelink::SessionHooks& hooks = session_.Hooks();
     hooks.ModelIdentified = [this] { model_.SetFirmwareFileName(session_.GetFirmwareFileName()); };
     hooks.ReadDspSettingTicked = [this] { return connectWindow_.CheckBox1->Checked(); };
-    hooks.ShowMainPanel = [this] { mainPanel_.BringToFront(); };
-    hooks.LayoutDeviceConfig = [this] { deviceConfigWindow_.LayoutDeviceConfig(); };
-    hooks.BuildConfigPanel = [this] { configPanel_.BuildConfigPanel(); };
     // OK to the update question: the program file goes into the processor, and
     // the program ends afterwards.
     hooks.DownloadProgram = [this](int n, const std::string& fileName) { session_.DownloadProgram(n, fileName); };
+    // "Yes" to the save question at the stop: the main panel's "Save as".
+    hooks.SaveSettingAs = [this] { return mainPanel_.SaveSettingAs(); };
     session_.StoredSetting().SetLoadSetting([this](const std::filesystem::path& path) {
         return settingmodel::LoadSettingFile(SettingTarget(), path).Loaded();
     });
@@ -93,18 +93,6 @@ void Program::WireMainPanel()
     NoteUnwired("main panel", hooks.UnwiredHooks());
     mainPanel_.SetHooks(std::move(hooks));
     mainPanel_.SetSettingTarget(SettingTarget());
-
-    devicelink::SessionHooks& session = session_.Hooks();
-    session.BuildMainPanel = [this] { mainPanel_.BuildMainPanel(); };
-    session.UpdateMainPanel = [this] { mainPanel_.UpdateMainPanel(); };
-    session.ApplyLowPassType = [this] { mainPanel_.ApplyLowPassType(); };
-    session.ApplyHighPassType = [this] { mainPanel_.ApplyHighPassType(); };
-    // The setting stored in the processor comes back into the model at the
-    // hand-over when "Read DSP Setting" is ticked; otherwise the default setting
-    // is shown, and sent by ResetSetting at the end of the hand-over.
-    session.SyncMainPanel = [this] { mainPanel_.SyncMainPanel(); };
-    session.ResetSetting = [this] { mainPanel_.ResetSetting(); };
-    session.SaveSettingAs = [this] { return mainPanel_.SaveSettingAs(); };
 }
 
 void Program::WireAlignPanel()
@@ -114,7 +102,6 @@ void Program::WireAlignPanel()
     hooks.refreshMuteButtons = [this] { mainPanel_.RefreshMuteButtons(); };
     NoteUnwired("align panel", hooks.UnwiredHooks());
     alignPanel_.Attach(model_, session_, std::move(hooks));
-    session_.Hooks().BuildAlignPanel = [this] { alignPanel_.BuildAlignPanel(); };
 }
 
 panels::DeviceWindowHooks Program::MakeDeviceWindowHooks()

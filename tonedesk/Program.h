@@ -71,6 +71,8 @@ private:
     void WireMainPanel();
     void WireAlignPanel();
     void WireConfigPanel();
+    // The panels' steps of the session's hand-over (HandOver.cpp).
+    void WireHandOver();
     panels::DeviceWindowHooks MakeDeviceWindowHooks();
 
     // Filled while the windows are made and wired, so it is made first.
