@@ -5,7 +5,9 @@
 // It runs "Connect", the connect handshake with its identification and firmware
 // check, the hand-over to the panels and the stop sequence. Everything here runs
 // on the GUI thread unless it says otherwise; the user is reached only through
-// ConnectUi (the connect window). Each test makes a fresh one.
+// ConnectUi (the connect window). The panels see only the narrow views it
+// provides (ProcessorValues, MainPanelLink, ConfigPanelLink). Each test makes a fresh one.
+#include "devicelink/ConfigPanelLink.h"
 #include "devicelink/ConnectUi.h"
 #include "devicelink/ControllerFlashing.h"
 #include "devicelink/DeviceIdentity.h"
@@ -14,6 +16,7 @@
 #include "devicelink/FlashingSettings.h"
 #include "devicelink/LinkSequences.h"
 #include "devicelink/LinkTransferRequests.h"
+#include "devicelink/MainPanelLink.h"
 #include "devicelink/ProgramDownload.h"
 #include "devicelink/ProtocolLog.h"
 #include "devicelink/SdCardExport.h"
@@ -132,7 +135,7 @@ struct HandshakeStep {
     unsigned intervalMs = 0;  // with this interval
 };
 
-class DeviceLinkSession {
+class DeviceLinkSession final : public MainPanelLink, public ConfigPanelLink {
 public:
     explicit DeviceLinkSession(SessionOptions options = {});
     ~DeviceLinkSession();
@@ -167,17 +170,17 @@ public:
     // WantStoredSetting reads the "Read DSP Setting" tick box (the hook) and,
     // when it is not ticked on a live link, marks the stored setting unusable:
     // ask it once per hand-over.
-    StoredSettingImage& StoredSetting() { return *storedSetting_; }
-    bool WantStoredSetting() { return storedSetting_->WantStoredSetting(); }
+    StoredSettingImage& StoredSetting() override { return *storedSetting_; }
+    bool WantStoredSetting() override { return storedSetting_->WantStoredSetting(); }
     bool IsStoredSettingUnusable() const { return storedSetting_->IsStoredSettingUnusable(); }
     void MarkStoredSettingUnusable() { storedSetting_->MarkStoredSettingUnusable(); }
-    bool IsStoredSettingLoaded() const { return storedSetting_->IsStoredSettingLoaded(); }
+    bool IsStoredSettingLoaded() const override { return storedSetting_->IsStoredSettingLoaded(); }
     void ClearStoredSettingLoaded() { storedSetting_->ClearStoredSettingLoaded(); }
 
     // The SD-card export of the main panel's command: bank 0 into the file and,
     // on a model with two banks, bank 1 into the second file (last character
     // raised by two), the stored setting read back after each.
-    SdCardExport& SdExport() { return *sdExport_; }
+    SdCardExport& SdExport() override { return *sdExport_; }
     // The program download of the firmware check (program offset, file name); the
     // bank count becomes 2 when a companion file exists. 0 when offline.
     int DownloadProgram(int n, const std::string& fileName);
@@ -187,15 +190,15 @@ public:
     const FlashingSettings& FlashingSetup() const { return options_.flashing; }
 
     // Model-dependent values.
-    int GetDeviceRangeLimit() const { return model_.rangeLimit; }
-    int GetLevelOffset() const { return model_.levelOffset; }
-    uint8_t GetDspBankCount() const { return model_.bankCount; }
+    int GetDeviceRangeLimit() const override { return model_.rangeLimit; }
+    int GetLevelOffset() const override { return model_.levelOffset; }
+    uint8_t GetDspBankCount() const override { return model_.bankCount; }
     void SetDspBankCount(uint8_t count) { model_.bankCount = count; }
-    std::string GetFirmwareFileName() const { return model_.firmwareFileName; }
+    std::string GetFirmwareFileName() const override { return model_.firmwareFileName; }
     // The first character of the description file name; 0 while no description was found.
     char GetModelLetter() const;
-    std::string GetDeviceName() const { return identity_.DeviceName(); }
-    std::string GetDeviceNameTail() const { return identity_.DeviceNameTail(); }
+    std::string GetDeviceName() const override { return identity_.DeviceName(); }
+    std::string GetDeviceNameTail() const override { return identity_.DeviceNameTail(); }
 
     // State.
     bool HandedOver() const { return handedOver_; }
@@ -206,10 +209,10 @@ public:
     unsigned ProbeFailureCounter() const { return probeFailures_; }
 
     DeviceLink& Link() { return link_; }
-    TransferQueue& Transfer() { return *transfer_; }
+    TransferQueue& Transfer() override { return *transfer_; }
     ProtocolLog& Log() { return log_; }
     const DeviceIdentity& Identity() const { return identity_; }
-    settingmodel::DeviceDescription& Description() { return description_; }
+    settingmodel::DeviceDescription& Description() override { return description_; }
     const ModelValues& Model() const { return model_; }
 
 private:
