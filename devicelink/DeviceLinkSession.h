@@ -5,7 +5,9 @@
 // It runs "Connect", the connect handshake with its identification and firmware
 // check, the hand-over to the panels and the stop sequence. Everything here runs
 // on the GUI thread unless it says otherwise; the user is reached only through
-// ConnectUi (the connect window). Each test makes a fresh one.
+// ConnectUi (the connect window). The panels see only the narrow views it
+// provides (ProcessorValues, MainPanelLink, ConfigPanelLink). Each test makes a fresh one.
+#include "devicelink/ConfigPanelLink.h"
 #include "devicelink/ConnectUi.h"
 #include "devicelink/ControllerFlashing.h"
 #include "devicelink/DeviceIdentity.h"
@@ -14,6 +16,7 @@
 #include "devicelink/FlashingSettings.h"
 #include "devicelink/LinkSequences.h"
 #include "devicelink/LinkTransferRequests.h"
+#include "devicelink/MainPanelLink.h"
 #include "devicelink/ProgramDownload.h"
 #include "devicelink/ProtocolLog.h"
 #include "devicelink/SdCardExport.h"
@@ -27,6 +30,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace devicelink {
 
@@ -46,7 +50,9 @@ inline constexpr int kDownloadAttemptLimit = 5;
 
 // The parts of the hand-over and of the stop sequence that other subsystems
 // provide (the panels, the stored setting, the setting file, the program download).
-// An empty hook does nothing; see each one for what its absence means.
+// The DSP tool wires every one (its test checks UnwiredHooks); a session on its own
+// leaves them empty, and an empty hook does nothing: see each one for what its absence
+// means.
 struct SessionHooks {
     // The model-dependent values (firmware file name, range limit, ...) are known: set
     // by the identification's model table, or by the demo choice.
@@ -75,6 +81,32 @@ struct SessionHooks {
     std::function<void(int, const std::string&)> DownloadProgram;
     // Whether "Read DSP Setting" is ticked. Empty: ticked.
     std::function<bool()> ReadDspSettingTicked;
+
+    // The hooks left empty, by name. The program wires every one; its test checks that
+    // this list is empty, so that a forgotten hook fails there instead of doing nothing.
+    std::vector<std::string_view> UnwiredHooks() const
+    {
+        std::vector<std::string_view> unwired;
+        auto note = [&unwired](const auto& hook, std::string_view name) {
+            if (!hook)
+                unwired.push_back(name);
+        };
+        note(ModelIdentified, "ModelIdentified");
+        note(BuildMainPanel, "BuildMainPanel");
+        note(BuildAlignPanel, "BuildAlignPanel");
+        note(SyncMainPanel, "SyncMainPanel");
+        note(BuildConfigPanel, "BuildConfigPanel");
+        note(UpdateMainPanel, "UpdateMainPanel");
+        note(ApplyLowPassType, "ApplyLowPassType");
+        note(ApplyHighPassType, "ApplyHighPassType");
+        note(LayoutDeviceConfig, "LayoutDeviceConfig");
+        note(ShowMainPanel, "ShowMainPanel");
+        note(ResetSetting, "ResetSetting");
+        note(SaveSettingAs, "SaveSettingAs");
+        note(DownloadProgram, "DownloadProgram");
+        note(ReadDspSettingTicked, "ReadDspSettingTicked");
+        return unwired;
+    }
 };
 
 struct SessionOptions {
@@ -103,7 +135,7 @@ struct HandshakeStep {
     unsigned intervalMs = 0;  // with this interval
 };
 
-class DeviceLinkSession {
+class DeviceLinkSession final : public MainPanelLink, public ConfigPanelLink {
 public:
     explicit DeviceLinkSession(SessionOptions options = {});
     ~DeviceLinkSession();
@@ -138,17 +170,17 @@ public:
     // WantStoredSetting reads the "Read DSP Setting" tick box (the hook) and,
     // when it is not ticked on a live link, marks the stored setting unusable:
     // ask it once per hand-over.
-    StoredSettingImage& StoredSetting() { return *storedSetting_; }
-    bool WantStoredSetting() { return storedSetting_->WantStoredSetting(); }
+    StoredSettingImage& StoredSetting() override { return *storedSetting_; }
+    bool WantStoredSetting() override { return storedSetting_->WantStoredSetting(); }
     bool IsStoredSettingUnusable() const { return storedSetting_->IsStoredSettingUnusable(); }
     void MarkStoredSettingUnusable() { storedSetting_->MarkStoredSettingUnusable(); }
-    bool IsStoredSettingLoaded() const { return storedSetting_->IsStoredSettingLoaded(); }
+    bool IsStoredSettingLoaded() const override { return storedSetting_->IsStoredSettingLoaded(); }
     void ClearStoredSettingLoaded() { storedSetting_->ClearStoredSettingLoaded(); }
 
     // The SD-card export of the main panel's command: bank 0 into the file and,
     // on a model with two banks, bank 1 into the second file (last character
     // raised by two), the stored setting read back after each.
-    SdCardExport& SdExport() { return *sdExport_; }
+    SdCardExport& SdExport() override { return *sdExport_; }
     // The program download of the firmware check (program offset, file name); the
     // bank count becomes 2 when a companion file exists. 0 when offline.
     int DownloadProgram(int n, const std::string& fileName);
@@ -158,15 +190,15 @@ public:
     const FlashingSettings& FlashingSetup() const { return options_.flashing; }
 
     // Model-dependent values.
-    int GetDeviceRangeLimit() const { return model_.rangeLimit; }
-    int GetLevelOffset() const { return model_.levelOffset; }
-    uint8_t GetDspBankCount() const { return model_.bankCount; }
+    int GetDeviceRangeLimit() const override { return model_.rangeLimit; }
+    int GetLevelOffset() const override { return model_.levelOffset; }
+    uint8_t GetDspBankCount() const override { return model_.bankCount; }
     void SetDspBankCount(uint8_t count) { model_.bankCount = count; }
-    std::string GetFirmwareFileName() const { return model_.firmwareFileName; }
+    std::string GetFirmwareFileName() const override { return model_.firmwareFileName; }
     // The first character of the description file name; 0 while no description was found.
     char GetModelLetter() const;
-    std::string GetDeviceName() const { return identity_.DeviceName(); }
-    std::string GetDeviceNameTail() const { return identity_.DeviceNameTail(); }
+    std::string GetDeviceName() const override { return identity_.DeviceName(); }
+    std::string GetDeviceNameTail() const override { return identity_.DeviceNameTail(); }
 
     // State.
     bool HandedOver() const { return handedOver_; }
@@ -177,10 +209,10 @@ public:
     unsigned ProbeFailureCounter() const { return probeFailures_; }
 
     DeviceLink& Link() { return link_; }
-    TransferQueue& Transfer() { return *transfer_; }
+    TransferQueue& Transfer() override { return *transfer_; }
     ProtocolLog& Log() { return log_; }
     const DeviceIdentity& Identity() const { return identity_; }
-    settingmodel::DeviceDescription& Description() { return description_; }
+    settingmodel::DeviceDescription& Description() override { return description_; }
     const ModelValues& Model() const { return model_; }
 
 private:

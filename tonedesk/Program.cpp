@@ -25,6 +25,8 @@ Program::Program(devicelink::SessionOptions options)
     WireSession();
     WireMainPanel();
     WireAlignPanel();
+    WireHandOver();
+    NoteUnwired("session", session_.Hooks().UnwiredHooks());
 }
 
 Program::~Program()
@@ -49,12 +51,11 @@ void Program::WireSession()
     devicelink::SessionHooks& hooks = session_.Hooks();
     hooks.ModelIdentified = [this] { model_.SetFirmwareFileName(session_.GetFirmwareFileName()); };
     hooks.ReadDspSettingTicked = [this] { return connectWindow_.CheckBox1->Checked(); };
-    hooks.ShowMainPanel = [this] { mainPanel_.BringToFront(); };
-    hooks.LayoutDeviceConfig = [this] { deviceConfigWindow_.LayoutDeviceConfig(); };
-    hooks.BuildConfigPanel = [this] { configPanel_.BuildConfigPanel(); };
     // OK to the update question: the program file goes into the processor, and
     // the program ends afterwards.
     hooks.DownloadProgram = [this](int n, const std::string& fileName) { session_.DownloadProgram(n, fileName); };
+    // "Yes" to the save question at the stop: the main panel's "Save as".
+    hooks.SaveSettingAs = [this] { return mainPanel_.SaveSettingAs(); };
     session_.StoredSetting().SetLoadSetting([this](const std::filesystem::path& path) {
         return settingmodel::LoadSettingFile(SettingTarget(), path).Loaded();
     });
@@ -89,20 +90,9 @@ void Program::WireMainPanel()
     hooks.setSweepQ = [this](int value) { sweepWindow_.SetSweepQ(value); };
     hooks.refreshConfigPanel = [this] { configPanel_.RefreshConfigPanel(); };
     hooks.refreshConfigSlotCaptions = [this] { configPanel_.ShowConfigSlotNames(); };
+    NoteUnwired("main panel", hooks.UnwiredHooks());
     mainPanel_.SetHooks(std::move(hooks));
     mainPanel_.SetSettingTarget(SettingTarget());
-
-    devicelink::SessionHooks& session = session_.Hooks();
-    session.BuildMainPanel = [this] { mainPanel_.BuildMainPanel(); };
-    session.UpdateMainPanel = [this] { mainPanel_.UpdateMainPanel(); };
-    session.ApplyLowPassType = [this] { mainPanel_.ApplyLowPassType(); };
-    session.ApplyHighPassType = [this] { mainPanel_.ApplyHighPassType(); };
-    // The setting stored in the processor comes back into the model at the
-    // hand-over when "Read DSP Setting" is ticked; otherwise the default setting
-    // is shown, and sent by ResetSetting at the end of the hand-over.
-    session.SyncMainPanel = [this] { mainPanel_.SyncMainPanel(); };
-    session.ResetSetting = [this] { mainPanel_.ResetSetting(); };
-    session.SaveSettingAs = [this] { return mainPanel_.SaveSettingAs(); };
 }
 
 void Program::WireAlignPanel()
@@ -110,8 +100,8 @@ void Program::WireAlignPanel()
     panels::AlignPanelHooks hooks;
     hooks.showMainPanel = [this] { mainPanel_.BringToFront(); };
     hooks.refreshMuteButtons = [this] { mainPanel_.RefreshMuteButtons(); };
+    NoteUnwired("align panel", hooks.UnwiredHooks());
     alignPanel_.Attach(model_, session_, std::move(hooks));
-    session_.Hooks().BuildAlignPanel = [this] { alignPanel_.BuildAlignPanel(); };
 }
 
 panels::DeviceWindowHooks Program::MakeDeviceWindowHooks()
@@ -129,7 +119,14 @@ panels::DeviceWindowHooks Program::MakeDeviceWindowHooks()
     };
     hooks.updateMainPanel = [this] { mainPanel_.UpdateMainPanel(); };
     hooks.refreshVolumeToggles = [this] { configPanel_.RefreshVolumeToggles(); };
+    NoteUnwired("device windows", hooks.UnwiredHooks());
     return hooks;
+}
+
+void Program::NoteUnwired(std::string_view what, const std::vector<std::string_view>& hooks)
+{
+    for (std::string_view hook : hooks)
+        unwiredHooks_.push_back(std::string(what) + "." + std::string(hook));
 }
 
 void Program::WireConfigPanel()
@@ -157,6 +154,7 @@ void Program::WireConfigPanel()
     hooks.getSelectedSlot = [this] { return mainPanel_.GetSelectedSlot(); };
     hooks.showSlotFileNames = [this] { mainPanel_.ShowSlotFileNames(); };
     hooks.launchAnalyzer = [] { panels::LaunchAnalyzer(); };
+    NoteUnwired("configuration panel", hooks.UnwiredHooks());
     configPanel_.SetHooks(std::move(hooks));
 }
 

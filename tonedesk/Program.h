@@ -19,6 +19,10 @@
 #include "settingmodel/SettingFileLoad.h"
 #include "settingmodel/SettingModel.h"
 
+#include <string>
+#include <string_view>
+#include <vector>
+
 namespace tonedesk {
 
 class Program {
@@ -56,14 +60,23 @@ public:
     // window's values are part of no setting). Sends nothing the whole send has sent.
     void ShowLoadedSetting();
 
+    // The hooks of the session, the panels and the windows that the wiring left empty,
+    // as "what.hook": empty when every one is wired.
+    const std::vector<std::string>& UnwiredHooks() const { return unwiredHooks_; }
+
 private:
+    void NoteUnwired(std::string_view what, const std::vector<std::string_view>& hooks);
     void WireSettingModel();
     void WireSession();
     void WireMainPanel();
     void WireAlignPanel();
     void WireConfigPanel();
+    // The panels' steps of the session's hand-over (HandOver.cpp).
+    void WireHandOver();
     panels::DeviceWindowHooks MakeDeviceWindowHooks();
 
+    // Filled while the windows are made and wired, so it is made first.
+    std::vector<std::string> unwiredHooks_;
     // Program-wide state, in the order it is made; the windows come last.
     devicelink::DeviceLinkSession session_;
     devicelink::TransferQueueDspSink sink_;

@@ -27,11 +27,11 @@ TForm5::TForm5()
     OnKeyUp = vcl::Bind(this, &TForm5::FormKeyUp);
 }
 
-void TForm5::Attach(settingmodel::SettingModel& model, const devicelink::DeviceLinkSession& session,
+void TForm5::Attach(settingmodel::SettingModel& model, const devicelink::ProcessorValues& processor,
                     AlignPanelHooks hooks)
 {
     model_ = &model;
-    session_ = &session;
+    processor_ = &processor;
     hooks_ = std::move(hooks);
 }
 

@@ -14,7 +14,7 @@ namespace settingmodel {
 class SettingModel;
 }
 namespace devicelink {
-class DeviceLinkSession;
+class ProcessorValues;
 }
 
 namespace panels {
@@ -44,7 +44,7 @@ public:
     TForm5& operator=(const TForm5&) = delete;
 
     // The program-wide objects the panel reads and changes; before the hand-over.
-    void Attach(settingmodel::SettingModel& model, const devicelink::DeviceLinkSession& session,
+    void Attach(settingmodel::SettingModel& model, const devicelink::ProcessorValues& processor,
                 AlignPanelHooks hooks);
 
     // ---- operations of the other panels
@@ -108,7 +108,7 @@ private:
     void SetDelayMode(uint32_t mode);
 
     settingmodel::SettingModel* model_ = nullptr;
-    const devicelink::DeviceLinkSession* session_ = nullptr;
+    const devicelink::ProcessorValues* processor_ = nullptr;
     AlignPanelHooks hooks_;
 
     bool built_ = false;

@@ -6,7 +6,7 @@
 #include "panels/LabelFaces.h"
 #include "panels/align/AlignPanelLayout.h"
 
-#include "devicelink/DeviceLinkSession.h"
+#include "devicelink/ProcessorValues.h"
 #include "settingmodel/ModelRules.h"
 #include "settingmodel/SettingModel.h"
 
@@ -86,10 +86,10 @@ void PlaceTileMasks(PanelWidgetKit& kit, const FormPictures& p, int count, bool 
 void TForm5::BuildAlignPanel()
 {
     // Once: nothing is destroyed or rebuilt later.
-    if (built_ || !model_ || !session_)
+    if (built_ || !model_ || !processor_)
         return;
     const settingmodel::DeviceDescription& description = model_->Description();
-    const std::string firmware = session_->GetFirmwareFileName();
+    const std::string firmware = processor_->GetFirmwareFileName();
     const int family = description.GetDeviceFamily(settingmodel::kDescriptionFamily, firmware);
     count_ = model_->LoopChannelCount(); // at most 8
     alternativeLayout_ = settingmodel::RulesOfFamily(family).alternativeAlignLayout &&
@@ -145,7 +145,7 @@ void TForm5::BuildAlignPanel()
     }
 
     // The range limit of the identified model; on family 2 every delay slider ends at 450.
-    const int delayMaximum = family == 2 ? kFamily2DelayMaximum : session_->GetDeviceRangeLimit();
+    const int delayMaximum = family == 2 ? kFamily2DelayMaximum : processor_->GetDeviceRangeLimit();
     for (int row = 0; row < kOutputRows; ++row) {
         if (!has(row, kRowsWithSliders))
             continue;

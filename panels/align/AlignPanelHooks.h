@@ -1,7 +1,9 @@
 #pragma once
-// What the align panel asks of the other panels. The program fills them in; an empty
-// hook does nothing.
+// What the align panel asks of the other panels. The program fills in every one (its
+// test checks UnwiredHooks); an empty hook does nothing.
 #include <functional>
+#include <string_view>
+#include <vector>
 
 namespace panels {
 
@@ -20,6 +22,20 @@ struct AlignPanelHooks {
     {
         if (refreshMuteButtons)
             refreshMuteButtons();
+    }
+
+    // The hooks left empty, by name. The program wires every one; its test checks that
+    // this list is empty, so that a forgotten hook fails there instead of doing nothing.
+    std::vector<std::string_view> UnwiredHooks() const
+    {
+        std::vector<std::string_view> unwired;
+        auto note = [&unwired](const auto& hook, std::string_view name) {
+            if (!hook)
+                unwired.push_back(name);
+        };
+        note(showMainPanel, "showMainPanel");
+        note(refreshMuteButtons, "refreshMuteButtons");
+        return unwired;
     }
 };
 

@@ -36,11 +36,11 @@ TForm7::TForm7()
 }
 
 void TForm7::Attach(settingmodel::SettingModel& model, settingmodel::DeviceConfiguration& configuration,
-                    devicelink::DeviceLinkSession& session, settingmodel::MemorySlots& memorySlots)
+                    devicelink::ConfigPanelLink& link, settingmodel::MemorySlots& memorySlots)
 {
     model_ = &model;
     configuration_ = &configuration;
-    session_ = &session;
+    link_ = &link;
     slots_ = &memorySlots;
 }
 
@@ -59,8 +59,8 @@ void TForm7::FormActivate(vcl::TObject*)
     if (!built_)
         return;
     RefreshConfigCaptions();
-    const QString name = DisplayedName(session_->GetDeviceName());
-    const QString tail = DisplayedName(session_->GetDeviceNameTail());
+    const QString name = DisplayedName(link_->GetDeviceName());
+    const QString tail = DisplayedName(link_->GetDeviceNameTail());
     // The two labels are made at the first activation; later ones only set their texts.
     if (deviceNameLabel_ == NoWidget) {
         deviceNameLabel_ = Kit.CreatePanelLabel(name, config_layout::kDeviceNameLabel.x,

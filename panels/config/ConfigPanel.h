@@ -9,7 +9,7 @@
 // hand-over, and only when the description has the configuration flag. Without the
 // build no operation touches its widgets: the role operations still store and name the
 // channels.
-#include "devicelink/DeviceLinkSession.h"
+#include "devicelink/ConfigPanelLink.h"
 #include "panels/FormPictures.h"
 #include "panels/PanelBox.h"
 #include "panels/PanelForm.h"
@@ -30,7 +30,7 @@ public:
 
     // The program-wide objects the panel works on; before anything below is called.
     void Attach(settingmodel::SettingModel& model, settingmodel::DeviceConfiguration& configuration,
-                devicelink::DeviceLinkSession& session, settingmodel::MemorySlots& memorySlots);
+                devicelink::ConfigPanelLink& link, settingmodel::MemorySlots& memorySlots);
     void SetHooks(ConfigPanelHooks hooks) { hooks_ = std::move(hooks); }
 
     // ---- offered to the other windows
@@ -146,7 +146,7 @@ private:
 
     settingmodel::SettingModel* model_ = nullptr;
     settingmodel::DeviceConfiguration* configuration_ = nullptr;
-    devicelink::DeviceLinkSession* session_ = nullptr;
+    devicelink::ConfigPanelLink* link_ = nullptr;
     settingmodel::MemorySlots* slots_ = nullptr;
     ConfigPanelHooks hooks_;
 

@@ -149,7 +149,7 @@ void TForm7::ResetRouting()
 
 void TForm7::ApplyOutputRoles()
 {
-    settingmodel::ApplyOutputRoles(*model_, session_->IsStoredSettingLoaded());
+    settingmodel::ApplyOutputRoles(*model_, link_->IsStoredSettingLoaded());
     // The names follow the roles as they now are (an out-of-range role has become 0).
     for (int channel = 0; channel < model_->LoopChannelCount(); ++channel)
         NameChannel(channel);

@@ -88,10 +88,10 @@ void TForm7::SelectMemorySlot(int index)
     if (slot < 0)
         return;
     // IsTransferBusy tells the user to wait.
-    const settingmodel::SettingFileTarget target{*model_, session_->Description(), *configuration_,
-                                                 [this] { return session_->IsStoredSettingLoaded(); },
-                                                 [this] { return int32_t(session_->GetDeviceRangeLimit()); }};
-    if (session_->Transfer().IsTransferBusy() || !slots_->LoadMemorySlot(slot, target).Loaded()) {
+    const settingmodel::SettingFileTarget target{*model_, link_->Description(), *configuration_,
+                                                 [this] { return link_->IsStoredSettingLoaded(); },
+                                                 [this] { return int32_t(link_->GetDeviceRangeLimit()); }};
+    if (link_->Transfer().IsTransferBusy() || !slots_->LoadMemorySlot(slot, target).Loaded()) {
         hooks_.SetSelectedSlot(-1);
         Kit.SetButtonState(index, 0);
         return;

@@ -1,11 +1,13 @@
 #pragma once
 // What the configuration panel asks of the other windows: the main and align panels'
 // channel names and refresh, and the main panel's commands that the panel repeats. The
-// program fills them in; an empty hook does nothing (GetSelectedSlot then reads −1,
+// program fills in every one (its test checks UnwiredHooks); an empty hook does nothing (GetSelectedSlot then reads −1,
 // SaveSettingAs false).
 #include <QString>
 
 #include <functional>
+#include <string_view>
+#include <vector>
 
 namespace panels {
 
@@ -60,6 +62,34 @@ struct ConfigPanelHooks {
     void ShowMainPanel() const { Run(showMainPanel); }
     void ShowDeviceConfiguration() const { Run(showDeviceConfiguration); }
     void RefreshOptionsForm() const { Run(refreshOptionsForm); }
+
+    // The hooks left empty, by name. The program wires every one; its test checks that
+    // this list is empty, so that a forgotten hook fails there instead of doing nothing.
+    std::vector<std::string_view> UnwiredHooks() const
+    {
+        std::vector<std::string_view> unwired;
+        auto note = [&unwired](const auto& hook, std::string_view name) {
+            if (!hook)
+                unwired.push_back(name);
+        };
+        note(setChannelButtonCaption, "setChannelButtonCaption");
+        note(setAlignChannelName, "setAlignChannelName");
+        note(updateMainPanel, "updateMainPanel");
+        note(applyLowPassType, "applyLowPassType");
+        note(applyHighPassType, "applyHighPassType");
+        note(resetSetting, "resetSetting");
+        note(saveSettingAs, "saveSettingAs");
+        note(exportSdCardFile, "exportSdCardFile");
+        note(storeSettingToDevice, "storeSettingToDevice");
+        note(setSelectedSlot, "setSelectedSlot");
+        note(getSelectedSlot, "getSelectedSlot");
+        note(showSlotFileNames, "showSlotFileNames");
+        note(launchAnalyzer, "launchAnalyzer");
+        note(showMainPanel, "showMainPanel");
+        note(showDeviceConfiguration, "showDeviceConfiguration");
+        note(refreshOptionsForm, "refreshOptionsForm");
+        return unwired;
+    }
 
 private:
     static void Run(const std::function<void()>& hook)

@@ -69,12 +69,12 @@ TForm2::TForm2()
 TForm2::~TForm2() = default;
 
 void TForm2::Attach(settingmodel::SettingModel& model, settingmodel::DeviceConfiguration& configuration,
-                    devicelink::DeviceLinkSession& session, settingmodel::DspSink& sink,
+                    devicelink::MainPanelLink& link, settingmodel::DspSink& sink,
                     settingmodel::MemorySlots& memorySlots)
 {
     model_ = &model;
     configuration_ = &configuration;
-    session_ = &session;
+    link_ = &link;
     sink_ = &sink;
     memorySlots_ = &memorySlots;
 }

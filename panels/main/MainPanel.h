@@ -17,7 +17,7 @@
 #include <optional>
 
 namespace devicelink {
-class DeviceLinkSession;
+class MainPanelLink;
 }
 namespace settingmodel {
 class DeviceConfiguration;
@@ -35,7 +35,7 @@ public:
     // The program-wide objects the panel works on; given once by the program before the
     // hand-over builds the panel.
     void Attach(settingmodel::SettingModel& model, settingmodel::DeviceConfiguration& configuration,
-                devicelink::DeviceLinkSession& session, settingmodel::DspSink& sink,
+                devicelink::MainPanelLink& link, settingmodel::DspSink& sink,
                 settingmodel::MemorySlots& memorySlots);
     void SetHooks(MainPanelHooks hooks) { hooks_ = std::move(hooks); }
     bool IsBuilt() const { return built_; }
@@ -322,7 +322,7 @@ private:
 
     settingmodel::SettingModel* model_ = nullptr;
     settingmodel::DeviceConfiguration* configuration_ = nullptr;
-    devicelink::DeviceLinkSession* session_ = nullptr;
+    devicelink::MainPanelLink* link_ = nullptr;
     settingmodel::DspSink* sink_ = nullptr;
     settingmodel::MemorySlots* memorySlots_ = nullptr;
     MainPanelHooks hooks_;
@@ -330,7 +330,7 @@ private:
     bool suppressActivationRefresh_ = false;
 
     // Commands, memory slots, level meter and keys.
-    devicelink::DeviceLinkSession& Session() const { return *session_; }
+    devicelink::MainPanelLink& Link() const { return *link_; }
     int SlotOfButton(int button) const;
     void SetSlotButtonCaption(int slot, const QString& text);
     void ArrowKeyOnSelectedSlider(vcl::WORD key);

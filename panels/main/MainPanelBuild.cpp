@@ -2,7 +2,7 @@
 // hand-over, the title-bar buttons and the about box.
 #include "panels/main/MainPanel.h"
 
-#include "devicelink/DeviceLinkSession.h"
+#include "devicelink/MainPanelLink.h"
 #include "panels/LabelFaces.h"
 #include "panels/SharedPanelLayout.h"
 #include "panels/main/MainPanelLayout.h"
@@ -199,7 +199,7 @@ void TForm2::BuildCrossoverRows(int resolution)
     LowPassQReadout = CreateLabel(initialTexts[3], L::LowPassReadout(3), kReadoutColour);
 
     PhaseSlider = CreateHorizontalSlider(L::kPhaseTrack, 0, 1, 0, &TForm2::PhaseSliderAction);
-    DelaySlider = CreateHorizontalSlider(L::kDelayTrack, 0, session_->GetDeviceRangeLimit(), 0,
+    DelaySlider = CreateHorizontalSlider(L::kDelayTrack, 0, link_->GetDeviceRangeLimit(), 0,
                                          &TForm2::DelaySliderAction);
     PhaseReadout = CreateLabel(QStringLiteral("0"), L::kPhaseReadout, kReadoutColour);
     CentimetreReadout = CreateLabel(QStringLiteral("0"), L::kCentimetreReadout, kReadoutColour);

@@ -1,6 +1,6 @@
 // The main panel's commands: Reset, Save, the SD-card export and Store, and the
 // windows the panel opens.
-#include "devicelink/DeviceLinkSession.h"
+#include "devicelink/MainPanelLink.h"
 #include "panels/main/AnalyzerLaunch.h"
 #include "panels/main/CommandFileNames.h"
 #include "panels/main/MainPanel.h"
@@ -45,7 +45,7 @@ void TForm2::ResetSetting(int)
         SetHighPassSlopeLimits(Model().GetHighpassType(SelectedChannel()));
     }
     hooks_.RefreshConfigPanel();
-    Session().Transfer().ShowTransferProgress();
+    Link().Transfer().ShowTransferProgress();
     hooks_.UpdateDeviceConfigControls();
 }
 
@@ -76,7 +76,7 @@ void TForm2::ExportSdCardFile(int)
     if (SaveDialog1.Execute() && !SaveDialog1.FileName().isEmpty()) {
         const std::string name =
             WithSdCardFileExtension(SaveDialog1.FileName().toStdString(), SaveDialog1.FilterIndex());
-        Session().SdExport().ExportSdCardFiles(name, Session().GetDspBankCount());
+        Link().SdExport().ExportSdCardFiles(name, Link().GetDspBankCount());
         // The export has read the stored setting back into the model.
         Model().SendAllSettings();
         RefreshMainPanel();
@@ -89,12 +89,12 @@ void TForm2::ExportSdCardFile(int)
 
 void TForm2::StoreSettingToDevice(int)
 {
-    devicelink::TransferQueue& transfer = Session().Transfer();
+    devicelink::TransferQueue& transfer = Link().Transfer();
     if (transfer.IsTransferBusy())
         return;
     // The image is the file as written, read back; a file that could not be written
     // (or a stale one of an earlier run) must not reach the EEPROM with a valid sum.
-    const std::filesystem::path outTmp = Session().StoredSetting().OutTmpPath();
+    const std::filesystem::path outTmp = Link().StoredSetting().OutTmpPath();
     const settingmodel::SettingFileSaveOutcome saved = settingmodel::SaveSettingFile(*settingTarget_, outTmp);
     const std::size_t n =
         saved.saved ? settingmodel::ReadWholeFile(outTmp, storeImage_.data(), storeImage_.size()) : 0;
@@ -108,7 +108,7 @@ void TForm2::StoreSettingToDevice(int)
     transfer.BeginStoreProgress();
     transfer.BeginStoreMode();
     Model().SendAllSettings();
-    Session().StoredSetting().QueueSettingImage(storeImage_.data(), n);
+    Link().StoredSetting().QueueSettingImage(storeImage_.data(), n);
     transfer.EndStoreMode();
 }
 

@@ -1,8 +1,10 @@
 #pragma once
 // What the main panel asks of the rest of the program: the other panels and windows it
-// shows or refreshes and the hidden sweep. The program fills them in; an empty hook
-// does nothing.
+// shows or refreshes and the hidden sweep. The program fills in every one (its test
+// checks UnwiredHooks); an empty hook does nothing.
 #include <functional>
+#include <string_view>
+#include <vector>
 
 namespace panels {
 
@@ -38,6 +40,29 @@ struct MainPanelHooks {
     void RefreshConfigSlotCaptions() const { Run(refreshConfigSlotCaptions); }
     void SetSweepGain(int value) const { Run(setSweepGain, value); }
     void SetSweepQ(int value) const { Run(setSweepQ, value); }
+
+    // The hooks left empty, by name. The program wires every one; its test checks that
+    // this list is empty, so that a forgotten hook fails there instead of doing nothing.
+    std::vector<std::string_view> UnwiredHooks() const
+    {
+        std::vector<std::string_view> unwired;
+        auto note = [&unwired](const auto& hook, std::string_view name) {
+            if (!hook)
+                unwired.push_back(name);
+        };
+        note(refreshAlignMuteButtons, "refreshAlignMuteButtons");
+        note(showAlignPanel, "showAlignPanel");
+        note(showConfigPanel, "showConfigPanel");
+        note(showDeviceConfiguration, "showDeviceConfiguration");
+        note(showExpertWindow, "showExpertWindow");
+        note(toggleSweep, "toggleSweep");
+        note(refreshConfigPanel, "refreshConfigPanel");
+        note(updateDeviceConfigControls, "updateDeviceConfigControls");
+        note(refreshConfigSlotCaptions, "refreshConfigSlotCaptions");
+        note(setSweepGain, "setSweepGain");
+        note(setSweepQ, "setSweepQ");
+        return unwired;
+    }
 
 private:
     template <class... Args> static void Run(const std::function<void(Args...)>& hook, Args... args)

@@ -3,7 +3,7 @@
 // response curve's delayed repaint.
 #include "panels/main/MainPanel.h"
 
-#include "devicelink/DeviceLinkSession.h"
+#include "devicelink/MainPanelLink.h"
 #include "panels/DelayPhaseReadouts.h"
 #include "panels/main/MainPanelLayout.h"
 #include "panels/main/ResponseCurveDrawing.h"
@@ -203,7 +203,7 @@ bool TForm2::HasThirdStage(bool highPass) const
 {
     const settingmodel::DeviceDescription& description = Model().Description();
     const uint32_t stage3 = highPass ? description.GetHighpassStage3Address() : description.GetLowpassStage3Address();
-    return stage3 != 0 && settingmodel::RulesOfFirmware(session_->GetFirmwareFileName()).thirdFilterStage;
+    return stage3 != 0 && settingmodel::RulesOfFirmware(link_->GetFirmwareFileName()).thirdFilterStage;
 }
 
 void TForm2::SetHighPassSlopeLimits(int type)

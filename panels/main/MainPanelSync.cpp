@@ -1,6 +1,6 @@
 // The start-up synchronisation of the connect hand-over: the panel shows the setting
 // stored in the processor, or the default one, and the level meter starts.
-#include "devicelink/DeviceLinkSession.h"
+#include "devicelink/MainPanelLink.h"
 #include "panels/main/MainPanel.h"
 #include "platform/vcl/Application.h"
 
@@ -9,10 +9,10 @@ namespace panels {
 void TForm2::SyncMainPanel()
 {
     settingmodel::SettingModel& model = Model();
-    if (Session().WantStoredSetting()) {
+    if (Link().WantStoredSetting()) {
         vcl::Application().ProcessMessages();
         model.ResetSettingModel();
-        if (!Session().StoredSetting().ReadStoredSetting()) {
+        if (!Link().StoredSetting().ReadStoredSetting()) {
             // The default setting is shown; the hand-over sends it afterwards.
             model.SetSendSuspended(1);
             model.ResetSettingModel();

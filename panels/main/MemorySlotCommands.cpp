@@ -1,6 +1,6 @@
 // The two memory-slot buttons: a left click loads the slot's setting file and sends
 // it, a right click chooses the slot's file first. The selected slot's button is lit.
-#include "devicelink/DeviceLinkSession.h"
+#include "devicelink/MainPanelLink.h"
 #include "panels/SettingFileRefusal.h"
 #include "panels/main/MainPanel.h"
 #include "platform/vcl/Application.h"
@@ -38,7 +38,7 @@ void TForm2::SetSlotButtonCaption(int slot, const QString& text)
 void TForm2::SelectMemorySlot(int button)
 {
     const int slot = SlotOfButton(button);
-    devicelink::TransferQueue& transfer = Session().Transfer();
+    devicelink::TransferQueue& transfer = Link().Transfer();
     if (transfer.IsTransferBusy()) {
         selectedSlot_ = -1;
         Kit.SetButtonState(button, 0);
