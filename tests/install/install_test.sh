@@ -39,12 +39,13 @@ if find "$stage" -iname '*autotest*' -o -iname '*walk*' -o -name procsim | grep 
   fail "test equipment installed: $(find "$stage" -iname '*autotest*' -o -iname '*walk*' -o -name procsim)"
 fi
 
-# In a sanitizer build the walk library links the sanitizer's runtime, which
-# must come first of all preloaded libraries.
+# The walk is preloaded into the launcher's shell and tools as well, so it is
+# built without a sanitizer runtime; a sanitized program brings its own, which
+# then is not the first library loaded.
 preload="$walk"
-for runtime in $(ldd "$walk" | awk '/libubsan/ { print $3 }') $(ldd "$walk" | awk '/lib(a|t)san/ { print $3 }'); do
-  preload="$runtime:$preload"
-done
+if ldd "$stage/usr/lib/veltrona/Tonedesk" | grep -q libasan; then
+  export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0"
+fi
 
 # A user of their own: home and XDG data folder in the staging area.
 export HOME="$work/home" XDG_DATA_HOME="$work/home/data"
