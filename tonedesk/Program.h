@@ -4,9 +4,9 @@
 // configuration, and the eight windows, created in this order and wired to each
 // other here and nowhere else. main() makes one and runs it; each test makes a fresh
 // one. A vcl::TApplication must exist while it lives.
-#include "devicelink/ConnectWindow.h"
-#include "devicelink/DeviceLinkSession.h"
-#include "devicelink/TransferQueueDspSink.h"
+#include "devicelink/windows/ConnectWindow.h"
+#include "devicelink/session/DeviceLinkSession.h"
+#include "devicelink/core/TransferQueueDspSink.h"
 #include "panels/align/AlignPanel.h"
 #include "panels/config/ConfigPanel.h"
 #include "panels/main/MainPanel.h"

@@ -5,14 +5,14 @@
 // the probing handshake, the identification, the download of one program file
 // and its companion, and the stop sequence. Everything runs on the GUI thread;
 // the user is reached only through UpdaterUi. Each test makes a fresh one.
-#include "devicelink/ControllerFlashing.h"
-#include "devicelink/DeviceIdentity.h"
-#include "devicelink/FlashingSettings.h"
-#include "devicelink/DeviceLink.h"
-#include "devicelink/LinkSequences.h"
-#include "devicelink/LinkTransferRequests.h"
-#include "devicelink/ProgramDownload.h"
-#include "devicelink/TransferQueue.h"
+#include "devicelink/flows/ControllerFlashing.h"
+#include "devicelink/core/DeviceIdentity.h"
+#include "devicelink/flows/FlashingSettings.h"
+#include "devicelink/core/DeviceLink.h"
+#include "devicelink/core/LinkSequences.h"
+#include "devicelink/core/LinkTransferRequests.h"
+#include "devicelink/flows/ProgramDownload.h"
+#include "devicelink/core/TransferQueue.h"
 #include "platform/win/Clock.h"
 #include "updater/UpdaterUi.h"
 

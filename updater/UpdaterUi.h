@@ -2,7 +2,7 @@
 // What the updater's session needs from its window: message boxes, the file
 // dialog, the end of the program, and (for the transfer worker and the download)
 // the transfer display.
-#include "devicelink/TransferDisplay.h"
+#include "devicelink/core/TransferDisplay.h"
 
 #include <optional>
 #include <string>

@@ -1,8 +1,8 @@
 #include "updater/UpdaterWindow.h"
 
-#include "devicelink/FirmwareUpdate.h"
-#include "devicelink/FirmwareUpdateWindowSteps.h"
-#include "devicelink/UpdaterPicture.h"
+#include "devicelink/flows/FirmwareUpdate.h"
+#include "devicelink/windows/FirmwareUpdateWindowSteps.h"
+#include "updater/UpdaterPicture.h"
 #include "platform/vcl/Application.h"
 
 namespace updater {
@@ -61,7 +61,7 @@ TForm1::TForm1(UpdateSession& session)
     Image1 = new vcl::TImage(this);
     Image1->SetBounds(24, 8, 123, 54);
     Image1->SetCenter(true);
-    Image1->SetPicture(vcl::TPicture(devicelink::DrawUpdaterPicture(123, 54), QStringLiteral("updater")));
+    Image1->SetPicture(vcl::TPicture(updater::DrawUpdaterPicture(123, 54), QStringLiteral("updater")));
 
     Label1 = new vcl::TLabel(this);
     Label1->SetLeft(8);

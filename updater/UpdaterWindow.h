@@ -3,7 +3,7 @@
 // buttons (shown by Timer3 shortly after start). A button opens the device and
 // starts the handshake on Timer1; after the identification the file dialog, the
 // download and the result message follow, and the program ends.
-#include "devicelink/FirmwareGesture.h"
+#include "devicelink/flows/FirmwareGesture.h"
 #include "platform/vcl/Controls.h"
 #include "platform/vcl/Dialogs.h"
 #include "platform/vcl/Forms.h"

@@ -4,8 +4,8 @@
 // queues four writes per channel and refills the selected channel's
 // 1100-point display curve. The main panel calls it on every mouse move.
 #include "../../tests/ring/RingFakes.h"
-#include "devicelink/TransferQueue.h"
-#include "devicelink/TransferQueueDspSink.h"
+#include "devicelink/core/TransferQueue.h"
+#include "devicelink/core/TransferQueueDspSink.h"
 #include "platform/win/Clock.h"
 #include "settingmodel/testing/CountingDspSink.h"
 #include "settingmodel/CrossoverTables.h"

@@ -2,9 +2,9 @@
 // it and gathering its blocks, and the whole FlashHexFile against the in-process
 // simulator on a virtual clock (CPU only: the 2 s erase pause and the line time
 // pass on the virtual clock).
-#include "devicelink/ControllerFlashing.h"
-#include "devicelink/FlashBlocks.h"
-#include "devicelink/IntelHexFile.h"
+#include "devicelink/flows/ControllerFlashing.h"
+#include "devicelink/flows/FlashBlocks.h"
+#include "devicelink/flows/IntelHexFile.h"
 #include "platform/d2xx/PortBackend.h"
 #include "simulator/InProcessBackend.h"
 #include "support/FileContents.h"

@@ -2,8 +2,8 @@
 // checking the answer, and a whole Transact (time-outs, purge, write, poll, read,
 // log calls) against a device whose answer is already waiting. The target is that
 // this stays far below the 1 ms poll pause, so the poll counts alone set the pace.
-#include "devicelink/DeviceLink.h"
-#include "devicelink/LinkFrame.h"
+#include "devicelink/core/DeviceLink.h"
+#include "devicelink/core/LinkFrame.h"
 #include "platform/d2xx/PortBackend.h"
 
 #include <benchmark/benchmark.h>

@@ -3,8 +3,8 @@
 // is busy (link efficiency), and how long after an answer is complete the PC
 // notices it. Each write is sent as the worker sends it, one exchange after
 // the other. Run with --benchmark_repetitions=5 for the medians.
-#include "devicelink/DeviceLink.h"
-#include "devicelink/LinkFrame.h"
+#include "devicelink/core/DeviceLink.h"
+#include "devicelink/core/LinkFrame.h"
 #include "settingmodel/DeviceDescription.h"
 #include "settingmodel/DspSink.h"
 #include "settingmodel/SettingModel.h"

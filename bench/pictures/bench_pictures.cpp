@@ -1,6 +1,6 @@
 // Drawing the panels' pictures at start-up: every picture of one form, and of all
 // three forms with the connect window's maker picture.
-#include "devicelink/MakerPicture.h"
+#include "devicelink/pictures/MakerPicture.h"
 #include "panels/pictures/PictureCatalog.h"
 #include "platform/vcl/FontFiles.h"
 

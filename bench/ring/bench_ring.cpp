@@ -1,8 +1,8 @@
 // The cost of queueing, and the time a burst of writes takes through the link.
-#include "devicelink/ConnectUi.h"
-#include "devicelink/DeviceLink.h"
-#include "devicelink/LinkTransferRequests.h"
-#include "devicelink/TransferQueue.h"
+#include "devicelink/session/ConnectUi.h"
+#include "devicelink/core/DeviceLink.h"
+#include "devicelink/core/LinkTransferRequests.h"
+#include "devicelink/core/TransferQueue.h"
 #include "platform/d2xx/PortBackend.h"
 #include "simulator/InProcessBackend.h"
 #include "support/link/OpenLink.h"

@@ -1,6 +1,6 @@
 // How fast the in-process simulator serves the device link's exchanges: the
 // cost of a test that talks to the processor, in real time per exchange.
-#include "devicelink/DeviceLink.h"
+#include "devicelink/core/DeviceLink.h"
 #include "platform/d2xx/PortBackend.h"
 #include "simulator/InProcessBackend.h"
 #include "support/link/OpenLink.h"

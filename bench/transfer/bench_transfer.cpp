@@ -2,11 +2,11 @@
 // export of a 32 KiB bank, through the in-process simulator on a virtual clock
 // paced at 230400 baud. Wall time is what a test pays; the counters give the
 // virtual time the flow took and the line time of all its bytes at 230400 baud.
-#include "devicelink/DeviceLink.h"
-#include "devicelink/LinkTransferRequests.h"
-#include "devicelink/SdCardExport.h"
-#include "devicelink/StoredSettingImage.h"
-#include "devicelink/TransferQueue.h"
+#include "devicelink/core/DeviceLink.h"
+#include "devicelink/core/LinkTransferRequests.h"
+#include "devicelink/flows/SdCardExport.h"
+#include "devicelink/flows/StoredSettingImage.h"
+#include "devicelink/core/TransferQueue.h"
 #include "platform/d2xx/PortBackend.h"
 #include "simulator/InProcessBackend.h"
 #include "simulator/ProgramBanks.h"

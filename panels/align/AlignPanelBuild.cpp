@@ -6,7 +6,7 @@
 #include "panels/LabelFaces.h"
 #include "panels/align/AlignPanelLayout.h"
 
-#include "devicelink/ProcessorValues.h"
+#include "devicelink/session/ProcessorValues.h"
 #include "settingmodel/ModelRules.h"
 #include "settingmodel/SettingModel.h"
 

@@ -9,7 +9,7 @@
 // hand-over, and only when the description has the configuration flag. Without the
 // build no operation touches its widgets: the role operations still store and name the
 // channels.
-#include "devicelink/ConfigPanelLink.h"
+#include "devicelink/session/ConfigPanelLink.h"
 #include "panels/FormPictures.h"
 #include "panels/PanelBox.h"
 #include "panels/PanelForm.h"

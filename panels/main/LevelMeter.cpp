@@ -1,6 +1,6 @@
 // The input level meter: every 200 ms a level read of the selected channel is queued
 // and the bar drawn with the latest answer that has arrived.
-#include "devicelink/MainPanelLink.h"
+#include "devicelink/session/MainPanelLink.h"
 #include "panels/main/LevelBar.h"
 #include "panels/main/MainPanel.h"
 

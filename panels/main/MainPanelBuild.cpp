@@ -2,7 +2,7 @@
 // hand-over, the title-bar buttons and the about box.
 #include "panels/main/MainPanel.h"
 
-#include "devicelink/MainPanelLink.h"
+#include "devicelink/session/MainPanelLink.h"
 #include "panels/LabelFaces.h"
 #include "panels/SharedPanelLayout.h"
 #include "panels/main/MainPanelLayout.h"

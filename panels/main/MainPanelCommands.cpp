@@ -1,6 +1,6 @@
 // The main panel's commands: Reset, Save, the SD-card export and Store, and the
 // windows the panel opens.
-#include "devicelink/MainPanelLink.h"
+#include "devicelink/session/MainPanelLink.h"
 #include "panels/main/AnalyzerLaunch.h"
 #include "panels/main/CommandFileNames.h"
 #include "panels/main/MainPanel.h"

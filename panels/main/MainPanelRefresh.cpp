@@ -3,7 +3,7 @@
 // response curve's delayed repaint.
 #include "panels/main/MainPanel.h"
 
-#include "devicelink/MainPanelLink.h"
+#include "devicelink/session/MainPanelLink.h"
 #include "panels/DelayPhaseReadouts.h"
 #include "panels/main/MainPanelLayout.h"
 #include "panels/main/ResponseCurveDrawing.h"

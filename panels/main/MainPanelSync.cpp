@@ -1,6 +1,6 @@
 // The start-up synchronisation of the connect hand-over: the panel shows the setting
 // stored in the processor, or the default one, and the level meter starts.
-#include "devicelink/MainPanelLink.h"
+#include "devicelink/session/MainPanelLink.h"
 #include "panels/main/MainPanel.h"
 #include "platform/vcl/Application.h"
 

@@ -1,6 +1,6 @@
 // The two memory-slot buttons: a left click loads the slot's setting file and sends
 // it, a right click chooses the slot's file first. The selected slot's button is lit.
-#include "devicelink/MainPanelLink.h"
+#include "devicelink/session/MainPanelLink.h"
 #include "panels/SettingFileRefusal.h"
 #include "panels/main/MainPanel.h"
 #include "platform/vcl/Application.h"

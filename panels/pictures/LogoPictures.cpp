@@ -1,6 +1,6 @@
 #include "panels/pictures/LogoPictures.h"
 
-#include "devicelink/MakerPicture.h"
+#include "devicelink/pictures/MakerPicture.h"
 #include "panels/SharedPanelLayout.h"
 #include "panels/pictures/PicturePainter.h"
 #include "panels/pictures/PicturePalette.h"

@@ -4,8 +4,8 @@
 // moves time on, boxes are scripted, and the processor's frame log shows what
 // reached it. The transfer worker keeps real time for its own pauses, so that it
 // does not move the processor's clock.
-#include "devicelink/ConnectWindow.h"
-#include "devicelink/DeviceLinkSession.h"
+#include "devicelink/windows/ConnectWindow.h"
+#include "devicelink/session/DeviceLinkSession.h"
 #include "platform/d2xx/PortBackend.h"
 #include "platform/vcl/testing/GuiTest.h"
 #include "simulator/InProcessBackend.h"

@@ -2,8 +2,8 @@
 // the firmware check's paths (wrong format, missing description).
 #include "ConnectBench.h"
 
-#include "devicelink/DeviceIdentity.h"
-#include "devicelink/DeviceModelTable.h"
+#include "devicelink/core/DeviceIdentity.h"
+#include "devicelink/core/DeviceModelTable.h"
 
 #include <cstdint>
 #include <fstream>

@@ -2,7 +2,7 @@
 // to the processor at most once.
 #include "ConnectBench.h"
 
-#include "devicelink/TransferQueue.h"
+#include "devicelink/core/TransferQueue.h"
 
 #include <chrono>
 #include <thread>

@@ -7,7 +7,7 @@
 #include "HexText.h"
 
 #include "connect/ConnectBench.h"
-#include "devicelink/FirmwareUpdate.h"
+#include "devicelink/flows/FirmwareUpdate.h"
 #include "platform/vcl/Screenshot.h"
 #include "support/FileContents.h"
 #include "updater/UpdaterBench.h"

@@ -5,8 +5,8 @@
 // bootloader that does not answer is reported as a failure.
 #include "HexText.h"
 
-#include "devicelink/ControllerFlashing.h"
-#include "devicelink/ProtocolLog.h"
+#include "devicelink/flows/ControllerFlashing.h"
+#include "devicelink/core/ProtocolLog.h"
 #include "platform/d2xx/PortBackend.h"
 #include "simulator/InProcessBackend.h"
 #include "support/FileContents.h"

@@ -3,7 +3,7 @@
 // from the file that was flashed.
 #include "HexText.h"
 
-#include "devicelink/ControllerFlashing.h"
+#include "devicelink/flows/ControllerFlashing.h"
 #include "simulator/Bootloader.h"
 #include "simulator/ProcsimProcess.h"
 #include "support/FileContents.h"

@@ -3,9 +3,9 @@
 // the kept inputs; the flashing's two settings and the hidden gesture.
 #include "HexText.h"
 
-#include "devicelink/FirmwareGesture.h"
-#include "devicelink/FlashingSettings.h"
-#include "devicelink/IntelHexFile.h"
+#include "devicelink/flows/FirmwareGesture.h"
+#include "devicelink/flows/FlashingSettings.h"
+#include "devicelink/flows/IntelHexFile.h"
 #include "support/FileContents.h"
 #include "tools/fuzz/IntelHexFuzzer.h"
 

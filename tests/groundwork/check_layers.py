@@ -18,7 +18,7 @@ import source_tree
 from target_map import read_target_map
 
 PLATFORM = ["platform/win", "platform/win desktop", "platform/d2xx", "platform/vcl"]
-LINK = ["link core", "link session"]
+LINK = ["link core", "link flows", "link session"]
 DSP_TOOL_BELOW_PANELS = PLATFORM + ["settingmodel"] + LINK + ["link pictures", "connect window"]
 ANYTHING = "*"
 
@@ -32,21 +32,20 @@ LAYERS = [
     ("platform/vcl", ["platform/vcl/*"], ["platform/win"], True),
     ("settingmodel testing", ["settingmodel/testing/*"], ["settingmodel"], False),
     ("settingmodel", ["settingmodel/*"], [], False),
-    ("link pictures", ["devicelink/MakerPicture.*", "devicelink/UpdaterPicture.*"],
-     ["platform/win", "platform/vcl"], True),
-    ("flashing window steps", ["devicelink/FirmwareUpdateWindowSteps.*"],
-     ["platform/win", "platform/vcl", "link core"], True),
-    ("connect window", ["devicelink/ConnectWindow.*"],
+    ("link pictures", ["devicelink/pictures/*"], ["platform/win", "platform/vcl"], True),
+    ("flashing window steps", ["devicelink/windows/FirmwareUpdateWindowSteps.*"],
+     ["platform/win", "platform/vcl", "link core", "link flows"], True),
+    ("connect window", ["devicelink/windows/ConnectWindow.*"],
      ["platform/win", "platform/d2xx", "platform/vcl", "settingmodel", "link pictures", "flashing window steps"] + LINK,
      True),
-    ("link session", ["devicelink/DeviceLinkSession.*", "devicelink/ConnectHandshake.*",
-                      "devicelink/ConnectUi.h"],
-     ["platform/win", "platform/d2xx", "settingmodel", "link core"], False),
-    ("link core", ["devicelink/*"], ["platform/win", "platform/d2xx", "settingmodel"], False),
+    ("link session", ["devicelink/session/*"],
+     ["platform/win", "platform/d2xx", "settingmodel", "link core", "link flows"], False),
+    ("link flows", ["devicelink/flows/*"], ["platform/win", "platform/d2xx", "settingmodel", "link core"], False),
+    ("link core", ["devicelink/core/*"], ["platform/win", "platform/d2xx", "settingmodel"], False),
     ("simulator", ["simulator/*"], ["platform/win", "platform/d2xx"], False),
     ("panels", ["panels/*"], DSP_TOOL_BELOW_PANELS, True),
-    ("tonedesk", ["tonedesk/*"], DSP_TOOL_BELOW_PANELS + ["panels", "simulator"], True),
-    ("updater", ["updater/*"], PLATFORM + ["link core", "link pictures", "flashing window steps"], True),
+    ("tonedesk", ["tonedesk/*"], DSP_TOOL_BELOW_PANELS + ["panels"], True),
+    ("updater", ["updater/*"], PLATFORM + ["link core", "link flows", "link pictures", "flashing window steps"], True),
     ("analyzer", ["analyzer/*"], PLATFORM, True),
     ("test equipment and tools", ["tests/*", "bench/*", "tools/*"], ANYTHING, True),
 ]

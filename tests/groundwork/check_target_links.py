@@ -10,8 +10,8 @@ The target map is written by CMake at the end of configuring
 Who owns a header: the targets that list it among their sources; else those
 that compile the .c/.cpp of the same name beside it; else the folder's
 library, the library compiling sources in that folder that links none of the
-others there (devicelink/ConnectUi.h belongs to devicelink, not to the session
-or the window built on it). A header nobody owns (a test's helper) belongs to
+others there (a header of devicelink/windows/ without a source of its own belongs
+to the firmware-update steps, not to the connect window built on them). A header nobody owns (a test's helper) belongs to
 whoever includes it.
 
 What a target uses: the includes of its sources and of the headers it owns,

@@ -5,7 +5,7 @@
 // for the clamped values.
 #include "../configpanel/ConfigPanelBench.h"
 
-#include "devicelink/DeviceLinkSession.h"
+#include "devicelink/session/DeviceLinkSession.h"
 #include "panels/main/MainPanel.h"
 #include "settingmodel/OutputRoles.h"
 #include "settingmodel/SettingFile.h"

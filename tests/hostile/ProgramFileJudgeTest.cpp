@@ -4,9 +4,9 @@
 // writes them, and as the format describes them, go in without a question.
 #include "../transfer/TransferBench.h"
 
-#include "devicelink/ProgramDownload.h"
-#include "devicelink/SdCardExport.h"
-#include "devicelink/StoredSettingImage.h"
+#include "devicelink/flows/ProgramDownload.h"
+#include "devicelink/flows/SdCardExport.h"
+#include "devicelink/flows/StoredSettingImage.h"
 #include "simulator/ProgramBanks.h"
 #include "support/FileContents.h"
 

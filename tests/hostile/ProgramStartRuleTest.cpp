@@ -4,7 +4,7 @@
 #include "../connect/ConnectBench.h"
 #include "../updater/UpdaterBench.h"
 
-#include "devicelink/ProgramDownload.h"
+#include "devicelink/flows/ProgramDownload.h"
 
 #include <gtest/gtest.h>
 

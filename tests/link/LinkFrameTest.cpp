@@ -1,5 +1,5 @@
 // Request frames byte for byte and the receiver's validity rule for answers.
-#include "devicelink/LinkFrame.h"
+#include "devicelink/core/LinkFrame.h"
 #include "support/Hex.h"
 
 #include <gtest/gtest.h>

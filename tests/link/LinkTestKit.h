@@ -1,8 +1,8 @@
 #pragma once
 // Test equipment for the link: a scripted processor on the recording back-end and a
 // virtual clock, with the shared scripted user interface and recording log.
-#include "devicelink/DeviceLink.h"
-#include "devicelink/LinkFrame.h"
+#include "devicelink/core/DeviceLink.h"
+#include "devicelink/core/LinkFrame.h"
 #include "platform/d2xx/testing/RecordingPortBackend.h"
 #include "platform/win/Clock.h"
 #include "support/Hex.h"

@@ -1,6 +1,6 @@
 // The link's requests against the processor simulator behind the FT_* calls, on a
 // virtual clock: what the processor receives and keeps, and what comes back.
-#include "devicelink/DeviceLink.h"
+#include "devicelink/core/DeviceLink.h"
 #include "simulator/FaultPlan.h"
 #include "simulator/InProcessBackend.h"
 #include "support/link/OpenLink.h"

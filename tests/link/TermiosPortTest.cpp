@@ -1,8 +1,8 @@
 // The termios back-end on a pseudo-terminal: the PC side opens the slave by its
 // device index, the test plays the processor on the master.
 #include "LinkTestKit.h"
-#include "devicelink/DeviceLink.h"
-#include "devicelink/UsbPort.h"
+#include "devicelink/core/DeviceLink.h"
+#include "devicelink/core/UsbPort.h"
 #include "platform/d2xx/TermiosLine.h"
 #include "platform/d2xx/TermiosPortBackend.h"
 #include "support/WaitUntil.h"

@@ -1,5 +1,5 @@
 // Opening and configuring the bridge: the D2XX calls, their order and arguments.
-#include "devicelink/UsbPort.h"
+#include "devicelink/core/UsbPort.h"
 #include "platform/d2xx/testing/RecordingPortBackend.h"
 
 #include <gtest/gtest.h>

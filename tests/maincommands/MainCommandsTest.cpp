@@ -4,7 +4,7 @@
 #include "support/tonedesk/ProgramBench.h"
 #include "support/tonedesk/SettingSendTraces.h"
 
-#include "devicelink/LinkFrame.h"
+#include "devicelink/core/LinkFrame.h"
 #include "settingmodel/CrossoverTables.h"
 #include "settingmodel/DescriptionLookup.h"
 #include "settingmodel/SettingFileLoad.h"

@@ -5,7 +5,7 @@
 // value and sends nothing.
 #include "MainPanelTestFixture.h"
 
-#include "devicelink/DeviceLink.h"
+#include "devicelink/core/DeviceLink.h"
 #include "platform/vcl/testing/GuiTest.h"
 #include "support/WaitUntil.h"
 

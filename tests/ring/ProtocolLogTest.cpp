@@ -1,6 +1,6 @@
 // "Debug.txt" and "alltrans.txt" byte for byte.
 #include "RingFakes.h"
-#include "devicelink/ProtocolLog.h"
+#include "devicelink/core/ProtocolLog.h"
 #include "support/ByteList.h"
 #include "support/FileContents.h"
 #include "support/RequestFrame.h"

@@ -2,9 +2,9 @@
 // Test equipment for the transfer ring: a recording stand-in for the device
 // link's requests and a recorder of the long-transfer display whose posted
 // tasks the test (playing the GUI thread) runs when it chooses.
-#include "devicelink/TransferDisplay.h"
-#include "devicelink/TransferRequests.h"
-#include "devicelink/WorkerPriority.h"
+#include "devicelink/core/TransferDisplay.h"
+#include "devicelink/core/TransferRequests.h"
+#include "devicelink/core/WorkerPriority.h"
 
 #include <atomic>
 #include <cstdint>

@@ -1,10 +1,10 @@
 // The ring and its worker over the real device link, against the in-process
 // processor simulator on a virtual clock; both protocol logs written for real.
 #include "RingFakes.h"
-#include "devicelink/DeviceLink.h"
-#include "devicelink/LinkTransferRequests.h"
-#include "devicelink/ProtocolLog.h"
-#include "devicelink/TransferQueue.h"
+#include "devicelink/core/DeviceLink.h"
+#include "devicelink/core/LinkTransferRequests.h"
+#include "devicelink/core/ProtocolLog.h"
+#include "devicelink/core/TransferQueue.h"
 #include "platform/d2xx/PortBackend.h"
 #include "simulator/InProcessBackend.h"
 #include "support/FileContents.h"

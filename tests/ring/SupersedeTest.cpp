@@ -1,7 +1,7 @@
 // Which pending entries a newer one makes obsolete, told by what the worker
 // finally sends.
 #include "RingFakes.h"
-#include "devicelink/TransferQueue.h"
+#include "devicelink/core/TransferQueue.h"
 
 #include <gtest/gtest.h>
 

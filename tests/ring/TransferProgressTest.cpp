@@ -1,7 +1,7 @@
 // The long-transfer display: fill level, bar positions, the countdown and what
 // reaches the GUI thread.
 #include "RingFakes.h"
-#include "devicelink/TransferQueue.h"
+#include "devicelink/core/TransferQueue.h"
 
 #include <gtest/gtest.h>
 

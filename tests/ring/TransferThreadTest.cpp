@@ -1,7 +1,7 @@
 // The worker as a thread of its own: start, drain, stop, a full ring, and the
 // GUI thread queueing while the worker sends (run under ThreadSanitizer too).
 #include "RingFakes.h"
-#include "devicelink/TransferQueue.h"
+#include "devicelink/core/TransferQueue.h"
 #include "support/WaitUntil.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // The worker's dispatch, stepped one pass at a time on the test thread.
 #include "RingFakes.h"
-#include "devicelink/TransferQueue.h"
+#include "devicelink/core/TransferQueue.h"
 
 #include <gtest/gtest.h>
 

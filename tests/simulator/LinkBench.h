@@ -1,8 +1,8 @@
 #pragma once
 // The device link's real exchange code against the simulated processor,
 // in-process on a virtual clock: FT_Open(0) opens the model.
-#include "devicelink/ControllerFlashing.h"
-#include "devicelink/DeviceLink.h"
+#include "devicelink/flows/ControllerFlashing.h"
+#include "devicelink/core/DeviceLink.h"
 #include "platform/d2xx/PortBackend.h"
 #include "simulator/InProcessBackend.h"
 #include "support/link/OpenLink.h"

@@ -3,7 +3,7 @@
 // doing nothing in the running program.
 #include "support/tonedesk/ProgramBench.h"
 
-#include "devicelink/DeviceLinkSession.h"
+#include "devicelink/session/DeviceLinkSession.h"
 #include "panels/align/AlignPanelHooks.h"
 #include "panels/config/ConfigPanelHooks.h"
 #include "panels/main/MainPanelHooks.h"

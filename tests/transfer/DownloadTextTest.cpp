@@ -1,7 +1,7 @@
 // The download text format's reader, line by line: data bytes, block marks,
 // directives, comments and the lenient hex digits; and the replay of the fuzz
 // checks over the kept inputs.
-#include "devicelink/DownloadText.h"
+#include "devicelink/flows/DownloadText.h"
 #include "support/FileContents.h"
 #include "support/FolderListing.h"
 #include "tools/fuzz/DownloadTextFuzzer.h"

@@ -3,7 +3,7 @@
 // processor that stops answering in the middle ends the read-back with the
 // message within its bound instead of holding the program.
 #include "TransferBench.h"
-#include "devicelink/StoredSettingImage.h"
+#include "devicelink/flows/StoredSettingImage.h"
 #include "support/FileContents.h"
 
 #include <chrono>

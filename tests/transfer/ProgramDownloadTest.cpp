@@ -2,7 +2,7 @@
 // worked example in order, what the EEPROMs hold afterwards for one and two
 // banks, the reader's rules, the refused files and the failures.
 #include "TransferBench.h"
-#include "devicelink/ProgramDownload.h"
+#include "devicelink/flows/ProgramDownload.h"
 #include "simulator/FaultPlan.h"
 
 #include <algorithm>

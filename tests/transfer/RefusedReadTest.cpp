@@ -4,8 +4,8 @@
 // until that thread has let the port go, so the outcome does not depend on how
 // the two threads happen to be scheduled.
 #include "TransferBench.h"
-#include "devicelink/RepeatedEepromRead.h"
-#include "devicelink/StoredSettingImage.h"
+#include "devicelink/flows/RepeatedEepromRead.h"
+#include "devicelink/flows/StoredSettingImage.h"
 #include "simulator/ProgramBanks.h"
 #include "support/FileContents.h"
 

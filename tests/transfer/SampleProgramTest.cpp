@@ -3,7 +3,7 @@
 // --sample-program starts with: the file and the table agree.
 #include "ProgramText.h"
 #include "TransferBench.h"
-#include "devicelink/ProgramDownload.h"
+#include "devicelink/flows/ProgramDownload.h"
 #include "simulator/SampleProgram.h"
 
 #include <fstream>

@@ -2,7 +2,7 @@
 // kind of block, the reads the processor sees, the progress, the read-back
 // afterwards, and what is left when the processor stops answering.
 #include "TransferBench.h"
-#include "devicelink/SdCardExport.h"
+#include "devicelink/flows/SdCardExport.h"
 #include "simulator/FaultPlan.h"
 #include "simulator/ProgramBanks.h"
 #include "support/FileContents.h"

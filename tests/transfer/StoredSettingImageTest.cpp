@@ -2,8 +2,8 @@
 // big-endian sum, read back into "in.tmp" with its sum checked, against the
 // simulated processor's EEPROM.
 #include "TransferBench.h"
-#include "devicelink/RepeatedEepromRead.h"
-#include "devicelink/StoredSettingImage.h"
+#include "devicelink/flows/RepeatedEepromRead.h"
+#include "devicelink/flows/StoredSettingImage.h"
 #include "simulator/FaultPlan.h"
 #include "simulator/ProgramBanks.h"
 #include "support/FileContents.h"

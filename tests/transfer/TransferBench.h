@@ -4,10 +4,10 @@
 // simulator on a virtual clock (already at its fast rate and in PC mode, as
 // after the connect handshake), the transfer ring whose worker passes the
 // test runs itself, and a recorder of what reaches the user.
-#include "devicelink/DeviceLink.h"
-#include "devicelink/LinkTransferRequests.h"
-#include "devicelink/TransferDisplay.h"
-#include "devicelink/TransferQueue.h"
+#include "devicelink/core/DeviceLink.h"
+#include "devicelink/core/LinkTransferRequests.h"
+#include "devicelink/core/TransferDisplay.h"
+#include "devicelink/core/TransferQueue.h"
 #include "platform/d2xx/PortBackend.h"
 #include "simulator/InProcessBackend.h"
 #include "support/TemporaryFolder.h"

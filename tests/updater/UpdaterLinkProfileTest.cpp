@@ -2,7 +2,7 @@
 // clock: the EEPROM write answer waits are not tripled (the answer that comes one
 // microsecond after the updater's last poll is missed, the DSP tool still takes
 // it), and the updater never reads the EEPROM.
-#include "devicelink/DeviceLink.h"
+#include "devicelink/core/DeviceLink.h"
 #include "platform/d2xx/PortBackend.h"
 #include "simulator/InProcessBackend.h"
 #include "support/link/OpenLink.h"

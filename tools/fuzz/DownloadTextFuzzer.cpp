@@ -8,7 +8,7 @@
 // and a line of prose put into a file that passed is the line it names.
 #include "tools/fuzz/DownloadTextFuzzer.h"
 
-#include "devicelink/DownloadText.h"
+#include "devicelink/flows/DownloadText.h"
 #include "tools/fuzz/BrokenRules.h"
 
 #include <algorithm>

@@ -5,8 +5,8 @@
 // flash, give exactly the image its records describe.
 #include "tools/fuzz/IntelHexFuzzer.h"
 
-#include "devicelink/FlashBlocks.h"
-#include "devicelink/IntelHexFile.h"
+#include "devicelink/flows/FlashBlocks.h"
+#include "devicelink/flows/IntelHexFile.h"
 #include "tools/fuzz/BrokenRules.h"
 
 #include <algorithm>

@@ -2,8 +2,8 @@
 // folder given on the command line, from the pictures their windows show: the
 // maker's picture and the updater's picture. The install puts them into the
 // desktop's icon theme; Sonoview's icon is the analyzer's own window icon.
-#include "devicelink/MakerPicture.h"
-#include "devicelink/UpdaterPicture.h"
+#include "devicelink/pictures/MakerPicture.h"
+#include "updater/UpdaterPicture.h"
 
 #include <QDir>
 #include <QGuiApplication>
@@ -24,7 +24,7 @@ int main(int argc, char** argv)
     constexpr int kSize = 256;
     const bool ok =
         devicelink::DrawMakerPicture(kSize, kSize).save(out.filePath(QStringLiteral("veltrona-tonedesk.png"))) &&
-        devicelink::DrawUpdaterPicture(kSize, kSize)
+        updater::DrawUpdaterPicture(kSize, kSize)
             .save(out.filePath(QStringLiteral("veltrona-vq-file-update.png")));
     if (!ok)
         std::fprintf(stderr, "cannot write the icons into %s\n", argv[1]);

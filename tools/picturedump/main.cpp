@@ -1,8 +1,8 @@
 // Writes every picture of the panels, the connect window and the updater as PNG,
 // and one contact sheet per form (each picture framed, with its name and size), for
 // a person to review. Usage: picturedump <output folder>
-#include "devicelink/MakerPicture.h"
-#include "devicelink/UpdaterPicture.h"
+#include "devicelink/pictures/MakerPicture.h"
+#include "updater/UpdaterPicture.h"
 #include "panels/pictures/PictureCatalog.h"
 #include "platform/vcl/FontFiles.h"
 #include "tools/contactsheet/ContactSheet.h"
@@ -51,7 +51,7 @@ int main(int argc, char** argv)
     const panels::pictures::PictureSet windows{
         {QStringLiteral("ConnectImage1"), devicelink::DrawMakerPicture(123, 54)},
         {QStringLiteral("ConnectImage1Scaled"), devicelink::DrawMakerPicture(98, 43)},
-        {QStringLiteral("UpdaterImage1"), devicelink::DrawUpdaterPicture(123, 54)},
+        {QStringLiteral("UpdaterImage1"), updater::DrawUpdaterPicture(123, 54)},
     };
     if (!WriteSet(out, QStringLiteral("Windows"), windows))
         return 1;

@@ -1,7 +1,7 @@
 #pragma once
 // The first steps of nearly every link test: the link on device 0, made the
 // active port and counted as connected, as after the user chose the device.
-#include "devicelink/DeviceLink.h"
+#include "devicelink/core/DeviceLink.h"
 
 namespace testsupport {
 

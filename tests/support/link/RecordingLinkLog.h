@@ -5,7 +5,7 @@
 //   answer <header> [<bytes read, hex>] byte4=<frame[4]>
 //   retry|error <attempt or attempts, 2 hex digits> <bytes read, 2 hex digits>
 //   dsp <chip> <address> <data hex>
-#include "devicelink/LinkLog.h"
+#include "devicelink/core/LinkLog.h"
 
 #include <mutex>
 #include <string>

@@ -2,7 +2,7 @@
 // The link's user interface in a test: answers the failure question as the test
 // told it, keeps each question as "caption: text" and counts the two effects of
 // a Yes. The link may ask from the transfer worker, so all of it is thread-safe.
-#include "devicelink/LinkUi.h"
+#include "devicelink/core/LinkUi.h"
 
 #include <atomic>
 #include <functional>

@@ -1,0 +1,278 @@
+#include "devicelink/flows/ProgramDownload.h"
+
+#include "platform/win/FileNames.h"
+
+#include <algorithm>
+#include <fstream>
+#include <system_error>
+
+namespace devicelink {
+
+std::string UnlikeProgramQuestion(const std::string& name, const std::string& unlike)
+{
+    return " VQ-Update file: '" + name + "' does not look like a program file (" + unlike +
+           "). Write it into the DSP anyway ? ";
+}
+
+std::string CompanionFileName(const std::string& fileName)
+{
+    std::string companion = fileName;
+    if (!companion.empty())
+        companion.back() = char(companion.back() + 2);
+    return companion;
+}
+
+// The state of one file's download: where its bytes go and the buffered EEPROM
+// writer that gathers them into writes of 128 bytes. The first write the
+// processor does not take is kept in `failed`; nothing is sent after it.
+struct ProgramDownload::Download {
+    DeviceLink& link;
+    EepromKind eeprom;
+    int header;
+    bool failed = false;
+
+    uint16_t blockStart = 0;
+    uint16_t blockLength = 0;
+    uint16_t runningAddress = 0;
+    uint8_t directoryIndex = 0;
+    std::array<uint8_t, 128> buffer{};
+    size_t fill = 0;
+    uint16_t writerAddress = 0;
+
+    bool WriteEepromChunk(EepromKind kind, uint16_t address, const uint8_t* bytes, size_t count)
+    {
+        if (failed || count == 0)
+            return !failed;
+        failed = !link.WriteEeprom(kind, address, bytes, count, PortAccess::Wait);
+        return !failed;
+    }
+    void WriteProgramEeprom(uint16_t address, const uint8_t* bytes, size_t count)
+    {
+        WriteEepromChunk(eeprom, address, bytes, count);
+    }
+    void WriteAvrEeprom(uint16_t cell, const uint8_t* bytes, size_t count)
+    {
+        WriteEepromChunk(EepromKind::Controller, cell, bytes, count);
+    }
+    void SetEepromWriterAddress(uint16_t address)
+    {
+        writerAddress = address;
+        fill = 0;
+    }
+    void BufferEepromBytes(const uint8_t* bytes, size_t count, bool flush)
+    {
+        for (size_t i = 0; i < count; ++i) {
+            buffer[fill++] = bytes[i];
+            if (fill == buffer.size()) {
+                WriteProgramEeprom(writerAddress, buffer.data(), fill);
+                writerAddress = uint16_t(writerAddress + fill);
+                fill = 0;
+            }
+        }
+        if (flush) {
+            WriteProgramEeprom(writerAddress, buffer.data(), fill);
+            fill = 0;
+        }
+    }
+    void WriteDirectoryEntry()
+    {
+        if (blockLength == 0)
+            return;
+        const auto entry = BankHeader::Entry(blockStart, blockLength);
+        WriteProgramEeprom(uint16_t(BankHeader::HeaderAddress(header) + BankHeader::kDirectoryOffset +
+                                    BankHeader::kEntrySize * directoryIndex),
+                           entry.data(), entry.size());
+        ++directoryIndex;
+    }
+    void WriteDirective(const DownloadDirective& directive)
+    {
+        switch (directive.kind) {
+        case DirectiveKind::EnableFlag: WriteAvrEeprom(EnableFlagCell(header), directive.bytes, 1); break;
+        case DirectiveKind::ProgramFlag: WriteAvrEeprom(ProgramFlagCell(header), directive.bytes, 1); break;
+        case DirectiveKind::Version: WriteAvrEeprom(VersionCell(header), directive.bytes, 2); break;
+        }
+    }
+    void TakeLine(const char* line, size_t count)
+    {
+        const DownloadLine parsed = ParseDownloadLine(line, count);
+        for (const DownloadDirective& directive : parsed.directives)
+            WriteDirective(directive);
+        if (parsed.blockMark) {
+            BufferEepromBytes(nullptr, 0, true);
+            WriteDirectoryEntry();
+            blockStart = runningAddress;
+            blockLength = 0;
+            SetEepromWriterAddress(blockStart);
+        }
+        BufferEepromBytes(parsed.data.data(), parsed.data.size(), false);
+        runningAddress = uint16_t(runningAddress + parsed.data.size());
+        blockLength = uint16_t(blockLength + parsed.data.size());
+    }
+    void WriteBankSignature(EepromKind kind, int h)
+    {
+        WriteEepromChunk(kind, uint16_t(BankHeader::HeaderAddress(h) + BankHeader::kSignatureOffset),
+                         BankHeader::kSignature, sizeof BankHeader::kSignature);
+    }
+    void WriteBankMarker(EepromKind kind, int h)
+    {
+        const uint8_t marker = BankHeader::kInvalidMarker;
+        WriteEepromChunk(kind, uint16_t(BankHeader::HeaderAddress(h) + BankHeader::kMarkerOffset), &marker, 1);
+    }
+};
+
+ProgramDownload::ProgramDownload(DeviceLink& link, TransferDisplay& display, std::filesystem::path workingDirectory)
+    : link_(link), display_(display), workingDirectory_(std::move(workingDirectory))
+{
+}
+
+std::filesystem::path ProgramDownload::Find(const std::string& name) const
+{
+    return win::FindFile(name, workingDirectory_);
+}
+
+DownloadFileOutcome ProgramDownload::ReadProgramFile(const std::string& name, int n, bool twoFileMode,
+                                                     std::vector<uint8_t>& bytes) const
+{
+    const std::filesystem::path path = Find(name);
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(path, error))
+        return {DownloadFileResult::Missing, {}};
+    const std::optional<BankSlot> slot = LookUpBank(n + 1, twoFileMode);
+    if (!slot)
+        return {DownloadFileResult::Refused, "there is no bank for program " + std::to_string(n + 1)};
+    const uintmax_t size = std::filesystem::file_size(path, error);
+    if (error || size > kMaxDownloadFileBytes)
+        return {DownloadFileResult::Refused, "the file is too long for a program file"};
+    std::ifstream file(path, std::ios::binary);
+    bytes.assign(size_t(size), 0);
+    if (!file.read(reinterpret_cast<char*>(bytes.data()), std::streamsize(bytes.size())))
+        return {DownloadFileResult::Refused, "the file cannot be read"};
+    const DownloadTextCheck check =
+        CheckDownloadText(bytes.data(), bytes.size(), slot->dataEnd() - slot->dataStart());
+    if (!check.Accepted())
+        return {DownloadFileResult::Refused, check.problem, {}};
+    if (!check.LooksLikeProgram())
+        return {DownloadFileResult::Written, {}, "line " + std::to_string(check.unlikeLine) + ": " + check.unlikeText};
+    return {DownloadFileResult::Written, {}, {}};
+}
+
+DownloadFileOutcome ProgramDownload::DownloadProgramFile(int n, bool twoFileMode)
+{
+    std::vector<uint8_t> bytes;
+    DownloadFileOutcome outcome = ReadProgramFile(downloadFileName_, n, twoFileMode, bytes);
+    if (outcome.result != DownloadFileResult::Written)
+        return outcome;
+
+    const int programNumber = n + 1;
+    const BankSlot slot = *LookUpBank(programNumber, twoFileMode);
+    Download download{link_, slot.eeprom, slot.header};
+
+    const auto header = BankHeader::Fresh(char('0' + programNumber));
+    download.WriteProgramEeprom(BankHeader::HeaderAddress(slot.header), header.data(), header.size());
+    if (programNumber == 1)
+        download.WriteProgramEeprom(kStoredImageAddress, &kSpoiledImageByte, 1);
+
+    download.blockStart = download.runningAddress = slot.dataStart();
+    download.SetEepromWriterAddress(slot.dataStart());
+    DownloadLineSplitter splitter([&](const char* line, size_t count) { download.TakeLine(line, count); });
+    for (size_t at = 0; at < bytes.size() && !download.failed; at += kDownloadFilePiece)
+        splitter.Feed(bytes.data() + at, std::min(kDownloadFilePiece, bytes.size() - at));
+    download.BufferEepromBytes(nullptr, 0, true);
+    download.WriteDirectoryEntry();
+
+    if (!twoFileMode) {
+        download.WriteBankSignature(EepromKind::Program, slot.header);
+        download.WriteBankMarker(EepromKind::Program, slot.header == 0 ? 1 : 0);
+    } else {
+        const EepromKind other =
+            slot.eeprom == EepromKind::Program ? EepromKind::SecondProgram : EepromKind::Program;
+        download.WriteBankSignature(slot.eeprom, slot.header);
+        download.WriteBankMarker(other, 1);
+        download.WriteBankMarker(other, 0);
+    }
+    if (download.failed)
+        return {DownloadFileResult::WriteFailed, "the DSP did not take the program"};
+    return outcome;
+}
+
+void ProgramDownload::ShowRefusal(const std::string& name, const DownloadFileOutcome& outcome)
+{
+    if (outcome.result == DownloadFileResult::Missing) {
+        display_.ShowMessage(std::string(kUpdateFileMissingPrefix) + name + std::string(kUpdateFileMissingSuffix),
+                             kDownloadErrorCaption);
+    } else if (outcome.result == DownloadFileResult::Refused) {
+        display_.ShowMessage(" VQ-Update file: '" + name + "' cannot be used: " + outcome.problem + " !",
+                             kDownloadErrorCaption);
+    } else if (outcome.result == DownloadFileResult::WriteFailed) {
+        display_.ShowMessage(" Programming failed: " + outcome.problem + " ('" + name +
+                                 "'). The DSP program is not valid. Please start the update again ! ",
+                             kDownloadErrorCaption);
+    }
+}
+
+DownloadFileOutcome ProgramDownload::CheckProgramFile(const std::string& name, int n, bool twoFileMode) const
+{
+    std::vector<uint8_t> unused;
+    return ReadProgramFile(name, n, twoFileMode, unused);
+}
+
+int ProgramDownload::DownloadProgram(int n, const std::string& fileName, uint8_t& bankCount)
+{
+    lastRunEnd_ = DownloadRunEnd::NotRun;
+    if (link_.IsOfflineMode())
+        return 0;
+    downloadFileName_ = fileName;
+    const std::string companion = CompanionFileName(fileName);
+    std::error_code error;
+    if (std::filesystem::is_regular_file(Find(companion), error))
+        bankCount = 2;
+    const bool twoFileMode = bankCount == 2;
+
+    // Both files are judged before the first write, so that a refused companion
+    // does not leave a new main program beside an old second bank.
+    std::vector<uint8_t> unused;
+    DownloadFileOutcome outcome = ReadProgramFile(fileName, n, twoFileMode, unused);
+    std::string failedName = fileName;
+    std::string unlikeName = outcome.unlike.empty() ? std::string() : fileName;
+    std::string unlike = outcome.unlike;
+    if (outcome.result == DownloadFileResult::Written && twoFileMode) {
+        outcome = ReadProgramFile(companion, n + 2, twoFileMode, unused);
+        failedName = companion;
+        if (unlike.empty() && !outcome.unlike.empty()) {
+            unlikeName = companion;
+            unlike = outcome.unlike;
+        }
+    }
+    if (outcome.result == DownloadFileResult::Written && !unlike.empty() &&
+        !display_.AskYesNo(UnlikeProgramQuestion(unlikeName, unlike), kUnlikeProgramCaption)) {
+        lastRunEnd_ = DownloadRunEnd::Cancelled;
+        SendProgrammingDone();
+        return 1;
+    }
+    if (outcome.result == DownloadFileResult::Written) {
+        failedName = fileName;
+        outcome = DownloadProgramFile(n, twoFileMode);
+        if (outcome.result == DownloadFileResult::Written && twoFileMode) {
+            downloadFileName_ = companion;
+            failedName = companion;
+            outcome = DownloadProgramFile(n + 2, twoFileMode);
+        }
+    }
+    if (outcome.result == DownloadFileResult::Written) {
+        lastRunEnd_ = DownloadRunEnd::Finished;
+        display_.ShowMessage(kProgrammingFinishedText, kProgrammingFinishedCaption);
+    } else {
+        lastRunEnd_ = outcome.result == DownloadFileResult::Refused ? DownloadRunEnd::Refused : DownloadRunEnd::Failed;
+        ShowRefusal(failedName, outcome);
+    }
+    SendProgrammingDone();
+    return 1;
+}
+
+bool ProgramDownload::SendProgrammingDone()
+{
+    const std::array<uint8_t, 1> request{kProgrammingDoneOpcode};
+    return link_.Exchange(request, 1, kProgrammingDonePolls, PortAccess::Wait);
+}
+
+} // namespace devicelink

@@ -1,0 +1,108 @@
+#pragma once
+// The program download: a DSP program written into the processor's program
+// EEPROM from one program file, or from a main file and its companion (the
+// same name with its last character raised by two) on a model with two banks.
+// Each file fills one bank: its header with the bank name, its blocks one
+// after the other from the bank's base + 240 with their directory entries, and
+// at the end the signature "B$" that makes the bank valid and the marker that
+// makes the other bank (or banks) invalid. The directives of the file write
+// cells of the control microcontroller's EEPROM as they are read.
+//
+// A program file is outside input: it is read whole and judged
+// (CheckDownloadText) before anything is written. A write the processor does
+// not take stops the download before the signature, so a bank that was not
+// written completely is never marked valid.
+//
+// Runs on the GUI thread with synchronous requests.
+#include "devicelink/flows/BankHeader.h"
+#include "devicelink/core/DeviceLink.h"
+#include "devicelink/flows/DownloadText.h"
+#include "devicelink/flows/ProgramStart.h"
+#include "devicelink/core/TransferDisplay.h"
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace devicelink {
+
+inline constexpr std::string_view kProgrammingFinishedText = " Programming finished. Closing software ";
+inline constexpr std::string_view kProgrammingFinishedCaption = "Info";
+inline constexpr std::string_view kUpdateFileMissingPrefix = " VQ-Update file: '";
+inline constexpr std::string_view kUpdateFileMissingSuffix = "' not found !";
+inline constexpr std::string_view kDownloadErrorCaption = "Error";
+inline constexpr std::string_view kUnlikeProgramCaption = "Warning";
+inline constexpr uint8_t kProgrammingDoneOpcode = 13;
+inline constexpr size_t kDownloadFilePiece = 512;
+// The byte that spoils the stored setting image when program 1 is written.
+inline constexpr uint8_t kSpoiledImageByte = 0xFF;
+
+// Controller EEPROM cells of header index h.
+inline constexpr uint16_t EnableFlagCell(int h) { return uint16_t(h); }
+inline constexpr uint16_t ProgramFlagCell(int h) { return uint16_t(4 + h); }
+inline constexpr uint16_t VersionCell(int h) { return uint16_t(8 + 2 * h); }
+
+// The companion file's name: the last character raised by two ("KV20.VQ1" → "KV20.VQ3").
+std::string CompanionFileName(const std::string& fileName);
+
+enum class DownloadFileResult {
+    Written,
+    Missing,     // no such file
+    Refused,     // not a program file (see problem): nothing written
+    WriteFailed, // the processor did not take a write: the bank is left without signature
+};
+
+struct DownloadFileOutcome {
+    DownloadFileResult result = DownloadFileResult::Missing;
+    std::string problem; // for Refused and WriteFailed
+    // A file that can be downloaded but does not look like a program file: its
+    // first such line ("line 3: ..."); empty when it looks like one.
+    std::string unlike{};
+};
+
+// The question before a file that does not look like a program file is written.
+std::string UnlikeProgramQuestion(const std::string& name, const std::string& unlike);
+
+class ProgramDownload {
+public:
+    ProgramDownload(DeviceLink& link, TransferDisplay& display, std::filesystem::path workingDirectory);
+
+    // The DSP tool's download from the firmware check: the file (and its
+    // companion on a model with two banks, or when the companion exists, which
+    // sets bankCount to 2), then the completion message and request 13. A file
+    // that does not look like a program file is written only when the user says
+    // Yes to the question. 0 when the link is offline (nothing done), otherwise 1.
+    int DownloadProgram(int n, const std::string& fileName, uint8_t& bankCount);
+    // How the last DownloadProgram ended (NotRun before the first).
+    DownloadRunEnd LastRunEnd() const { return lastRunEnd_; }
+    // Downloads the file named by DownloadFileName() under program number n + 1.
+    DownloadFileOutcome DownloadProgramFile(int n, bool twoFileMode);
+    // Reads the named file whole and judges it for the bank of program number n + 1,
+    // sending nothing: Written when it can be downloaded.
+    DownloadFileOutcome CheckProgramFile(const std::string& name, int n, bool twoFileMode) const;
+    // Request 13, after every download run (waits for the port).
+    bool SendProgrammingDone();
+
+    void SetDownloadFileName(std::string name) { downloadFileName_ = std::move(name); }
+    const std::string& DownloadFileName() const { return downloadFileName_; }
+
+private:
+    struct Download;
+
+    std::filesystem::path Find(const std::string& name) const;
+    // Reads the whole file and judges it for the bank of program number n + 1.
+    DownloadFileOutcome ReadProgramFile(const std::string& name, int n, bool twoFileMode,
+                                        std::vector<uint8_t>& bytes) const;
+    void ShowRefusal(const std::string& name, const DownloadFileOutcome& outcome);
+
+    DeviceLink& link_;
+    TransferDisplay& display_;
+    std::filesystem::path workingDirectory_;
+    std::string downloadFileName_;
+    DownloadRunEnd lastRunEnd_ = DownloadRunEnd::NotRun;
+};
+
+} // namespace devicelink
