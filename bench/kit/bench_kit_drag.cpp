@@ -18,6 +18,8 @@ void SendMouse(QWidget& widget, QEvent::Type type, QPoint windowPos, Qt::MouseBu
     QApplication::sendEvent(&widget, &event);
 }
 
+void DragKnob(benchmark::State& state);
+
 void BM_KnobDragMove(benchmark::State& state)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
@@ -26,6 +28,13 @@ void BM_KnobDragMove(benchmark::State& state)
     char name[] = "bench_kit_drag";
     char* argv[] = {name, nullptr};
     QApplication qt(argc, argv);
+    DragKnob(state);
+    // The form's timers go with deleteLater, and no event loop runs here to do it.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+void DragKnob(benchmark::State& state)
+{
     vcl::TApplication app;
     panels::TForm2 form;
     form.Show();

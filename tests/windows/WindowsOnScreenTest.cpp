@@ -95,7 +95,10 @@ TEST_F(WindowsOnScreen, APanelDraggedPastTheTopKeepsItsCloseButtonReachable)
 {
     panels::TForm2& panel = program->MainPanel();
     panel.Show();
-    ASSERT_TRUE(PumpEventsUntil([&] { return Settled(panel); }));
+    ASSERT_TRUE(PumpEventsUntil([&] { return Settled(panel); }))
+        << "the window manager did not show the panel: visible " << panel.isVisible() << ", WM_STATE "
+        << display.Cardinal(panel.windowHandle() ? panel.windowHandle()->winId() : panel.winId(), "WM_STATE").value_or(0)
+        << ", winId " << panel.winId() << ", handle " << (panel.windowHandle() ? panel.windowHandle()->winId() : 0);
     const QRect area = panel.screen()->availableGeometry();
     const panels::stKeyDef& close = panel.Kit.Button(panel.CloseButton);
     QWidget& face = close.Image->Widget();

@@ -178,7 +178,13 @@ bool WindowManager::Start(const XDisplay& display, std::string* problem)
         *problem = "openbox (scripts/install-deps) does not start";
         return false;
     }
-    if (!WaitForDisplay([&] { return display.Cardinal(display.Root(), "_NET_SUPPORTING_WM_CHECK").has_value(); })) {
+    // A manager that has ended (a test before this one) leaves its mark on the root, but
+    // its check window, which names itself, is gone with it.
+    const auto taken = [&] {
+        const auto check = display.Cardinal(display.Root(), "_NET_SUPPORTING_WM_CHECK");
+        return check && display.Cardinal(*check, "_NET_SUPPORTING_WM_CHECK") == check;
+    };
+    if (!WaitForDisplay(taken)) {
         *problem = "openbox did not take the display";
         return false;
     }
