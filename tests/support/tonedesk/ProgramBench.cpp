@@ -72,8 +72,16 @@ void ProgramBench::ConnectAndHandOver()
 
 void ProgramBench::WaitUntilTheRingIsEmpty()
 {
-    EXPECT_TRUE(WaitUntil([this] { return program->Session().Transfer().FillLevel() == 0; }, [] {},
-                          std::chrono::seconds(20)))
+    // The ring empties when the worker takes its last entry; the port is free once that
+    // exchange is over (a read of the GUI thread right after would find it taken).
+    const auto idle = [this] {
+        const devicelink::DeviceLink& link = program->Session().Link();
+        using devicelink::BusyFlag;
+        return program->Session().Transfer().FillLevel() == 0 && !link.IsBusy(BusyFlag::DspRead) &&
+               !link.IsBusy(BusyFlag::DspWriteOrIdentification) && !link.IsBusy(BusyFlag::EepromRead) &&
+               !link.IsBusy(BusyFlag::EepromWrite);
+    };
+    EXPECT_TRUE(WaitUntil(idle, [] {}, std::chrono::seconds(20)))
         << "the worker did not drain the ring";
 }
 
