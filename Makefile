@@ -60,7 +60,8 @@ bench: build
 # (AddressSanitizer, LeakSanitizer and UndefinedBehaviorSanitizer) and `make tsan`
 # (ThreadSanitizer). Any report stops the program and fails its test. The
 # suppression files and the options are in tests/sanitizers/; they cover only
-# reports from libraries of the system, never the project's own code.
+# reports from libraries of the system, never the project's own code. The build
+# runs programs of its own (the icons), so it gets the same options.
 ASAN_DIR ?= build-asan
 TSAN_DIR ?= build-tsan
 SANITIZER_FILES := $(CURDIR)/tests/sanitizers
@@ -69,12 +70,12 @@ include tests/sanitizers/options.mk
 asan: deps
 	@cmake -S . -B $(ASAN_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo $(LAUNCHER) \
 	  -DVELTRONA_SANITIZE=address,undefined,float-cast-overflow >/dev/null
-	@cmake --build $(ASAN_DIR) -j $(JOBS)
+	@$(ASAN_TEST_ENV) cmake --build $(ASAN_DIR) -j $(JOBS)
 	@cd $(ASAN_DIR) && $(ASAN_TEST_ENV) ctest --output-on-failure -j $(JOBS)
 
 tsan: deps
 	@cmake -S . -B $(TSAN_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo $(LAUNCHER) -DVELTRONA_SANITIZE=thread >/dev/null
-	@cmake --build $(TSAN_DIR) -j $(JOBS)
+	@$(TSAN_TEST_ENV) cmake --build $(TSAN_DIR) -j $(JOBS)
 	@cd $(TSAN_DIR) && $(TSAN_TEST_ENV) ctest --output-on-failure -j $(JOBS)
 
 clean:
