@@ -9,7 +9,7 @@
 namespace tonedesk {
 
 Program::Program(devicelink::SessionOptions options)
-    : session_(std::move(options)),
+    : session_(*this, std::move(options)),
       sink_(session_.Transfer()),
       model_(session_.Description(), sink_),
       connectWindow_(session_),
@@ -25,7 +25,6 @@ Program::Program(devicelink::SessionOptions options)
     WireSession();
     WireMainPanel();
     WireAlignPanel();
-    WireHandOver();
     NoteUnwired("session", session_.Hooks().UnwiredHooks());
 }
 

@@ -25,7 +25,7 @@
 
 namespace tonedesk {
 
-class Program {
+class Program final : private devicelink::PanelHandOver {
 public:
     explicit Program(devicelink::SessionOptions options = {});
     ~Program();
@@ -71,8 +71,8 @@ private:
     void WireMainPanel();
     void WireAlignPanel();
     void WireConfigPanel();
-    // The panels' steps of the session's hand-over (HandOver.cpp).
-    void WireHandOver();
+    // The hand-over once the processor reports ready, in its order (HandOver.cpp).
+    void HandOver(devicelink::DeviceLinkSession& session) override;
     panels::DeviceWindowHooks MakeDeviceWindowHooks();
 
     // Filled while the windows are made and wired, so it is made first.

@@ -1,6 +1,7 @@
 // The connect handshake run by the connect window's Timer1: the baud-rate probe,
 // PC mode, the identification with the model table and the firmware check, and
-// the hand-over to the panels once the processor reports ready.
+// the hand-over to the program's panels once the processor reports ready, and the
+// session's own steps of that hand-over.
 #include "devicelink/session/DeviceLinkSession.h"
 
 #include "settingmodel/DescriptionLookup.h"
@@ -44,7 +45,7 @@ HandshakeStep DeviceLinkSession::ConnectHandshake()
     }
     if (identity_.StateByte() != kStateReady)
         return {true, kProbeIntervalMs};
-    HandOver();
+    handOver_.HandOver(*this);
     return {};
 }
 
@@ -97,33 +98,20 @@ bool DeviceLinkSession::CheckFirmwareVersion(std::string_view firmwareId)
     return false;
 }
 
-void DeviceLinkSession::HandOver()
+void DeviceLinkSession::SwitchToLiveWrites()
 {
-    auto run = [](const std::function<void()>& hook) {
-        if (hook)
-            hook();
-    };
-    run(hooks_.BuildMainPanel);
-    run(hooks_.BuildAlignPanel);
-    if (hooks_.SyncMainPanel) {
-        hooks_.SyncMainPanel();
-    } else if (WantStoredSetting()) {
-        // Nothing reads the stored setting back yet: the panels start from the defaults.
-        MarkStoredSettingUnusable();
-    }
-    if (description_.HasDeviceConfiguration())
-        run(hooks_.BuildConfigPanel);
-    run(hooks_.UpdateMainPanel);
-    run(hooks_.ApplyLowPassType);
-    run(hooks_.ApplyHighPassType);
     transfer_->SetLiveDspWrites(true);
     link_.SetAttemptLimit(kRunningAttemptLimit);
-    run(hooks_.LayoutDeviceConfig);
-    run(hooks_.ShowMainPanel);
+}
+
+void DeviceLinkSession::HideConnectWindow()
+{
     Ui().HideConnectWindow();
     Ui().ProcessPendingMessages();
-    if (IsStoredSettingUnusable())
-        run(hooks_.ResetSetting);
+}
+
+void DeviceLinkSession::CompleteHandOver()
+{
     link_.SetFailureQuestionArmed(1);
     saveReminder_ = true;
     handedOver_ = true;

@@ -60,8 +60,9 @@ private:
     DeviceLinkSession& session_;
 };
 
-DeviceLinkSession::DeviceLinkSession(SessionOptions options)
-    : options_(std::move(options)),
+DeviceLinkSession::DeviceLinkSession(PanelHandOver& handOver, SessionOptions options)
+    : handOver_(handOver),
+      options_(std::move(options)),
       linkClock_(options_.linkClock ? *options_.linkClock : win::DefaultClock()),
       workerClock_(options_.workerClock ? *options_.workerClock : linkClock_),
       linkUi_(std::make_unique<LinkUiBridge>(*this)),

@@ -3,7 +3,8 @@
 // the protocol logs, the transfer ring with its worker, the processor's identity,
 // the model-dependent values and the device description of the setting model.
 // It runs "Connect", the connect handshake with its identification and firmware
-// check, the hand-over to the panels and the stop sequence. Everything here runs
+// check, and the stop sequence; the hand-over to the panels is the program's
+// (PanelHandOver), with the session's own steps in between. Everything here runs
 // on the GUI thread unless it says otherwise; the user is reached only through
 // ConnectUi (the connect window). The panels see only the narrow views it
 // provides (ProcessorValues, MainPanelLink, ConfigPanelLink). Each test makes a fresh one.
@@ -17,6 +18,7 @@
 #include "devicelink/core/LinkSequences.h"
 #include "devicelink/core/LinkTransferRequests.h"
 #include "devicelink/session/MainPanelLink.h"
+#include "devicelink/session/PanelHandOver.h"
 #include "devicelink/flows/ProgramDownload.h"
 #include "devicelink/core/ProtocolLog.h"
 #include "devicelink/flows/SdCardExport.h"
@@ -48,31 +50,15 @@ inline constexpr std::string_view kInfoCaption = "Info";
 inline constexpr int kRunningAttemptLimit = 20;
 inline constexpr int kDownloadAttemptLimit = 5;
 
-// The parts of the hand-over and of the stop sequence that other subsystems
-// provide (the panels, the stored setting, the setting file, the program download).
-// The DSP tool wires every one (its test checks UnwiredHooks); a session on its own
-// leaves them empty, and an empty hook does nothing: see each one for what its absence
-// means.
+// The parts of the identification and of the stop sequence that other subsystems
+// provide (the setting model, the setting file, the program download, the connect
+// window's tick box). The DSP tool wires every one (its test checks UnwiredHooks); a
+// session on its own leaves them empty, and an empty hook does nothing: see each one
+// for what its absence means.
 struct SessionHooks {
     // The model-dependent values (firmware file name, range limit, ...) are known: set
     // by the identification's model table, or by the demo choice.
     std::function<void()> ModelIdentified;
-    std::function<void()> BuildMainPanel;
-    std::function<void()> BuildAlignPanel;
-    // Reads the stored setting back when WantStoredSetting says so and starts the
-    // level meter. Empty: asks WantStoredSetting and, with no setting model to
-    // load it into, counts a wanted setting as unusable (the default setting is
-    // then sent).
-    std::function<void()> SyncMainPanel;
-    std::function<void()> BuildConfigPanel;
-    std::function<void()> UpdateMainPanel;
-    std::function<void()> ApplyLowPassType;
-    std::function<void()> ApplyHighPassType;
-    std::function<void()> LayoutDeviceConfig;
-    // The main panel shown in front.
-    std::function<void()> ShowMainPanel;
-    // Sends the whole default setting with the long-transfer display.
-    std::function<void()> ResetSetting;
     // "Yes" to the save question: false when the user cancelled or the save failed,
     // and the program then keeps running. Empty: nothing to save, the stop goes on.
     std::function<bool()> SaveSettingAs;
@@ -92,16 +78,6 @@ struct SessionHooks {
                 unwired.push_back(name);
         };
         note(ModelIdentified, "ModelIdentified");
-        note(BuildMainPanel, "BuildMainPanel");
-        note(BuildAlignPanel, "BuildAlignPanel");
-        note(SyncMainPanel, "SyncMainPanel");
-        note(BuildConfigPanel, "BuildConfigPanel");
-        note(UpdateMainPanel, "UpdateMainPanel");
-        note(ApplyLowPassType, "ApplyLowPassType");
-        note(ApplyHighPassType, "ApplyHighPassType");
-        note(LayoutDeviceConfig, "LayoutDeviceConfig");
-        note(ShowMainPanel, "ShowMainPanel");
-        note(ResetSetting, "ResetSetting");
         note(SaveSettingAs, "SaveSettingAs");
         note(DownloadProgram, "DownloadProgram");
         note(ReadDspSettingTicked, "ReadDspSettingTicked");
@@ -137,7 +113,8 @@ struct HandshakeStep {
 
 class DeviceLinkSession final : public MainPanelLink, public ConfigPanelLink {
 public:
-    explicit DeviceLinkSession(SessionOptions options = {});
+    // The hand-over is kept by reference and first called when the processor reports ready.
+    explicit DeviceLinkSession(PanelHandOver& handOver, SessionOptions options = {});
     ~DeviceLinkSession();
     DeviceLinkSession(const DeviceLinkSession&) = delete;
     DeviceLinkSession& operator=(const DeviceLinkSession&) = delete;
@@ -165,6 +142,17 @@ public:
     // The stop sequence. True when the program ends; false when it keeps running
     // (a long transfer is shown, or the user cancelled the save question).
     bool CloseSession();
+
+    // The session's own steps of the hand-over, which the PanelHandOver calls in its order.
+    // Every setting change from now on goes to the processor at once, with the running
+    // number of attempts per exchange.
+    void SwitchToLiveWrites();
+    // The connect window goes, and the pending window messages run (the panels shown
+    // in front are painted before a long transfer starts).
+    void HideConnectWindow();
+    // The link's failure question is armed, the save reminder is on, and the session
+    // counts as handed over.
+    void CompleteHandOver();
 
     // The stored setting image with its two flags (see StoredSettingImage).
     // WantStoredSetting reads the "Read DSP Setting" tick box (the hook) and,
@@ -221,9 +209,9 @@ private:
     class LinkUiBridge;
     class DisplayBridge;
 
-    void HandOver();
     ConnectUi& Ui() { return ui_ ? *ui_ : nullUi_; }
 
+    PanelHandOver& handOver_;
     SessionOptions options_;
     win::Clock& linkClock_;
     win::Clock& workerClock_;

@@ -11,6 +11,7 @@
 #include "simulator/InProcessBackend.h"
 #include "support/SampleDescriptions.h"
 #include "support/TemporaryFolder.h"
+#include "support/session/RecordingHandOver.h"
 #include "support/WaitUntil.h"
 #include "support/simulator/ProcessorConfigs.h"
 
@@ -46,7 +47,8 @@ protected:
         backend.reset();
     }
 
-    // The processor (attached or not) and a fresh session with its connect window.
+    // The processor (attached or not) and a fresh session with its connect window; the
+    // hand-over is the recording stand-in for the panels.
     void Start(sim::ProcessorConfig config = ProcessorAt19200(), bool attached = true)
     {
         window.reset();
@@ -61,7 +63,9 @@ protected:
         options.linkClock = &clock;
         options.workerClock = &realTime;
         options.timeOfDay = [this] { return int32_t(clock.NowMicros() / 1000); };
-        session = std::make_unique<devicelink::DeviceLinkSession>(options);
+        handOver.steps.clear();
+        handOver.connectWindowShown = [this] { return window && window->isVisible(); };
+        session = std::make_unique<devicelink::DeviceLinkSession>(handOver, options);
         window = std::make_unique<devicelink::TForm1>(*session);
         window->Show();
     }
@@ -126,6 +130,7 @@ protected:
     win::SystemClock realTime;
     std::unique_ptr<sim::InProcessBackend> backend;
     std::unique_ptr<d2xx::ScopedPortBackend> installed;
+    testsupport::RecordingHandOver handOver;
     std::unique_ptr<devicelink::DeviceLinkSession> session;
     std::unique_ptr<devicelink::TForm1> window;
 };

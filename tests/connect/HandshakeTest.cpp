@@ -113,54 +113,44 @@ TEST_F(Handshake, OtherStateBytesRepeatTheTickAfter100Ms)
     EXPECT_TRUE(session->HandedOver());
 }
 
+// The panels' steps come from the program's hand-over (here the recording stand-in, in
+// the DSP tool's order); what each step finds shows that the session's own steps took
+// effect between them.
 TEST_F(Handshake, HandOverRunsThePanelStepsInOrder)
 {
     Start();
-    std::vector<std::string> steps;
-    devicelink::SessionHooks& hooks = session->Hooks();
-    auto note = [&steps](const char* name) { return [&steps, name] { steps.push_back(name); }; };
-    hooks.BuildMainPanel = note("BuildMainPanel");
-    hooks.BuildAlignPanel = note("BuildAlignPanel");
-    hooks.SyncMainPanel = [&] {
-        steps.push_back(session->WantStoredSetting() ? "SyncMainPanel(read)" : "SyncMainPanel(no read)");
-    };
-    hooks.BuildConfigPanel = note("BuildConfigPanel");
-    hooks.UpdateMainPanel = note("UpdateMainPanel");
-    hooks.ApplyLowPassType = note("ApplyLowPassType");
-    hooks.ApplyHighPassType = [&] {
-        steps.push_back(session->Transfer().LiveDspWrites() ? "ApplyHighPassType(live)" : "ApplyHighPassType");
-    };
-    hooks.LayoutDeviceConfig = [&] {
-        steps.push_back(session->Transfer().LiveDspWrites() ? "LayoutDeviceConfig(live)" : "LayoutDeviceConfig");
-    };
-    hooks.ShowMainPanel = note("ShowMainPanel");
-    hooks.ResetSetting = [&] {
-        steps.push_back(window->isVisible() ? "ResetSetting(connect window shown)" : "ResetSetting");
-    };
-    hooks.ReadDspSettingTicked = [&] { return window->CheckBox1->Checked(); };
+    session->Hooks().ReadDspSettingTicked = [&] { return window->CheckBox1->Checked(); };
     window->CheckBox1->SetChecked(false); // "Read DSP Setting" not ticked: the defaults are sent
     PressConnect();
     ASSERT_EQ(TicksUntilHandOver(), 1);
     const bool configPanel = session->Description().HasDeviceConfiguration() != 0;
-    std::vector<std::string> expected = {"BuildMainPanel", "BuildAlignPanel", "SyncMainPanel(no read)"};
+    std::vector<std::string> expected = {"BuildMainPanel [window]", "BuildAlignPanel [window]",
+                                         "SyncMainPanel(no read) [window]"};
     if (configPanel)
-        expected.push_back("BuildConfigPanel");
-    for (const char* step : {"UpdateMainPanel", "ApplyLowPassType", "ApplyHighPassType", "LayoutDeviceConfig(live)",
-                             "ShowMainPanel", "ResetSetting"})
+        expected.push_back("BuildConfigPanel [window]");
+    for (const char* step : {"UpdateMainPanel [window]", "ApplyLowPassType [window]",
+                             "ApplyHighPassType [window]", "LayoutDeviceConfig [live, window]",
+                             "ShowMainPanel [live, window]", "ResetSetting [live]"})
         expected.push_back(step);
-    EXPECT_EQ(steps, expected);
+    EXPECT_EQ(handOver.steps, expected);
     EXPECT_TRUE(session->IsStoredSettingUnusable());
+    EXPECT_TRUE(session->HandedOver());
+    // No tick after the hand-over runs it again.
+    Advance(1000);
+    EXPECT_EQ(handOver.steps, expected);
 }
 
+// A ticked box wants the stored setting; with nothing to read it into, it counts as
+// unusable and the default setting is sent.
 TEST_F(Handshake, NothingIsReadBackYetSoATickedBoxStillSendsTheDefaults)
 {
     Start();
-    int resets = 0;
-    session->Hooks().ResetSetting = [&] { ++resets; };
     PressConnect();
     ASSERT_EQ(TicksUntilHandOver(), 1);
     EXPECT_TRUE(session->IsStoredSettingUnusable());
-    EXPECT_EQ(resets, 1);
+    ASSERT_GE(handOver.steps.size(), 3u);
+    EXPECT_EQ(handOver.steps[2], "SyncMainPanel(read) [window]");
+    EXPECT_EQ(handOver.steps.back(), "ResetSetting [live]");
 }
 
 // A failed identification sets both bank bases to 0 and the tick is repeated.

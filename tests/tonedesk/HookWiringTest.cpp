@@ -14,6 +14,7 @@
 #include <functional>
 #include <set>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace {
@@ -28,6 +29,10 @@ TEST_F(HookWiring, AFreshProgramWiresEveryHook)
     Start();
     EXPECT_EQ(program->UnwiredHooks(), std::vector<std::string>{});
 }
+
+// The hand-over to the panels is no hook that could stay empty: a session is made with one.
+static_assert(!std::is_constructible_v<devicelink::DeviceLinkSession>);
+static_assert(!std::is_constructible_v<devicelink::DeviceLinkSession, devicelink::SessionOptions>);
 
 // The check is only as good as each struct's list: an empty struct names every one of
 // its members (each a std::function), each once.

@@ -151,6 +151,30 @@ TEST_F(ProgramTest, TheStoredSettingIsWantedOnlyWhenReadDspSettingIsTicked)
     }
 }
 
+// The program's hand-over ends with the main panel in front, the link live with its
+// running limits, and, when the stored setting is not read back, the default setting
+// on its way with the long-transfer display (the connect window's bar).
+TEST_F(ProgramTest, TheHandOverLeavesTheMainPanelLiveInFront)
+{
+    for (bool ticked : {true, false}) {
+        SCOPED_TRACE(ticked ? "ticked" : "not ticked");
+        Start();
+        program->ConnectWindow().CheckBox1->SetChecked(ticked);
+        ConnectAndHandOver();
+        devicelink::DeviceLinkSession& session = program->Session();
+        EXPECT_TRUE(program->MainPanel().isVisible());
+        // The connect window stays only as the long-transfer display of the default setting.
+        EXPECT_EQ(program->ConnectWindow().isVisible(), !ticked);
+        EXPECT_EQ(program->ConnectWindow().ProgressBar1->isVisible(), !ticked);
+        EXPECT_TRUE(session.Transfer().LiveDspWrites());
+        EXPECT_EQ(session.Link().AttemptLimit(), devicelink::kRunningAttemptLimit);
+        EXPECT_EQ(session.Link().FailureQuestionArmed(), 1);
+        EXPECT_TRUE(session.SaveReminder());
+        WaitUntilTheTransferIsOver();
+        EXPECT_FALSE(program->ConnectWindow().isVisible());
+    }
+}
+
 TEST_F(ProgramTest, ClosingTheMainPanelRunsTheStopSequence)
 {
     Start();
