@@ -41,7 +41,7 @@ void BM_CrossoverDragMove(benchmark::State& state)
     panel.LinkButtonAction(panel.FirstLinkButton + 1);
     bench.Drain();
 
-    const panels::stSliderDef& slider = panel.Kit.Slider(panel.HighPassFreqSlider);
+    const panels::stSliderDef& slider = panel.Kit.Slider(panel.Crossovers.HighPassFreqSlider);
     auto& track = static_cast<QWidget&>(*slider.Track);
     const int travel = slider.TrackWidth - slider.KnobWidth;
     vcl::testing::Press(track, {0, slider.TrackHeight / 2});
@@ -59,7 +59,7 @@ void BM_CrossoverDragMove(benchmark::State& state)
     vcl::testing::Release(track, {x, slider.TrackHeight / 2});
     if (!panel.Timer3.Enabled())
         state.SkipWithError("the drag did not restart the curve timer");
-    if (bench.Program().Model().GetHighpassFrequency(1) != panel.Kit.GetSliderValue(panel.HighPassFreqSlider))
+    if (bench.Program().Model().GetHighpassFrequency(1) != panel.Kit.GetSliderValue(panel.Crossovers.HighPassFreqSlider))
         state.SkipWithError("the linked channel did not follow the drag");
     bench.Drain();
 }

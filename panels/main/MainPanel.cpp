@@ -82,7 +82,7 @@ void TForm2::Attach(settingmodel::SettingModel& model, settingmodel::DeviceConfi
 void TForm2::FormCreate(vcl::TObject*)
 {
     // The borderless 1024 × 768 window itself is the panel form's; here only the table.
-    BuildVolumeTable();
+    Volume.BuildVolumeTable();
 }
 
 void TForm2::FormActivate(vcl::TObject*)

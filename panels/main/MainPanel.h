@@ -3,12 +3,19 @@
 // hand-over (BuildMainPanel) from widgets of the panel widget kit; the channel, filter,
 // equaliser, delay and phase controls act on the selected channel of the setting model
 // and on every channel linked to it, and the refresh operations bring every control into
-// line with the model.
+// line with the model. The crossover rows, the equaliser, the delay section and the
+// volume are parts of their own that own their widgets; the form keeps the title bar,
+// the channel and link buttons, the commands, the memory slots, the level meter, the
+// keys, the pictures, the timers and the build order.
 #include "panels/PanelBox.h"
 #include "panels/PanelForm.h"
 #include "panels/kit/PanelWidgetKit.h"
+#include "panels/main/CrossoverRows.h"
+#include "panels/main/DelaySection.h"
+#include "panels/main/EqualiserSection.h"
 #include "panels/main/HiddenKeySequences.h"
 #include "panels/main/MainPanelHooks.h"
+#include "panels/main/VolumeControl.h"
 #include "platform/vcl/Dialogs.h"
 #include "settingmodel/SettingFileLoad.h"
 
@@ -52,63 +59,31 @@ public:
     void ShowAboutBox(int index);
     void HideAboutBox(int index);
 
-    // ---- channel, filter and equaliser controls (each receives its widget's index)
+    // ---- channel controls (each receives its widget's index)
     void SelectChannel(int index);
     void LinkButtonAction(int index);
-    void VolumeSliderAction(int index);
-    void EqBandSliderAction(int index);
-    void ParametricGainAction(int index);
-    void ParametricFreqAction(int index);
-    void ParametricQAction(int index);
-    void FineGainAction(int index);
-    void FineFreqAction(int index);
-    void FineQAction(int index);
-    void HighPassFreqAction(int index);
-    void HighPassTypeAction(int index);
-    void HighPassSlopeAction(int index);
-    void HighPassQAction(int index);
-    void LowPassFreqAction(int index);
-    void LowPassTypeAction(int index);
-    void LowPassSlopeAction(int index);
-    void LowPassQAction(int index);
-    void HighPassOnAction(int index);
-    void LowPassOnAction(int index);
     void EqBypassAction(int index);
     void MuteButtonAction(int index);
-    void DelaySliderAction(int index);
-    void PhaseSliderAction(int index);
-    void DistanceModeAction(int index);
-    void DelayModeAction(int index);
-    void ResetEqFrequencies(int index);
-    void SetEqFlat(int index);
+    // The crossover types' actions (the crossover rows').
+    void HighPassTypeAction(int index) { Crossovers.HighPassTypeAction(index); }
+    void LowPassTypeAction(int index) { Crossovers.LowPassTypeAction(index); }
+    // The fine-equaliser button's commands (the equaliser's).
+    void ResetEqFrequencies(int index) { Equaliser.ResetEqFrequencies(index); }
+    void SetEqFlat(int index) { Equaliser.SetEqFlat(index); }
 
     // ---- refresh operations offered to the rest of the program
     void UpdateMainPanel();
     void RefreshMainPanel();
-    void ApplyHighPassType();
-    void ApplyLowPassType();
+    void ApplyHighPassType() { Crossovers.ApplyHighPassType(); }
+    void ApplyLowPassType() { Crossovers.ApplyLowPassType(); }
+    void ShowHighPassReadouts() { Crossovers.ShowHighPassReadouts(); }
+    int VolumeDbToSlider(int gainDb) const { return Volume.VolumeDbToSlider(gainDb); }
     void RefreshMuteButtons();
     void SetChannelButtonCaption(int channel, const QString& text);
     void RequestCurveRepaint();
     void Timer3Timer(vcl::TObject* Sender);
     void Timer5Timer(vcl::TObject* Sender);
     void PaintBox1Paint(vcl::TObject* Sender);
-
-    // ---- internal refreshes
-    void BuildVolumeTable();
-    int VolumeDbToSlider(int gainDb) const;
-    void ShowVolumeReadout();
-    void RefreshEqBands();
-    void ShowParametricReadouts();
-    void SetHighPassSlopeLimits(int type);
-    void SetLowPassSlopeLimits(int type);
-    void SetHighPassFreqRange();
-    void SetLowPassFreqRange();
-    void ShowHighPassReadouts();
-    void ShowLowPassReadouts();
-    void RefreshHighPassButton();
-    void RefreshLowPassButton();
-    void ShowDelayReadouts();
 
     // ---- commands, memory slots, level meter and keys
     // What setting files are read into and written from; given once by the program.
@@ -210,6 +185,12 @@ public:
 
     PanelWidgetKit Kit;
 
+    // ---- the parts that own their widgets
+    CrossoverRows Crossovers{*this};
+    DelaySection Delay{*this};
+    VolumeControl Volume{*this};
+    EqualiserSection Equaliser{*this};
+
     // ---- widget indices, all set by BuildMainPanel (NoWidget before)
     int MinimizeButton = NoWidget;
     int TitleBarThirdButton = NoWidget;
@@ -217,12 +198,8 @@ public:
     int ResetButton = NoWidget;
     int SaveButton = NoWidget;
     int StoreButton = NoWidget;
-    int HighPassBypassButton = NoWidget;
-    int LowPassBypassButton = NoWidget;
     int EqBypassButton = NoWidget;
     int MuteButton = NoWidget;
-    int DistanceButton = NoWidget;
-    int DelayButton = NoWidget;
     int OverviewButton = NoWidget;
     std::array<int, 2> MemorySlotButtons{NoWidget, NoWidget};
     int AnalyzerButton = NoWidget;
@@ -231,57 +208,16 @@ public:
     // Channel c's button is FirstChannelButton + c, its link button FirstLinkButton + c.
     int FirstChannelButton = NoWidget;
     int FirstLinkButton = NoWidget;
-    int HighPassFreqSlider = NoWidget;
-    int HighPassTypeSlider = NoWidget;
-    int HighPassSlopeSlider = NoWidget;
-    int HighPassQSlider = NoWidget;
-    int HighPassFreqReadout = NoWidget;
-    int HighPassTypeReadout = NoWidget;
-    int HighPassSlopeReadout = NoWidget;
-    int HighPassQReadout = NoWidget;
-    int LowPassFreqSlider = NoWidget;
-    int LowPassTypeSlider = NoWidget;
-    int LowPassSlopeSlider = NoWidget;
-    int LowPassQSlider = NoWidget;
-    int LowPassFreqReadout = NoWidget;
-    int LowPassTypeReadout = NoWidget;
-    int LowPassSlopeReadout = NoWidget;
-    int LowPassQReadout = NoWidget;
-    int PhaseSlider = NoWidget;
-    int DelaySlider = NoWidget;
-    int PhaseReadout = NoWidget;
-    int CentimetreReadout = NoWidget;
-    int SecondDistanceReadout = NoWidget;
-    int MillisecondReadout = NoWidget;
-    int VolumeSlider = NoWidget;
-    int VolumeReadout = NoWidget;
-    // The parametric filter (generation 0) or the fine equaliser (other generations).
-    int FineEqButton = NoWidget; // only on the fine equaliser
-    int FineGainSlider = NoWidget;
-    int FineFreqSlider = NoWidget;
-    int FineQSlider = NoWidget;
-    int ParametricCaption = NoWidget; // only on the parametric filter
-    int FineGainReadout = NoWidget;
-    int FineFreqReadout = NoWidget;
-    int FineQReadout = NoWidget;
-    // Band b's slider is FirstBandSlider + b; FollowedBandSlider is the band the fine
-    // section shows and edits.
-    int FirstBandSlider = NoWidget;
-    int FollowedBandSlider = NoWidget;
     std::array<int, 3> BrandLogoButtons{NoWidget, NoWidget, NoWidget};
     int AboutBoxButton = NoWidget;
     int VersionLabel = NoWidget;
 
-    // The master-volume step table: dB of each volume slider position.
-    std::array<int, 50> VolumeTable{};
-
 private:
-    // What the refreshes read of a crossover row.
-    struct StoredCrossover {
-        int type, frequency, slope, extra, q, hz;
-    };
-    // The −78 dB entry: where a stored gain below every entry is shown.
-    static constexpr int kLowestVolumeEntry = 33;
+    // The parts build with the form's kit and helpers and act on its model and link.
+    friend class CrossoverRows;
+    friend class DelaySection;
+    friend class VolumeControl;
+    friend class EqualiserSection;
 
     settingmodel::SettingModel& Model() const { return *model_; }
     int SelectedChannel() const;
@@ -292,31 +228,19 @@ private:
     // BuildMainPanel's steps.
     void PlacePictures(int count, int brand, bool configuration);
     void BuildButtons(int count, bool configuration);
-    void BuildCrossoverRows(int resolution);
-    void BuildVolume();
-    void BuildFineSection(int generation, int resolution, int minEqQ);
-    void BuildEqBands();
     void BuildBrandLogos(int brand);
     void BuildAboutBox();
     int CreateButton(const PanelBox& box, vcl::TImage* normal, vcl::TImage* on, vcl::TImage* pressed, int state,
                      WidgetAction click, WidgetAction rightClick, const QString& caption = QStringLiteral("0"),
                      vcl::TColor captionColour = vcl::clBlack);
-    int CreateHorizontalSlider(const PanelBox& track, int minimum, int maximum, int initial,
-                               void (TForm2::*action)(int));
-    int CreateVerticalSlider(const PanelBox& track, int minimum, int maximum, int initial,
-                             void (TForm2::*action)(int), vcl::TImage* offKnob);
+    int CreateHorizontalSlider(const PanelBox& track, int minimum, int maximum, int initial, WidgetAction action);
+    int CreateVerticalSlider(const PanelBox& track, int minimum, int maximum, int initial, WidgetAction action,
+                             vcl::TImage* offKnob);
     int CreateLabel(const QString& text, PanelPoint at, vcl::TColor colour);
 
     // Refresh helpers.
     void SetReadout(int label, const QString& text);
     void SetSliderRange(int slider, int minimum, int maximum);
-    bool HasThirdStage(bool highPass) const;
-    void SetSlopeLimits(int type, bool highPass);
-    void ShowCrossoverRow(const std::array<int, 4>& sliders, const std::array<int, 4>& readouts,
-                          const StoredCrossover& stored);
-    // The last band that the EQ Fine Setting commands cover and the arrow keys move the
-    // selection to: 29, or 12 on a subwoofer channel.
-    int LastReachableBand() const;
     // The selected channel's response curve into PaintBox1.
     void DrawCurve();
 
@@ -326,6 +250,7 @@ private:
     settingmodel::DspSink* sink_ = nullptr;
     settingmodel::MemorySlots* memorySlots_ = nullptr;
     MainPanelHooks hooks_;
+    const MainPanelHooks& Hooks() const { return hooks_; }
     bool built_ = false;
     bool suppressActivationRefresh_ = false;
 

@@ -6,6 +6,7 @@
 #include "panels/LabelFaces.h"
 #include "panels/SharedPanelLayout.h"
 #include "panels/main/MainPanelLayout.h"
+#include "panels/main/ReadoutText.h"
 #include "platform/vcl/Application.h"
 #include "settingmodel/MemorySlots.h"
 #include "settingmodel/ModelRules.h"
@@ -18,15 +19,11 @@ namespace {
 namespace L = main_layout;
 namespace S = shared_layout;
 
-constexpr vcl::TColor kReadoutColour = 13311;   // red 255, green 51, blue 0
 constexpr vcl::TColor kCommandCaption = 15712914; // red 146, green 194, blue 239
-constexpr vcl::TColor kWhite = 16777215;
 constexpr vcl::TColor kBarBlue = 16711680;
 constexpr vcl::TColor kBarRed = 255;
 constexpr vcl::TColor kBarBack = 0;
 constexpr int kLevelThreshold = 135;
-
-const QString kNoCaption = QStringLiteral("0");
 
 } // namespace
 
@@ -52,10 +49,11 @@ void TForm2::BuildMainPanel()
 
     PlacePictures(count, brand, configuration);
     BuildButtons(count, configuration);
-    BuildCrossoverRows(resolution);
-    BuildVolume();
-    BuildFineSection(generation, resolution, description.GetMinEqQ());
-    BuildEqBands();
+    Crossovers.BuildCrossoverRows(resolution);
+    Delay.BuildSliders(link_->GetDeviceRangeLimit());
+    Volume.BuildVolume();
+    Equaliser.BuildFineSection(generation, resolution, description.GetMinEqQ());
+    Equaliser.BuildEqBands();
     Kit.CreateBarMeter(0, kLevelThreshold, L::kLevelBar.left, L::kLevelBar.top, L::kLevelBar.width,
                        L::kLevelBar.height, true, kBarBlue, kBarRed, kBarBack);
     BuildBrandLogos(brand);
@@ -103,23 +101,18 @@ void TForm2::BuildButtons(int count, bool configuration)
                               [this](int index) { SaveSettingAs(index); }, Action(&TForm2::ExportSdCardFile));
     StoreButton = CreateButton(S::kStoreButton, Store, nullptr, StorePressed, 0,
                                Action(&TForm2::StoreSettingToDevice), {});
-    HighPassBypassButton = CreateButton(L::kHighPassBypassButton, Bypass0, Bypass1, BypassPressed, 0,
-                                        Action(&TForm2::HighPassOnAction), {});
-    LowPassBypassButton = CreateButton(L::kLowPassBypassButton, Bypass0, Bypass1, BypassPressed, 0,
-                                       Action(&TForm2::LowPassOnAction), {});
+    Crossovers.BuildBypassButtons();
     EqBypassButton = CreateButton(L::kEqBypassButton, Bypass0, Bypass1, BypassPressed, 0,
                                   Action(&TForm2::EqBypassAction), {});
     MuteButton = CreateButton(L::kMuteButton, Mute0, Mute1, MutePressed, 0, Action(&TForm2::MuteButtonAction), {});
-    DistanceButton = CreateButton(L::kDistanceButton, Distance0, Distance1, DistancePressed, 0,
-                                  Action(&TForm2::DistanceModeAction), {});
-    DelayButton = CreateButton(L::kDelayButton, Delay0, Delay1, DelayPressed, 1, Action(&TForm2::DelayModeAction), {});
+    Delay.BuildModeButtons();
     OverviewButton = CreateButton(L::kOverviewButton, Overview0, nullptr, OverviewPressed, 0,
                                   Action(&TForm2::ShowAlignPanel), {});
     for (int slot = 0; slot < 2; ++slot)
         MemorySlotButtons[std::size_t(slot)] =
             CreateButton(S::kSlotButtons[slot], Name0, Name1, NamePressed, 0, Action(&TForm2::SelectMemorySlot),
                          Action(&TForm2::LoadMemorySlotFile),
-                         QString::fromStdString(memorySlots_->GetSlotFile(slot)), kReadoutColour);
+                         QString::fromStdString(memorySlots_->GetSlotFile(slot)), readout::kColour);
     AnalyzerButton = CreateButton(S::kAnalyzerButton, Name0, nullptr, NamePressed, 0, Action(&TForm2::LaunchAnalyzer),
                                   Action(&TForm2::LaunchAnalyzer), QStringLiteral("Real-Time Analyser"),
                                   kCommandCaption);
@@ -135,7 +128,7 @@ void TForm2::BuildButtons(int count, bool configuration)
         const int index = CreateButton(L::ChannelButton(c), Channel0, Channel1, ChannelPressed, c == 0 ? 1 : 0,
                                        Action(&TForm2::SelectChannel), {},
                                        QString::fromStdString(Model().Description().GetChannelName(c)),
-                                       kReadoutColour);
+                                       readout::kColour);
         Kit.SetCaptionHeight(index, kChannelCaptionHeight);
         if (c == 0)
             FirstChannelButton = index;
@@ -153,102 +146,24 @@ void TForm2::BuildButtons(int count, bool configuration)
                                        Action(&TForm2::ShowConfigPanel), {});
 }
 
-int TForm2::CreateHorizontalSlider(const PanelBox& track, int minimum, int maximum, int initial,
-                                   void (TForm2::*action)(int))
+int TForm2::CreateHorizontalSlider(const PanelBox& track, int minimum, int maximum, int initial, WidgetAction action)
 {
     return Kit.CreateImageSlider(track.left, track.top, track.width, track.height, minimum, maximum, initial, false,
                                  SliderHorizontal, SliderHorizontalActive, kHorizontalKnobSize.width,
-                                 kHorizontalKnobSize.height, Action(action), SliderHorizontalOff);
+                                 kHorizontalKnobSize.height, std::move(action), SliderHorizontalOff);
 }
 
-int TForm2::CreateVerticalSlider(const PanelBox& track, int minimum, int maximum, int initial,
-                                 void (TForm2::*action)(int), vcl::TImage* offKnob)
+int TForm2::CreateVerticalSlider(const PanelBox& track, int minimum, int maximum, int initial, WidgetAction action,
+                                 vcl::TImage* offKnob)
 {
     return Kit.CreateImageSlider(track.left, track.top, track.width, track.height, minimum, maximum, initial, true,
                                  SliderVertical, SliderVerticalActive, kVerticalKnobSize.width,
-                                 kVerticalKnobSize.height, Action(action), offKnob);
+                                 kVerticalKnobSize.height, std::move(action), offKnob);
 }
 
 int TForm2::CreateLabel(const QString& text, PanelPoint at, vcl::TColor colour)
 {
     return Kit.CreatePanelLabel(text, at.x, at.y, colour);
-}
-
-void TForm2::BuildCrossoverRows(int resolution)
-{
-    const int frequencyMax = L::CrossoverScaleMax(resolution);
-    const QString initialTexts[L::kCrossoverRows] = {QStringLiteral("0"), QStringLiteral("Butterworth"),
-                                                    QStringLiteral("0"), QStringLiteral("1.0")};
-    // The Q slider starts below its minimum; the first refresh brings it into range.
-    HighPassFreqSlider = CreateHorizontalSlider(L::HighPassTrack(0), 0, frequencyMax, 0, &TForm2::HighPassFreqAction);
-    HighPassTypeSlider = CreateHorizontalSlider(L::HighPassTrack(1), 1, 5, 1, &TForm2::HighPassTypeAction);
-    HighPassSlopeSlider = CreateHorizontalSlider(L::HighPassTrack(2), 0, 7, 0, &TForm2::HighPassSlopeAction);
-    HighPassQSlider = CreateHorizontalSlider(L::HighPassTrack(3), 5, 20, 0, &TForm2::HighPassQAction);
-    HighPassFreqReadout = CreateLabel(initialTexts[0], L::HighPassReadout(0), kReadoutColour);
-    HighPassTypeReadout = CreateLabel(initialTexts[1], L::HighPassReadout(1), kReadoutColour);
-    HighPassSlopeReadout = CreateLabel(initialTexts[2], L::HighPassReadout(2), kReadoutColour);
-    HighPassQReadout = CreateLabel(initialTexts[3], L::HighPassReadout(3), kReadoutColour);
-
-    LowPassFreqSlider = CreateHorizontalSlider(L::LowPassTrack(0), 0, frequencyMax, 0, &TForm2::LowPassFreqAction);
-    LowPassTypeSlider = CreateHorizontalSlider(L::LowPassTrack(1), 1, 5, 1, &TForm2::LowPassTypeAction);
-    LowPassSlopeSlider = CreateHorizontalSlider(L::LowPassTrack(2), 0, 7, 0, &TForm2::LowPassSlopeAction);
-    LowPassQSlider = CreateHorizontalSlider(L::LowPassTrack(3), 5, 20, 0, &TForm2::LowPassQAction);
-    LowPassFreqReadout = CreateLabel(initialTexts[0], L::LowPassReadout(0), kReadoutColour);
-    LowPassTypeReadout = CreateLabel(initialTexts[1], L::LowPassReadout(1), kReadoutColour);
-    LowPassSlopeReadout = CreateLabel(initialTexts[2], L::LowPassReadout(2), kReadoutColour);
-    LowPassQReadout = CreateLabel(initialTexts[3], L::LowPassReadout(3), kReadoutColour);
-
-    PhaseSlider = CreateHorizontalSlider(L::kPhaseTrack, 0, 1, 0, &TForm2::PhaseSliderAction);
-    DelaySlider = CreateHorizontalSlider(L::kDelayTrack, 0, link_->GetDeviceRangeLimit(), 0,
-                                         &TForm2::DelaySliderAction);
-    PhaseReadout = CreateLabel(QStringLiteral("0"), L::kPhaseReadout, kReadoutColour);
-    CentimetreReadout = CreateLabel(QStringLiteral("0"), L::kCentimetreReadout, kReadoutColour);
-    SecondDistanceReadout = CreateLabel(QStringLiteral("0"), L::kInchReadout, kReadoutColour);
-    MillisecondReadout = CreateLabel(QStringLiteral("0"), L::kMillisecondReadout, kReadoutColour);
-}
-
-void TForm2::BuildVolume()
-{
-    // The volume knob's off picture is the horizontal one; the slider is never disabled.
-    VolumeSlider = CreateVerticalSlider(L::kMasterVolumeTrack, L::kMasterVolumeMin, L::kMasterVolumeMax, 5,
-                                        &TForm2::VolumeSliderAction, SliderHorizontalOff);
-    VolumeReadout = CreateLabel(QStringLiteral("0"), L::kMasterVolumeReadout, kReadoutColour);
-}
-
-void TForm2::BuildFineSection(int generation, int resolution, int minEqQ)
-{
-    const bool parametric = generation == 0;
-    if (parametric) {
-        Kit.PlacePicture(*FineEQ, L::kFineEqButton.left, L::kFineEqButton.top, 1, 1);
-        FineGainSlider = CreateVerticalSlider(L::FineTrack(0), 0, 25, 0, &TForm2::ParametricGainAction,
-                                              SliderVerticalOff);
-        FineFreqSlider = CreateVerticalSlider(L::FineTrack(1), 0, L::CrossoverScaleMax(resolution), 0,
-                                              &TForm2::ParametricFreqAction, SliderVerticalOff);
-        FineQSlider = CreateVerticalSlider(L::FineTrack(2), 5, 150, 10, &TForm2::ParametricQAction, SliderVerticalOff);
-        ParametricCaption = CreateLabel(QStringLiteral("Parametric Filter"), L::kParametricCaption, kReadoutColour);
-    } else {
-        FineEqButton = CreateButton(L::kFineEqButton, FineEQ, FineEQ, nullptr, 0, Action(&TForm2::ResetEqFrequencies),
-                                    Action(&TForm2::SetEqFlat), QStringLiteral("      EQ Fine Setting"), kWhite);
-        const int frequencyMax = generation == 1 ? 3 : generation == 2 ? 7 : 255;
-        FineGainSlider = CreateVerticalSlider(L::FineTrack(0), 0, 21, 6, &TForm2::FineGainAction, SliderVerticalOff);
-        FineFreqSlider = CreateVerticalSlider(L::FineTrack(1), 0, frequencyMax, 1, &TForm2::FineFreqAction,
-                                              SliderVerticalOff);
-        FineQSlider = CreateVerticalSlider(L::FineTrack(2), std::max(minEqQ, 5), 150, 43, &TForm2::FineQAction,
-                                           SliderVerticalOff);
-    }
-    const vcl::TColor colour = parametric ? kReadoutColour : kWhite;
-    FineGainReadout = CreateLabel(QStringLiteral("0"), L::FineReadout(0), colour);
-    FineFreqReadout = CreateLabel(QStringLiteral("20"), L::FineReadout(1), colour);
-    FineQReadout = CreateLabel(parametric ? QStringLiteral("1.0") : QStringLiteral("4.3"), L::FineReadout(2), colour);
-}
-
-void TForm2::BuildEqBands()
-{
-    FirstBandSlider = Kit.SliderCount();
-    FollowedBandSlider = FirstBandSlider;
-    for (int b = 0; b < L::kEqBands; ++b)
-        CreateVerticalSlider(L::EqBandTrack(b), L::kEqBandMin, L::kEqBandMax, L::kEqBandTopDb,
-                             &TForm2::EqBandSliderAction, SliderVerticalOff);
 }
 
 void TForm2::BuildBrandLogos(int brand)
@@ -269,7 +184,7 @@ void TForm2::BuildBrandLogos(int brand)
 void TForm2::BuildAboutBox()
 {
     AboutBoxButton = CreateButton(L::kAboutBox, Copy_right, nullptr, nullptr, 0, Action(&TForm2::HideAboutBox), {});
-    VersionLabel = CreateLabel(QString::fromStdString(settingmodel::GetVersionText()), L::kVersionLabel, kWhite);
+    VersionLabel = CreateLabel(QString::fromStdString(settingmodel::GetVersionText()), L::kVersionLabel, readout::kWhite);
     HideAboutBox(AboutBoxButton);
 }
 

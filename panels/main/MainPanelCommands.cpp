@@ -41,8 +41,8 @@ void TForm2::ResetSetting(int)
     if (built_) {
         // The default types' slope limits, as choosing a type sets them: a slope slider
         // that "Self define" disabled is enabled again.
-        SetLowPassSlopeLimits(Model().GetLowpassType(SelectedChannel()));
-        SetHighPassSlopeLimits(Model().GetHighpassType(SelectedChannel()));
+        Crossovers.SetLowPassSlopeLimits(Model().GetLowpassType(SelectedChannel()));
+        Crossovers.SetHighPassSlopeLimits(Model().GetHighpassType(SelectedChannel()));
     }
     hooks_.RefreshConfigPanel();
     Link().Transfer().ShowTransferProgress();

@@ -28,8 +28,8 @@ void TForm2::ArrowKeyOnSelectedSlider(vcl::WORD key)
     if (selected == NoWidget)
         return;
     if (Kit.Slider(selected).Vertical) {
-        const int last = LastReachableBand();
-        const int band = selected - FirstBandSlider;
+        const int last = Equaliser.LastReachableBand();
+        const int band = selected - Equaliser.FirstBandSlider;
         if (key == vcl::VK_LEFT && band >= 1 && band <= last) {
             Kit.MoveKeyboardSelection(selected - 1);
             return;

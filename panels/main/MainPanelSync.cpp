@@ -21,8 +21,8 @@ void TForm2::SyncMainPanel()
         ApplyLowPassType();
         ApplyHighPassType();
     } else {
-        HighPassTypeAction(HighPassTypeSlider);
-        LowPassTypeAction(LowPassTypeSlider);
+        Crossovers.HighPassTypeAction(Crossovers.HighPassTypeSlider);
+        Crossovers.LowPassTypeAction(Crossovers.LowPassTypeSlider);
         model.SetSendSuspended(1);
         model.ResetSettingModel();
     }

@@ -88,9 +88,9 @@ protected:
         WaitUntilTheRingIsEmpty();
         base = settingmodel::EncodeSetting(program->SettingTarget());
         const int resolution = Model().Description().GetCrossoverResolution();
-        const panels::stSliderDef& slope = MainKit().Slider(Main().HighPassSlopeSlider);
-        const int64_t frequencies = MainKit().Slider(Main().HighPassFreqSlider).Max;
-        const int64_t delays = MainKit().Slider(Main().DelaySlider).Max;
+        const panels::stSliderDef& slope = MainKit().Slider(Main().Crossovers.HighPassSlopeSlider);
+        const int64_t frequencies = MainKit().Slider(Main().Crossovers.HighPassFreqSlider).Max;
+        const int64_t delays = MainKit().Slider(Main().Delay.DelaySlider).Max;
         ASSERT_EQ(frequencies, 60 * resolution);
         fields = {
             {"equaliser gain", 4, 4, -15, 6},
@@ -121,7 +121,7 @@ protected:
             {"master volume source", 2386, 1, 0, 2},
             {"subwoofer volume", 2387, 1, 0, 1},
             {"equaliser Q", 2396 + 9, 1, std::max(5, int(Model().Description().GetMinEqQ())), 150, Field::ZeroMeans43},
-            {"equaliser frequency", 2666 + 9, 1, 0, MainKit().Slider(Main().FineFreqSlider).Max},
+            {"equaliser frequency", 2666 + 9, 1, 0, MainKit().Slider(Main().Equaliser.FineFreqSlider).Max},
         };
     }
 
@@ -174,28 +174,28 @@ protected:
             EXPECT_GE(s.Value, s.Min) << "slider " << i;
             EXPECT_LE(s.Value, s.Max) << "slider " << i;
         }
-        for (int label : {Main().VolumeReadout, Main().HighPassFreqReadout, Main().HighPassTypeReadout,
-                          Main().HighPassSlopeReadout, Main().HighPassQReadout, Main().LowPassFreqReadout,
-                          Main().LowPassTypeReadout, Main().LowPassSlopeReadout, Main().LowPassQReadout,
-                          Main().PhaseReadout, Main().CentimetreReadout, Main().SecondDistanceReadout,
-                          Main().MillisecondReadout, Main().FineGainReadout, Main().FineFreqReadout,
-                          Main().FineQReadout}) {
+        for (int label : {Main().Volume.VolumeReadout, Main().Crossovers.HighPassFreqReadout, Main().Crossovers.HighPassTypeReadout,
+                          Main().Crossovers.HighPassSlopeReadout, Main().Crossovers.HighPassQReadout, Main().Crossovers.LowPassFreqReadout,
+                          Main().Crossovers.LowPassTypeReadout, Main().Crossovers.LowPassSlopeReadout, Main().Crossovers.LowPassQReadout,
+                          Main().Delay.PhaseReadout, Main().Delay.CentimetreReadout, Main().Delay.SecondDistanceReadout,
+                          Main().Delay.MillisecondReadout, Main().Equaliser.FineGainReadout, Main().Equaliser.FineFreqReadout,
+                          Main().Equaliser.FineQReadout}) {
             const QString text = MainKit().PanelLabel(label).Label->Caption();
             EXPECT_LE(text.size(), 11) << "readout " << label << " spills over its neighbours: " << text.toStdString();
         }
         const auto number = [this](int label) { return MainKit().PanelLabel(label).Label->Caption().toDouble(); };
-        EXPECT_GE(number(Main().VolumeReadout), -60);
-        EXPECT_LE(number(Main().VolumeReadout), 5);
-        for (int label : {Main().HighPassFreqReadout, Main().LowPassFreqReadout}) {
+        EXPECT_GE(number(Main().Volume.VolumeReadout), -60);
+        EXPECT_LE(number(Main().Volume.VolumeReadout), 5);
+        for (int label : {Main().Crossovers.HighPassFreqReadout, Main().Crossovers.LowPassFreqReadout}) {
             EXPECT_GE(number(label), 20) << MainKit().PanelLabel(label).Label->Caption().toStdString();
             EXPECT_LE(number(label), 20480) << MainKit().PanelLabel(label).Label->Caption().toStdString();
         }
-        for (int label : {Main().HighPassSlopeReadout, Main().LowPassSlopeReadout}) {
+        for (int label : {Main().Crossovers.HighPassSlopeReadout, Main().Crossovers.LowPassSlopeReadout}) {
             EXPECT_GE(number(label), -7 * 12);
             EXPECT_LE(number(label), 0);
         }
-        EXPECT_GE(number(Main().FineGainReadout), -25);
-        EXPECT_LE(number(Main().FineGainReadout), 6);
+        EXPECT_GE(number(Main().Equaliser.FineGainReadout), -25);
+        EXPECT_LE(number(Main().Equaliser.FineGainReadout), 6);
     }
 
     std::vector<uint8_t> base;

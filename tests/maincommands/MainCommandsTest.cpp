@@ -125,7 +125,7 @@ TEST_F(MainCommandsTest, AStoredSettingIsReadBackShownAndNotSentAgain)
     EXPECT_TRUE(program->Session().IsStoredSettingLoaded());
     EXPECT_EQ(Model().GetDelay(0), 123);
     EXPECT_EQ(Model().GetChannelGain(0), -20);
-    EXPECT_EQ(Panel().Kit.GetSliderValue(Panel().DelaySlider), 123) << "the delay slider";
+    EXPECT_EQ(Panel().Kit.GetSliderValue(Panel().Delay.DelaySlider), 123) << "the delay slider";
     // The hand-over re-applies the crossover types (which may go out), but no whole
     // setting: that would write every channel's gain.
     for (const auto& frame : Processor().FramesWithOpcode(uint8_t(devicelink::LinkOpcode::WriteDsp))) {
@@ -493,7 +493,7 @@ TEST_F(MainCommandsTest, TheArrowKeysWalkTheBandsAndStepTheSelectedOne)
     ConnectAndHandOver();
     WaitUntilTheTransferIsOver();
     panels::TForm2& panel = Panel();
-    const int first = panel.FirstBandSlider;
+    const int first = panel.Equaliser.FirstBandSlider;
     for (bool subwoofer : {false, true}) {
         SCOPED_TRACE(subwoofer ? "subwoofer channel" : "ordinary channel");
         Model().SetSubwooferChannel(Model().GetSelectedChannel(), subwoofer ? 1 : 0);
@@ -522,7 +522,7 @@ TEST_F(MainCommandsTest, AHeldArrowKeyStepsOnceAtItsRelease)
     ConnectAndHandOver();
     WaitUntilTheTransferIsOver();
     panels::TForm2& panel = Panel();
-    const int slider = panel.HighPassFreqSlider;
+    const int slider = panel.Crossovers.HighPassFreqSlider;
     panel.Kit.MoveKeyboardSelection(slider);
     const int value = panel.Kit.GetSliderValue(slider);
     vcl::testing::KeyPress(panel, Qt::Key_Right);
@@ -551,7 +551,7 @@ TEST_F(MainCommandsTest, TheResetButtonSendsTheWholeDefaultSettingWithTheProgres
     ClickPanelButton(Panel().ResetButton);
     EXPECT_TRUE(program->Session().Transfer().TransferPending()) << "no long-transfer display";
     EXPECT_EQ(Model().GetDelay(0), 0);
-    EXPECT_EQ(Panel().Kit.GetSliderValue(Panel().DelaySlider), 0) << "the panel shows the old delay";
+    EXPECT_EQ(Panel().Kit.GetSliderValue(Panel().Delay.DelaySlider), 0) << "the panel shows the old delay";
     WaitUntilTheTransferIsOver();
     EXPECT_TRUE(testsupport::HoldsWhatTheTraceLeaves(Processor().Memories(), trace));
 }
@@ -595,9 +595,9 @@ TEST_F(MainCommandsTest, ResetAfterSelfDefineEnablesTheSlopeSliderWithTheDefault
         void (panels::TForm2::*typeAction)(int);
     };
     const Row rows[] = {
-        {"high pass", panel.HighPassTypeSlider, panel.HighPassSlopeSlider, panel.HighPassQSlider,
+        {"high pass", panel.Crossovers.HighPassTypeSlider, panel.Crossovers.HighPassSlopeSlider, panel.Crossovers.HighPassQSlider,
          &panels::TForm2::HighPassTypeAction},
-        {"low pass", panel.LowPassTypeSlider, panel.LowPassSlopeSlider, panel.LowPassQSlider,
+        {"low pass", panel.Crossovers.LowPassTypeSlider, panel.Crossovers.LowPassSlopeSlider, panel.Crossovers.LowPassQSlider,
          &panels::TForm2::LowPassTypeAction},
     };
     for (const Row& row : rows) {

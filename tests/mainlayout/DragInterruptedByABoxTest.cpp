@@ -38,7 +38,7 @@ protected:
 TEST_F(DragInterruptedByABox, AfterTheFailureQuestionAMoveWithoutButtonChangesNothingAndSendsNothing)
 {
     Connect("KV20");
-    const int band = Panel().FirstBandSlider;
+    const int band = Panel().Equaliser.FirstBandSlider;
     const panels::stSliderDef& slider = Kit().Slider(band);
     auto& track = static_cast<QWidget&>(*slider.Track);
     const int travel = slider.TrackHeight - slider.KnobHeight;

@@ -115,55 +115,55 @@ TEST_F(MainPanelControlsTest, EachControlSendsTheWordsOfItsSetterToTheSelectedAn
 {
     using T = MainPanelControlsTest;
     const ControlCase cases[] = {
-        {"high-pass frequency", "KV20", [](T& t) { t.Drag(t.Panel().HighPassFreqSlider, {100}); },
+        {"high-pass frequency", "KV20", [](T& t) { t.Drag(t.Panel().Crossovers.HighPassFreqSlider, {100}); },
          [](sm::SettingModel& m, [[maybe_unused]] int v) { m.SetCrossoverParamLinked(sm::kHighpassFrequencyParam, v); }},
-        {"high-pass slope", "KV20", [](T& t) { t.Drag(t.Panel().HighPassSlopeSlider, {2}); },
+        {"high-pass slope", "KV20", [](T& t) { t.Drag(t.Panel().Crossovers.HighPassSlopeSlider, {2}); },
          [](sm::SettingModel& m, [[maybe_unused]] int v) { m.SetCrossoverParamLinked(sm::kHighpassSlopeParam, -2); }},
-        {"low-pass frequency", "ORVEL", [](T& t) { t.Drag(t.Panel().LowPassFreqSlider, {150}); },
+        {"low-pass frequency", "ORVEL", [](T& t) { t.Drag(t.Panel().Crossovers.LowPassFreqSlider, {150}); },
          [](sm::SettingModel& m, [[maybe_unused]] int v) { m.SetCrossoverParamLinked(sm::kLowpassFrequencyParam, v); }},
-        {"low-pass slope", "ORVEL", [](T& t) { t.Drag(t.Panel().LowPassSlopeSlider, {4}); },
+        {"low-pass slope", "ORVEL", [](T& t) { t.Drag(t.Panel().Crossovers.LowPassSlopeSlider, {4}); },
          [](sm::SettingModel& m, [[maybe_unused]] int v) { m.SetCrossoverParamLinked(sm::kLowpassSlopeParam, -4); }},
-        {"high-pass type Linkwitz", "KV20", [](T& t) { t.Drag(t.Panel().HighPassTypeSlider, {4}); },
+        {"high-pass type Linkwitz", "KV20", [](T& t) { t.Drag(t.Panel().Crossovers.HighPassTypeSlider, {4}); },
          [](sm::SettingModel& m, [[maybe_unused]] int v) {
              m.SetHighpassType(m.GetSelectedChannel(), 4);
              m.SetHighpassExtra(m.GetSelectedChannel(), 12);
              m.SetCrossoverParamLinked(sm::kHighpassTypeParam, 4);
          }},
-        {"low-pass type self define", "ORVEL", [](T& t) { t.Drag(t.Panel().LowPassTypeSlider, {5}); },
+        {"low-pass type self define", "ORVEL", [](T& t) { t.Drag(t.Panel().Crossovers.LowPassTypeSlider, {5}); },
          [](sm::SettingModel& m, [[maybe_unused]] int v) {
              m.SetLowpassType(m.GetSelectedChannel(), 5);
              m.SetLowpassExtra(m.GetSelectedChannel(), 0);
              m.SetCrossoverParamLinked(sm::kLowpassTypeParam, 5);
          }},
-        {"master volume to position 20", "KV20", [](T& t) { t.Drag(t.Panel().VolumeSlider, {20}); },
+        {"master volume to position 20", "KV20", [](T& t) { t.Drag(t.Panel().Volume.VolumeSlider, {20}); },
          [](sm::SettingModel& m, [[maybe_unused]] int v) { m.SetChannelGainLinked(-20); }},
-        {"equaliser band 3", "ORVEL", [](T& t) { t.Drag(t.Panel().FirstBandSlider + 3, {2}); },
+        {"equaliser band 3", "ORVEL", [](T& t) { t.Drag(t.Panel().Equaliser.FirstBandSlider + 3, {2}); },
          [](sm::SettingModel& m, [[maybe_unused]] int v) { m.SetEqBandGainLinked(3, 4); }},
-        {"parametric gain", "KV20", [](T& t) { t.Drag(t.Panel().FineGainSlider, {10}); },
+        {"parametric gain", "KV20", [](T& t) { t.Drag(t.Panel().Equaliser.FineGainSlider, {10}); },
          [](sm::SettingModel& m, [[maybe_unused]] int v) { m.SetCrossoverParamLinked(sm::kParametricGainParam, -10); }},
-        {"parametric frequency", "KV20", [](T& t) { t.Drag(t.Panel().FineFreqSlider, {90}); },
+        {"parametric frequency", "KV20", [](T& t) { t.Drag(t.Panel().Equaliser.FineFreqSlider, {90}); },
          [](sm::SettingModel& m, [[maybe_unused]] int v) { m.SetCrossoverParamLinked(sm::kParametricFrequencyParam, v); }},
-        {"parametric Q", "KV20", [](T& t) { t.Drag(t.Panel().FineQSlider, {40}); },
+        {"parametric Q", "KV20", [](T& t) { t.Drag(t.Panel().Equaliser.FineQSlider, {40}); },
          [](sm::SettingModel& m, [[maybe_unused]] int v) { m.SetCrossoverParamLinked(sm::kParametricQParam, v); }},
-        {"fine gain on band 0", "ORVEL", [](T& t) { t.Drag(t.Panel().FineGainSlider, {1}); },
+        {"fine gain on band 0", "ORVEL", [](T& t) { t.Drag(t.Panel().Equaliser.FineGainSlider, {1}); },
          [](sm::SettingModel& m, [[maybe_unused]] int v) { m.SetEqBandGainLinked(0, 5); }},
-        {"fine frequency on band 0", "ORVEL", [](T& t) { t.Drag(t.Panel().FineFreqSlider, {200}); },
+        {"fine frequency on band 0", "ORVEL", [](T& t) { t.Drag(t.Panel().Equaliser.FineFreqSlider, {200}); },
          [](sm::SettingModel& m, [[maybe_unused]] int v) {
              m.SetEqBandFrequencyLinked(0, v);
              m.SetEqBandGainLinked(0, m.GetEqBandGain(0, m.GetSelectedChannel()));
          }},
-        {"fine Q on band 0", "ORVEL", [](T& t) { t.Drag(t.Panel().FineQSlider, {80}); },
+        {"fine Q on band 0", "ORVEL", [](T& t) { t.Drag(t.Panel().Equaliser.FineQSlider, {80}); },
          [](sm::SettingModel& m, [[maybe_unused]] int v) {
              m.SetEqBandQLinked(0, v);
              m.SetEqBandGainLinked(0, m.GetEqBandGain(0, m.GetSelectedChannel()));
          }},
-        {"delay, the selected channel only", "KV20", [](T& t) { t.Drag(t.Panel().DelaySlider, {100}); },
+        {"delay, the selected channel only", "KV20", [](T& t) { t.Drag(t.Panel().Delay.DelaySlider, {100}); },
          [](sm::SettingModel& m, [[maybe_unused]] int v) { m.SetDelay(v, m.GetSelectedChannel()); }},
-        {"phase", "KV20", [](T& t) { t.Drag(t.Panel().PhaseSlider, {1}); },
+        {"phase", "KV20", [](T& t) { t.Drag(t.Panel().Delay.PhaseSlider, {1}); },
          [](sm::SettingModel& m, [[maybe_unused]] int v) { m.SetPhaseLinked(1, m.GetSelectedChannel()); }},
-        {"high-pass bypass", "KV20", [](T& t) { t.ClickButton(t.Panel().HighPassBypassButton); },
+        {"high-pass bypass", "KV20", [](T& t) { t.ClickButton(t.Panel().Crossovers.HighPassBypassButton); },
          [](sm::SettingModel& m, [[maybe_unused]] int v) { m.SetCrossoverParamLinked(sm::kHighpassBypassParam, 1); }},
-        {"low-pass bypass", "ORVEL", [](T& t) { t.ClickButton(t.Panel().LowPassBypassButton); },
+        {"low-pass bypass", "ORVEL", [](T& t) { t.ClickButton(t.Panel().Crossovers.LowPassBypassButton); },
          [](sm::SettingModel& m, [[maybe_unused]] int v) { m.SetCrossoverParamLinked(sm::kLowpassBypassParam, 1); }},
         {"equaliser bypass", "ORVEL", [](T& t) { t.ClickButton(t.Panel().EqBypassButton); },
          [](sm::SettingModel& m, [[maybe_unused]] int v) { m.SetEqBypass(1); }},
@@ -182,7 +182,7 @@ TEST_F(MainPanelControlsTest, EachControlSendsTheWordsOfItsSetterToTheSelectedAn
          }},
         {"link button of channel 3: nothing sent", "KV20", [](T& t) { t.ClickButton(t.Panel().FirstLinkButton + 3); },
          [](sm::SettingModel& m, [[maybe_unused]] int v) { m.SetLinkMask(m.GetLinkMask() | 8u); }},
-        {"distance mode: nothing sent", "KV20", [](T& t) { t.ClickButton(t.Panel().DistanceButton); },
+        {"distance mode: nothing sent", "KV20", [](T& t) { t.ClickButton(t.Panel().Delay.DistanceButton); },
          [](sm::SettingModel& m, [[maybe_unused]] int v) { m.SetDelayMode(1); }},
     };
     std::string connected;
@@ -215,7 +215,7 @@ TEST_F(MainPanelControlsTest, ACrossoverDragSendsTheModelsWordsToEveryLinkedChan
     Panel().Show();
     SelectAndLink(1, {0, 2});
     Reference reference(*this);
-    Drag(Panel().HighPassFreqSlider, {10, 40, 80, 120, 160, 200, 90});
+    Drag(Panel().Crossovers.HighPassFreqSlider, {10, 40, 80, 120, 160, 200, 90});
     reference.Model().SetCrossoverParamLinked(sm::kHighpassFrequencyParam, reached);
     const std::vector<ReceivedWrite> sent = TakeReceivedWrites();
 

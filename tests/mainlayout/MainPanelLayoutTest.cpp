@@ -52,8 +52,8 @@ TEST_F(MainPanelLayoutTest, EverySampleDescriptionGivesTheWidgetCountsAndAnchors
         EXPECT_EQ(Panel().FirstLinkButton, Panel().FirstChannelButton + buttonsForChannels);
         EXPECT_EQ(Panel().DeviceConfigButton != NoWidget, configuration == 1);
         EXPECT_EQ(Panel().ConfigureButton != NoWidget, configuration == 1);
-        EXPECT_EQ(Panel().FirstBandSlider, 14);
-        EXPECT_EQ(Panel().FollowedBandSlider, Panel().FirstBandSlider) << "the fine section follows band 0 first";
+        EXPECT_EQ(Panel().Equaliser.FirstBandSlider, 14);
+        EXPECT_EQ(Panel().Equaliser.FollowedBandSlider, Panel().Equaliser.FirstBandSlider) << "the fine section follows band 0 first";
 
         for (int c = 0; c < buttonsForChannels; ++c) {
             SCOPED_TRACE("channel " + std::to_string(c));
@@ -72,7 +72,7 @@ TEST_F(MainPanelLayoutTest, EverySampleDescriptionGivesTheWidgetCountsAndAnchors
         EXPECT_EQ(Kit().GetButtonState(Panel().FirstChannelButton), 1);
         EXPECT_EQ(Kit().GetButtonState(Panel().FirstLinkButton), 1);
         EXPECT_EQ(BoundsOf(*Panel().ChannelMask), Box(panels::main_layout::ChannelMask(count)));
-        EXPECT_EQ(Kit().GetSliderMax(Panel().DelaySlider), program->Session().GetDeviceRangeLimit());
+        EXPECT_EQ(Kit().GetSliderMax(Panel().Delay.DelaySlider), program->Session().GetDeviceRangeLimit());
     }
 }
 
@@ -91,10 +91,10 @@ TEST_F(MainPanelLayoutTest, FixedWidgetsLieWhereTheTableSaysOnEveryModel)
             {"minimize", p.MinimizeButton, {951, 4, 20, 21}},   {"third", p.TitleBarThirdButton, {975, 4, 21, 21}},
             {"close", p.CloseButton, {1000, 4, 20, 21}},        {"Reset", p.ResetButton, {5, 29, 64, 28}},
             {"Save", p.SaveButton, {75, 29, 64, 28}},           {"Store", p.StoreButton, {145, 29, 69, 28}},
-            {"HP bypass", p.HighPassBypassButton, {263, 165, 71, 25}},
-            {"LP bypass", p.LowPassBypassButton, {603, 165, 71, 25}},
+            {"HP bypass", p.Crossovers.HighPassBypassButton, {263, 165, 71, 25}},
+            {"LP bypass", p.Crossovers.LowPassBypassButton, {603, 165, 71, 25}},
             {"EQ bypass", p.EqBypassButton, {842, 337, 71, 25}}, {"mute", p.MuteButton, {842, 367, 71, 23}},
-            {"Distance", p.DistanceButton, {691, 293, 98, 24}}, {"Delay", p.DelayButton, {796, 293, 98, 24}},
+            {"Distance", p.Delay.DistanceButton, {691, 293, 98, 24}}, {"Delay", p.Delay.DelayButton, {796, 293, 98, 24}},
             {"overview", p.OverviewButton, {943, 162, 71, 25}},
             {"slot 1", p.MemorySlotButtons[0], {233, 29, 152, 28}},
             {"slot 2", p.MemorySlotButtons[1], {391, 29, 152, 28}},
@@ -105,7 +105,7 @@ TEST_F(MainPanelLayoutTest, FixedWidgetsLieWhereTheTableSaysOnEveryModel)
             ASSERT_NE(b.button, NoWidget);
             EXPECT_EQ(BoundsOf(*Kit().Button(b.button).Image), b.box);
         }
-        EXPECT_EQ(Kit().GetButtonState(p.DelayButton), 1) << "delay mode is the first mode shown";
+        EXPECT_EQ(Kit().GetButtonState(p.Delay.DelayButton), 1) << "delay mode is the first mode shown";
 
         const struct {
             const char* what;
@@ -114,17 +114,17 @@ TEST_F(MainPanelLayoutTest, FixedWidgetsLieWhereTheTableSaysOnEveryModel)
             int minimum, maximum;
             bool vertical;
         } sliders[] = {
-            {"HP type", p.HighPassTypeSlider, {102, 231, 145, 22}, 1, 5, false},
-            {"LP type", p.LowPassTypeSlider, {442, 231, 145, 22}, 1, 5, false},
-            {"LP freq", p.LowPassFreqSlider, {442, 199, 145, 22}, 0, Kit().GetSliderMax(p.LowPassFreqSlider), false},
-            {"HP Q", p.HighPassQSlider, {102, 295, 145, 22}, 5, 20, false},
-            {"LP Q", p.LowPassQSlider, {442, 295, 145, 22}, 5, 20, false},
-            {"phase", p.PhaseSlider, {692, 199, 201, 22}, 0, Kit().GetSliderMax(p.PhaseSlider), false},
-            {"delay", p.DelaySlider, {692, 231, 201, 22}, 0, program->Session().GetDeviceRangeLimit(), false},
-            {"volume", p.VolumeSlider, {950, 378, 22, 167}, 0, 30, true},
-            {"band 0", p.FirstBandSlider, {38, 584, 22, 151}, 0, 21, true},
-            {"band 29", p.FirstBandSlider + 29, {38 + 27 * 29, 584, 22, 151}, 0, 21, true},
-            {"fine gain", p.FineGainSlider, {883, 622, 22, 115}, 0, Kit().GetSliderMax(p.FineGainSlider), true},
+            {"HP type", p.Crossovers.HighPassTypeSlider, {102, 231, 145, 22}, 1, 5, false},
+            {"LP type", p.Crossovers.LowPassTypeSlider, {442, 231, 145, 22}, 1, 5, false},
+            {"LP freq", p.Crossovers.LowPassFreqSlider, {442, 199, 145, 22}, 0, Kit().GetSliderMax(p.Crossovers.LowPassFreqSlider), false},
+            {"HP Q", p.Crossovers.HighPassQSlider, {102, 295, 145, 22}, 5, 20, false},
+            {"LP Q", p.Crossovers.LowPassQSlider, {442, 295, 145, 22}, 5, 20, false},
+            {"phase", p.Delay.PhaseSlider, {692, 199, 201, 22}, 0, Kit().GetSliderMax(p.Delay.PhaseSlider), false},
+            {"delay", p.Delay.DelaySlider, {692, 231, 201, 22}, 0, program->Session().GetDeviceRangeLimit(), false},
+            {"volume", p.Volume.VolumeSlider, {950, 378, 22, 167}, 0, 30, true},
+            {"band 0", p.Equaliser.FirstBandSlider, {38, 584, 22, 151}, 0, 21, true},
+            {"band 29", p.Equaliser.FirstBandSlider + 29, {38 + 27 * 29, 584, 22, 151}, 0, 21, true},
+            {"fine gain", p.Equaliser.FineGainSlider, {883, 622, 22, 115}, 0, Kit().GetSliderMax(p.Equaliser.FineGainSlider), true},
         };
         for (const auto& s : sliders) {
             SCOPED_TRACE(s.what);
@@ -141,12 +141,12 @@ TEST_F(MainPanelLayoutTest, FixedWidgetsLieWhereTheTableSaysOnEveryModel)
             int label;
             QPoint at;
         } labels[] = {
-            {"HP freq", p.HighPassFreqReadout, {265, 201}}, {"HP Q", p.HighPassQReadout, {265, 297}},
-            {"LP type", p.LowPassTypeReadout, {604, 233}},  {"phase", p.PhaseReadout, {929, 202}},
-            {"cm", p.CentimetreReadout, {934, 238}},       {"inch", p.SecondDistanceReadout, {934, 264}},
-            {"ms", p.MillisecondReadout, {934, 290}},      {"volume", p.VolumeReadout, {954, 359}},
-            {"fine gain", p.FineGainReadout, {885, 600}},  {"fine freq", p.FineFreqReadout, {927, 600}},
-            {"fine Q", p.FineQReadout, {983, 600}},        {"version", p.VersionLabel, {420, 325}},
+            {"HP freq", p.Crossovers.HighPassFreqReadout, {265, 201}}, {"HP Q", p.Crossovers.HighPassQReadout, {265, 297}},
+            {"LP type", p.Crossovers.LowPassTypeReadout, {604, 233}},  {"phase", p.Delay.PhaseReadout, {929, 202}},
+            {"cm", p.Delay.CentimetreReadout, {934, 238}},       {"inch", p.Delay.SecondDistanceReadout, {934, 264}},
+            {"ms", p.Delay.MillisecondReadout, {934, 290}},      {"volume", p.Volume.VolumeReadout, {954, 359}},
+            {"fine gain", p.Equaliser.FineGainReadout, {885, 600}},  {"fine freq", p.Equaliser.FineFreqReadout, {927, 600}},
+            {"fine Q", p.Equaliser.FineQReadout, {983, 600}},        {"version", p.VersionLabel, {420, 325}},
         };
         for (const auto& l : labels) {
             SCOPED_TRACE(l.what);
@@ -212,26 +212,26 @@ TEST_F(MainPanelLayoutTest, TheGenerationChoosesTheParametricFilterOrTheFineEqua
         ASSERT_EQ(Description().GetDeviceGeneration(), c.generation);
         panels::TForm2& p = Panel();
         const bool parametric = c.generation == 0;
-        EXPECT_EQ(p.ParametricCaption != NoWidget, parametric);
-        EXPECT_EQ(p.FineEqButton != NoWidget, !parametric);
+        EXPECT_EQ(p.Equaliser.ParametricCaption != NoWidget, parametric);
+        EXPECT_EQ(p.Equaliser.FineEqButton != NoWidget, !parametric);
         if (parametric) {
-            EXPECT_EQ(Kit().PanelLabel(p.ParametricCaption).Label->Caption(), "Parametric Filter");
-            EXPECT_EQ(QPoint(Kit().PanelLabel(p.ParametricCaption).Label->Left(),
-                             Kit().PanelLabel(p.ParametricCaption).Label->Top()),
+            EXPECT_EQ(Kit().PanelLabel(p.Equaliser.ParametricCaption).Label->Caption(), "Parametric Filter");
+            EXPECT_EQ(QPoint(Kit().PanelLabel(p.Equaliser.ParametricCaption).Label->Left(),
+                             Kit().PanelLabel(p.Equaliser.ParametricCaption).Label->Top()),
                       QPoint(892, 572));
             EXPECT_EQ(BoundsOf(*p.FineEQ), QRect(874, 567, 1, 1));
-            EXPECT_EQ(Kit().GetSliderMax(p.FineGainSlider), 25);
-            EXPECT_EQ(Kit().GetSliderMin(p.FineQSlider), 5);
+            EXPECT_EQ(Kit().GetSliderMax(p.Equaliser.FineGainSlider), 25);
+            EXPECT_EQ(Kit().GetSliderMin(p.Equaliser.FineQSlider), 5);
         } else {
-            const panels::stKeyDef& button = Kit().Button(p.FineEqButton);
+            const panels::stKeyDef& button = Kit().Button(p.Equaliser.FineEqButton);
             EXPECT_EQ(BoundsOf(*button.Image), QRect(874, 567, 128, 26));
             ASSERT_NE(button.CaptionLabel, nullptr);
             EXPECT_EQ(button.CaptionLabel->Caption(), "      EQ Fine Setting");
-            EXPECT_EQ(Kit().GetSliderMax(p.FineGainSlider), 21);
-            EXPECT_EQ(Kit().GetSliderMax(p.FineFreqSlider), c.frequencyMax);
-            EXPECT_EQ(Kit().GetSliderMin(p.FineQSlider), std::max(Description().GetMinEqQ(), 5));
+            EXPECT_EQ(Kit().GetSliderMax(p.Equaliser.FineGainSlider), 21);
+            EXPECT_EQ(Kit().GetSliderMax(p.Equaliser.FineFreqSlider), c.frequencyMax);
+            EXPECT_EQ(Kit().GetSliderMin(p.Equaliser.FineQSlider), std::max(Description().GetMinEqQ(), 5));
         }
-        EXPECT_EQ(Kit().GetSliderMax(p.FineQSlider), 150);
+        EXPECT_EQ(Kit().GetSliderMax(p.Equaliser.FineQSlider), 150);
     }
 }
 

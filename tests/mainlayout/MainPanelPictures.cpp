@@ -39,7 +39,7 @@ protected:
         model.SetMuteLinked(1);
         model.SetDelayMode(1);
         Panel().SelectChannel(Panel().FirstChannelButton + 1);
-        Kit().MoveKeyboardSelection(Panel().FirstBandSlider + 4);
+        Kit().MoveKeyboardSelection(Panel().Equaliser.FirstBandSlider + 4);
         Advance(100); // the fine section follows the selected band
         Advance(100); // the curve's repaint
     }

@@ -37,9 +37,9 @@ TEST_F(MainPanelRefreshTest, SelectingAChannelDropsEveryOtherLinkAndShowsThatCha
         EXPECT_EQ(Kit().GetButtonState(Panel().FirstChannelButton + c), c == 3 ? 1 : 0);
         EXPECT_EQ(Kit().GetButtonState(Panel().FirstLinkButton + c), c == 3 ? 1 : 0);
     }
-    EXPECT_EQ(Readout(Panel().VolumeReadout), "-7");
-    EXPECT_EQ(Value(Panel().DelaySlider), 96);
-    EXPECT_EQ(Readout(Panel().MillisecondReadout), "2.00");
+    EXPECT_EQ(Readout(Panel().Volume.VolumeReadout), "-7");
+    EXPECT_EQ(Value(Panel().Delay.DelaySlider), 96);
+    EXPECT_EQ(Readout(Panel().Delay.MillisecondReadout), "2.00");
 }
 
 TEST_F(MainPanelRefreshTest, TheVolumeKnobFollowsTheStepTableAndStaysOnItsTrack)
@@ -58,12 +58,12 @@ TEST_F(MainPanelRefreshTest, TheVolumeKnobFollowsTheStepTableAndStaysOnItsTrack)
         SCOPED_TRACE(c.gainDb);
         Model().MutableFields().gain[std::size_t(Model().GetSelectedChannel())] = c.gainDb;
         Panel().RefreshMainPanel();
-        EXPECT_EQ(Value(Panel().VolumeSlider), c.position);
-        EXPECT_EQ(Readout(Panel().VolumeReadout), c.readout);
+        EXPECT_EQ(Value(Panel().Volume.VolumeSlider), c.position);
+        EXPECT_EQ(Readout(Panel().Volume.VolumeReadout), c.readout);
     }
     EXPECT_EQ(Panel().VolumeDbToSlider(-66), 31);
     EXPECT_EQ(Panel().VolumeDbToSlider(-80), 33) << "a gain below the table goes to its lowest entry";
-    EXPECT_EQ(Panel().VolumeTable[20], -20);
+    EXPECT_EQ(Panel().Volume.VolumeTable[20], -20);
 }
 
 TEST_F(MainPanelRefreshTest, TheBandsAChannelHasAreEnabledAndTheOthersZeroedOnThatChannelOnly)
@@ -94,9 +94,9 @@ TEST_F(MainPanelRefreshTest, TheBandsAChannelHasAreEnabledAndTheOthersZeroedOnTh
         Panel().RefreshMainPanel();
         std::string shown;
         for (int b = 0; b < 30; ++b) {
-            const bool on = Kit().Slider(Panel().FirstBandSlider + b).Disabled == 0;
+            const bool on = Kit().Slider(Panel().Equaliser.FirstBandSlider + b).Disabled == 0;
             shown += on ? '+' : '-';
-            EXPECT_EQ(Value(Panel().FirstBandSlider + b), on ? 9 : 6) << "band " << b;
+            EXPECT_EQ(Value(Panel().Equaliser.FirstBandSlider + b), on ? 9 : 6) << "band " << b;
             EXPECT_EQ(Model().GetEqBandGain(b, c.channel), on ? -3 : 0) << "band " << b;
             EXPECT_EQ(Model().GetEqBandGain(b, other), -3) << "the linked channel's band " << b << " changed";
         }
@@ -115,9 +115,9 @@ TEST_F(MainPanelRefreshTest, TschebycheffLimitsTheHighPassFrequencyAndLowersAndS
     Model().SetHighpassFrequency(ch, 110);
     TakeReceivedWrites();
     Panel().ShowHighPassReadouts();
-    EXPECT_EQ(Kit().GetSliderMax(Panel().HighPassFreqSlider), 106);
+    EXPECT_EQ(Kit().GetSliderMax(Panel().Crossovers.HighPassFreqSlider), 106);
     EXPECT_EQ(Model().GetHighpassFrequency(ch), 106);
-    EXPECT_EQ(Value(Panel().HighPassFreqSlider), 106);
+    EXPECT_EQ(Value(Panel().Crossovers.HighPassFreqSlider), 106);
     EXPECT_FALSE(TakeReceivedWrites().empty()) << "the lowered frequency was not sent";
 }
 
@@ -136,9 +136,9 @@ TEST_F(MainPanelRefreshTest, LinkwitzLowersAStoredSlopeBeyondItsRangeBeforeTheTy
         Panel().ApplyHighPassType();
         EXPECT_EQ(Model().GetHighpassSlope(ch), c.slope);
         EXPECT_EQ(Model().GetHighpassExtra(ch), 12);
-        EXPECT_EQ(Value(Panel().HighPassSlopeSlider), -c.slope);
-        EXPECT_EQ(Readout(Panel().HighPassSlopeReadout), QString::number(c.slope * 12));
-        EXPECT_EQ(Readout(Panel().HighPassTypeReadout), "Linkwitz");
+        EXPECT_EQ(Value(Panel().Crossovers.HighPassSlopeSlider), -c.slope);
+        EXPECT_EQ(Readout(Panel().Crossovers.HighPassSlopeReadout), QString::number(c.slope * 12));
+        EXPECT_EQ(Readout(Panel().Crossovers.HighPassTypeReadout), "Linkwitz");
     }
 }
 
@@ -158,11 +158,11 @@ TEST_F(MainPanelRefreshTest, DistanceModeShowsWhatTheProcessorDelaysEachChannel)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.channel);
         Select(c.channel);
-        EXPECT_EQ(Readout(Panel().MillisecondReadout), c.ms);
-        EXPECT_EQ(Readout(Panel().CentimetreReadout), c.cm);
-        EXPECT_EQ(Readout(Panel().SecondDistanceReadout), c.inch);
-        EXPECT_EQ(Kit().GetButtonState(Panel().DistanceButton), 1);
-        EXPECT_EQ(Kit().GetButtonState(Panel().DelayButton), 0);
+        EXPECT_EQ(Readout(Panel().Delay.MillisecondReadout), c.ms);
+        EXPECT_EQ(Readout(Panel().Delay.CentimetreReadout), c.cm);
+        EXPECT_EQ(Readout(Panel().Delay.SecondDistanceReadout), c.inch);
+        EXPECT_EQ(Kit().GetButtonState(Panel().Delay.DistanceButton), 1);
+        EXPECT_EQ(Kit().GetButtonState(Panel().Delay.DelayButton), 0);
     }
 }
 
@@ -177,11 +177,11 @@ TEST_F(MainPanelRefreshTest, ASubwooferWithVariablePhaseStepsItsPhaseIn22AndAHal
     Model().SetSubwooferChannel(channel, 1);
     Model().MutableFields().phase[std::size_t(channel)] = 3;
     Select(channel);
-    EXPECT_EQ(Kit().GetSliderMax(Panel().PhaseSlider), 16);
-    EXPECT_EQ(Value(Panel().PhaseSlider), 3);
-    EXPECT_EQ(Readout(Panel().PhaseReadout), "67.5");
+    EXPECT_EQ(Kit().GetSliderMax(Panel().Delay.PhaseSlider), 16);
+    EXPECT_EQ(Value(Panel().Delay.PhaseSlider), 3);
+    EXPECT_EQ(Readout(Panel().Delay.PhaseReadout), "67.5");
     Select(channel == 0 ? 1 : 0);
-    EXPECT_EQ(Kit().GetSliderMax(Panel().PhaseSlider), 1);
+    EXPECT_EQ(Kit().GetSliderMax(Panel().Delay.PhaseSlider), 1);
 }
 
 TEST_F(MainPanelRefreshTest, TheFineSectionFollowsTheKeyboardSelectedBandWithin100Ms)
@@ -191,14 +191,14 @@ TEST_F(MainPanelRefreshTest, TheFineSectionFollowsTheKeyboardSelectedBandWithin1
     Model().MutableFields().eqGain[std::size_t(7 * 9 + ch)] = -4;
     Model().MutableFields().eqQ[std::size_t(7 * 9 + ch)] = 25;
     Panel().RefreshMainPanel();
-    Kit().MoveKeyboardSelection(Panel().FirstBandSlider + 7);
-    EXPECT_EQ(Panel().FollowedBandSlider, Panel().FirstBandSlider);
+    Kit().MoveKeyboardSelection(Panel().Equaliser.FirstBandSlider + 7);
+    EXPECT_EQ(Panel().Equaliser.FollowedBandSlider, Panel().Equaliser.FirstBandSlider);
     Advance(100);
-    EXPECT_EQ(Panel().FollowedBandSlider, Panel().FirstBandSlider + 7);
-    EXPECT_EQ(Readout(Panel().FineGainReadout), "-4");
-    EXPECT_EQ(Value(Panel().FineGainSlider), 10);
-    EXPECT_EQ(Readout(Panel().FineQReadout), "2.5");
-    EXPECT_EQ(Value(Panel().FineQSlider), 25);
+    EXPECT_EQ(Panel().Equaliser.FollowedBandSlider, Panel().Equaliser.FirstBandSlider + 7);
+    EXPECT_EQ(Readout(Panel().Equaliser.FineGainReadout), "-4");
+    EXPECT_EQ(Value(Panel().Equaliser.FineGainSlider), 10);
+    EXPECT_EQ(Readout(Panel().Equaliser.FineQReadout), "2.5");
+    EXPECT_EQ(Value(Panel().Equaliser.FineQSlider), 25);
 }
 
 TEST_F(MainPanelRefreshTest, AChannelCaptionLosesItsLeadingBlanksAndChannelsWithoutAButtonAreLeftAlone)
@@ -248,10 +248,10 @@ TEST_F(MainPanelRefreshTest, ValuesFromAFileOutsideTheSliderRangesAreShownClampe
     const struct {
         const char* what;
         int slider;
-    } sliders[] = {{"volume", Panel().VolumeSlider},          {"delay", Panel().DelaySlider},
-                   {"band 0", Panel().FirstBandSlider},        {"band 1", Panel().FirstBandSlider + 1},
-                   {"HP slope", Panel().HighPassSlopeSlider},  {"HP frequency", Panel().HighPassFreqSlider},
-                   {"LP Q", Panel().LowPassQSlider},           {"fine gain", Panel().FineGainSlider}};
+    } sliders[] = {{"volume", Panel().Volume.VolumeSlider},          {"delay", Panel().Delay.DelaySlider},
+                   {"band 0", Panel().Equaliser.FirstBandSlider},        {"band 1", Panel().Equaliser.FirstBandSlider + 1},
+                   {"HP slope", Panel().Crossovers.HighPassSlopeSlider},  {"HP frequency", Panel().Crossovers.HighPassFreqSlider},
+                   {"LP Q", Panel().Crossovers.LowPassQSlider},           {"fine gain", Panel().Equaliser.FineGainSlider}};
     for (const auto& s : sliders) {
         SCOPED_TRACE(s.what);
         const panels::stSliderDef& slider = Kit().Slider(s.slider);
@@ -262,8 +262,8 @@ TEST_F(MainPanelRefreshTest, ValuesFromAFileOutsideTheSliderRangesAreShownClampe
         EXPECT_GE(offset, 0) << "the knob left its track";
         EXPECT_LE(offset, travel) << "the knob left its track";
     }
-    EXPECT_EQ(Value(Panel().VolumeSlider), 30) << "a gain below the range is shown at the bottom, never the top";
-    EXPECT_EQ(Readout(Panel().VolumeReadout), QString::number(loaded.gain[0]));
+    EXPECT_EQ(Value(Panel().Volume.VolumeSlider), 30) << "a gain below the range is shown at the bottom, never the top";
+    EXPECT_EQ(Readout(Panel().Volume.VolumeReadout), QString::number(loaded.gain[0]));
 }
 
 // The EQ Fine Setting button's two commands cover bands 0 to 12 on a subwoofer channel
@@ -287,17 +287,17 @@ TEST_F(MainPanelRefreshTest, TheFineSettingCommandsAskFirstAndCoverTheirBands)
         const settingmodel::SettingFields before = Model().Fields();
 
         dialogs.ExpectBox("Are you sure to set the EQ to flat ?", "Info", vcl::MB_YESNO, vcl::IDNO);
-        Panel().SetEqFlat(Panel().FineEqButton);
+        Panel().SetEqFlat(Panel().Equaliser.FineEqButton);
         dialogs.ExpectBox("All frequency bands will be set to their default value! Are you sure?", "Info",
                           vcl::MB_YESNO, vcl::IDNO);
-        Panel().ResetEqFrequencies(Panel().FineEqButton);
+        Panel().ResetEqFrequencies(Panel().Equaliser.FineEqButton);
         EXPECT_TRUE(Model().Fields() == before) << "No changed the setting";
 
         dialogs.ExpectBox("Are you sure to set the EQ to flat ?", "Info", vcl::MB_YESNO, vcl::IDYES);
-        Panel().SetEqFlat(Panel().FineEqButton);
+        Panel().SetEqFlat(Panel().Equaliser.FineEqButton);
         dialogs.ExpectBox("All frequency bands will be set to their default value! Are you sure?", "Info",
                           vcl::MB_YESNO, vcl::IDYES);
-        Panel().ResetEqFrequencies(Panel().FineEqButton);
+        Panel().ResetEqFrequencies(Panel().Equaliser.FineEqButton);
         for (int b = 0; b < 30; ++b) {
             SCOPED_TRACE("band " + std::to_string(b));
             const bool covered = b <= c.last;
@@ -316,9 +316,9 @@ TEST_F(MainPanelRefreshTest, ActivationRefreshesThePanelUnlessOneActivationWasSu
     Model().MutableFields().gain[std::size_t(ch)] = -20;
     Panel().SuppressNextActivationRefresh();
     Panel().FormActivate(&Panel());
-    EXPECT_NE(Readout(Panel().VolumeReadout), "-20") << "the suppressed activation refreshed";
+    EXPECT_NE(Readout(Panel().Volume.VolumeReadout), "-20") << "the suppressed activation refreshed";
     Panel().FormActivate(&Panel());
-    EXPECT_EQ(Readout(Panel().VolumeReadout), "-20") << "the next activation did not refresh";
+    EXPECT_EQ(Readout(Panel().Volume.VolumeReadout), "-20") << "the next activation did not refresh";
 }
 
 } // namespace
