@@ -88,13 +88,15 @@ void ProgramBench::WaitUntilTheRingIsEmpty()
 void ProgramBench::WaitUntilTheTransferIsOver()
 {
     WaitUntilTheRingIsEmpty();
-    // The worker ends the display after some empty polls of its own, in real time, and
-    // posts the end to the GUI thread.
-    EXPECT_TRUE(WaitUntil([this] { return !program->Session().Transfer().TransferPending(); },
-                          [] { vcl::Application().ProcessMessages(); }, std::chrono::seconds(20)))
+    // The worker ends the display after some empty polls of its own, in real time: it
+    // counts the display down and then posts the hiding of the bar to the GUI thread.
+    // The countdown alone says nothing about the window (the post may come a moment
+    // later), so the wait lasts until the bar has gone as well.
+    const auto ended = [this] {
+        return !program->Session().Transfer().TransferPending() && !program->ConnectWindow().ProgressBar1->Visible();
+    };
+    EXPECT_TRUE(WaitUntil(ended, [] { vcl::Application().ProcessMessages(); }, std::chrono::seconds(20)))
         << "the long-transfer display did not end";
-    // The end of the display was posted to this thread, perhaps after the last round.
-    vcl::Application().ProcessMessages();
 }
 
 std::vector<ReceivedWrite> ProgramBench::TakeReceivedWrites()

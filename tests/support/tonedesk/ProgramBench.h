@@ -35,7 +35,8 @@ protected:
     // does not within 20 s).
     void WaitUntilTheRingIsEmpty();
     // The same, and then until the long-transfer display (a whole setting sent by Reset,
-    // a slot or Store) has ended: a failure when it does not within 20 s.
+    // a slot or Store) has ended and its bar has left the connect window: a failure when
+    // it does not within 20 s.
     void WaitUntilTheTransferIsOver();
 
     // Waits until the ring is empty, then returns the writes the processor received
