@@ -155,7 +155,10 @@ protected:
             ClickButton(Panel().SlotButton(0));
             break;
         case Way::StoredImage:
-            sim::WriteSettingImage(Processor().Memories(), bytes);
+            // The worker may still be sending the last load's words: the image goes in
+            // under the port's lock.
+            backend->WithModel(
+                [&](sim::ProcessorModel& processor) { sim::WriteSettingImage(processor.Memories(), bytes); });
             ASSERT_TRUE(program->Session().StoredSetting().ReadStoredSetting());
             break;
         }

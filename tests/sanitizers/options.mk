@@ -6,5 +6,7 @@ ASAN_TEST_ENV := \
   LSAN_OPTIONS=suppressions=$(SANITIZER_FILES)/lsan.supp:print_suppressions=0 \
   UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
+# die_after_fork=0: the tests that start a window manager do it through QProcess from a
+# threaded program, and the child only runs exec.
 TSAN_TEST_ENV := \
-  TSAN_OPTIONS=suppressions=$(SANITIZER_FILES)/tsan.supp:halt_on_error=1:second_deadlock_stack=1:print_suppressions=0
+  TSAN_OPTIONS=suppressions=$(SANITIZER_FILES)/tsan.supp:halt_on_error=1:second_deadlock_stack=1:print_suppressions=0:die_after_fork=0
