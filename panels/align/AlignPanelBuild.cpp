@@ -8,7 +8,7 @@
 
 #include "devicelink/session/ProcessorValues.h"
 #include "settingmodel/ModelRules.h"
-#include "settingmodel/SettingModel.h"
+#include "settingmodel/AlignEdits.h"
 
 #include <algorithm>
 
