@@ -1,6 +1,6 @@
 #include "panels/DelayPhaseReadouts.h"
 
-#include "settingmodel/SettingModel.h"
+#include "settingmodel/AlignEdits.h"
 
 #include <algorithm>
 
@@ -39,7 +39,7 @@ QString DelaySecondDistanceText(int32_t samples)
     return QString::asprintf("%.1f", double(Centimetres(samples)) * kSecondUnitPerCentimetre);
 }
 
-int32_t LargestLoopChannelDelay(const settingmodel::SettingModel& model)
+int32_t LargestLoopChannelDelay(const settingmodel::AlignEdits& model)
 {
     int32_t largest = 0;
     for (int channel = 0; channel < model.LoopChannelCount(); ++channel)
@@ -47,7 +47,7 @@ int32_t LargestLoopChannelDelay(const settingmodel::SettingModel& model)
     return largest;
 }
 
-bool HasSteppedPhase(const settingmodel::SettingModel& model, int channel)
+bool HasSteppedPhase(const settingmodel::AlignEdits& model, int channel)
 {
     return model.IsSubwooferChannel(channel) && model.Description().HasVariablePhase(channel) != 0;
 }

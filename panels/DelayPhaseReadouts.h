@@ -7,7 +7,7 @@
 #include <cstdint>
 
 namespace settingmodel {
-class SettingModel;
+class AlignEdits;
 }
 
 namespace panels {
@@ -19,11 +19,11 @@ QString DelaySecondDistanceText(int32_t samples);
 
 // The largest delay of the channels the panels loop over: in distance mode a channel's
 // time is its delay below this one, as the processor receives it.
-int32_t LargestLoopChannelDelay(const settingmodel::SettingModel& model);
+int32_t LargestLoopChannelDelay(const settingmodel::AlignEdits& model);
 
 // A subwoofer channel with variable phase steps through sixteen all-pass steps of 22.5
 // degrees; every other channel has the polarity alone.
-bool HasSteppedPhase(const settingmodel::SettingModel& model, int channel);
+bool HasSteppedPhase(const settingmodel::AlignEdits& model, int channel);
 int PhaseSliderMaximum(bool steppedPhase);
 QString PhaseDegreesText(int32_t phase, bool steppedPhase);
 

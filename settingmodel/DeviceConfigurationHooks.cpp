@@ -2,7 +2,7 @@
 
 namespace settingmodel {
 
-DeviceConfigurationContext ConfigurationContextOf(SettingModel& model)
+DeviceConfigurationContext ConfigurationContextOf(DeviceConfigurationModel& model)
 {
     return {model.Description(), model.Sink(), model.FirmwareFileName(),
             [&model](int channel) { return model.IsSubwooferChannel(channel); }};

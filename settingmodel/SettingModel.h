@@ -7,12 +7,16 @@
 // in force (counts, generation, family, addresses) and queues every word
 // through a DspSink. Channel and band arguments outside the model's tables are
 // ignored by setters and read as 0 by getters.
+#include "settingmodel/AlignEdits.h"
 #include "settingmodel/BiquadCoefficients.h"
 #include "settingmodel/CrossoverDesign.h"
+#include "settingmodel/CrossoverParam.h"
 #include "settingmodel/DeviceDescription.h"
 #include "settingmodel/DspSink.h"
 #include "settingmodel/FrequencyGrid.h"
 #include "settingmodel/SettingFields.h"
+#include "settingmodel/SubwooferPresetEdits.h"
+#include "settingmodel/VolumeSourceEdits.h"
 
 #include <atomic>
 #include <cstdint>
@@ -42,21 +46,13 @@ struct SettingModelHooks {
     std::function<void(SettingModel&)> sendDeviceConfiguration;
 };
 
-// Ids of SetCrossoverParamLinked.
-enum CrossoverParam : int {
-    kLowpassSlopeParam = 0, kLowpassFrequencyParam = 1, kLowpassQParam = 2,
-    kHighpassSlopeParam = 3, kHighpassFrequencyParam = 4, kHighpassQParam = 5,
-    kParametricGainParam = 6, kParametricFrequencyParam = 7, kParametricQParam = 8,
-    kLowpassExtraParam = 9, kHighpassExtraParam = 10, kLowpassTypeParam = 11,
-    kHighpassTypeParam = 12, kLowpassBypassParam = 13, kHighpassBypassParam = 14,
-    kParametricBypassParam = 15,
-};
-
 // The all-pass frequency of each phase step of a subwoofer channel, step 0 first.
 inline constexpr std::array<double, 17> kAllPassStepHz = {10000, 500, 280, 200, 160, 140, 120, 108, 100,
                                                           88,    80,  70,  60,  50,  37,  20,  10};
 
-class SettingModel {
+// The panels and windows that need only part of it take one of its narrow views
+// (AlignEdits, VolumeSourceEdits, SubwooferPresetEdits, DeviceConfigurationModel).
+class SettingModel final : public AlignEdits, public VolumeSourceEdits, public SubwooferPresetEdits {
 public:
     SettingModel(const DeviceDescription& description, DspSink& sink);
 
@@ -67,10 +63,10 @@ public:
     // The model's firmware file name ("CORVA.VQ1"): some rules of the
     // description depend on it (GetDeviceFamily).
     void SetFirmwareFileName(std::string name) { firmwareFileName_ = std::move(name); }
-    const std::string& FirmwareFileName() const { return firmwareFileName_; }
+    const std::string& FirmwareFileName() const override { return firmwareFileName_; }
 
-    const DeviceDescription& Description() const { return description_; }
-    DspSink& Sink() { return sink_; }
+    const DeviceDescription& Description() const override { return description_; }
+    DspSink& Sink() override { return sink_; }
     // Every stored field, for the setting file's reader and writer.
     const SettingFields& Fields() const { return fields_; }
     SettingFields& MutableFields() { return fields_; }
@@ -78,17 +74,17 @@ public:
     // ---- Channel model and linked editing ----
     void ResetSettingModel();
     // Channels 0 … count of channels to loop over − 1 (at most 8).
-    int LoopChannelCount() const;
+    int LoopChannelCount() const override;
     // The link rule: channel c is included when it is the selected channel or
     // its link-mask bit is set (c below the loop count).
     bool IsLinkedChannel(int channel) const;
 
-    int32_t GetSelectedChannel() const { return fields_.selectedChannel; }
+    int32_t GetSelectedChannel() const override { return fields_.selectedChannel; }
     void SetSelectedChannel(int32_t channel) { fields_.selectedChannel = channel; }
     uint32_t GetLinkMask() const { return fields_.linkMask; }
     void SetLinkMask(uint32_t mask) { fields_.linkMask = mask; }
-    uint32_t GetDelayMode() const { return fields_.delayMode; }
-    void SetDelayMode(uint32_t mode) { fields_.delayMode = mode; }
+    uint32_t GetDelayMode() const override { return fields_.delayMode; }
+    void SetDelayMode(uint32_t mode) override { fields_.delayMode = mode; }
     void SetSendSuspended(uint8_t flag) { fields_.sendSuspended = flag; }
     bool IsSendSuspended() const { return fields_.sendSuspended != 0; }
 
@@ -101,7 +97,7 @@ public:
     void SetOutputType(int channel, int32_t role);
     int32_t GetInputRole(int input) const;
     void SetInputRole(int input, int32_t role);
-    bool IsSubwooferChannel(int channel) const;
+    bool IsSubwooferChannel(int channel) const override;
     void SetSubwooferChannel(int channel, uint8_t flag);
 
     // ---- Gain, delay, phase, mute, routing, equaliser bypass ----
@@ -111,20 +107,20 @@ public:
     void SendAllGains();
     void SendAllGainsOffset(int32_t offsetDb);
 
-    int32_t GetDelay(int channel) const;
-    void SetDelay(int32_t samples, int channel);
+    int32_t GetDelay(int channel) const override;
+    void SetDelay(int32_t samples, int channel) override;
     void SendDelay(int64_t samples, int channel);
     void SendAllDelays();
 
-    int32_t GetPhase(int channel) const;
-    void SetPhaseLinked(int32_t value, int channel);
+    int32_t GetPhase(int channel) const override;
+    void SetPhaseLinked(int32_t value, int channel) override;
     void SendPolarityPhase(int channel);
     void SendAllPassPhase(int32_t step, int channel);
     void SendAllPhases();
 
-    int32_t GetMute(int channel) const;
+    int32_t GetMute(int channel) const override;
     void SetMuteLinked(int32_t mute);
-    void SetMute(int channel, int32_t mute);
+    void SetMute(int channel, int32_t mute) override;
     void SendChannelMute(int channel);
     void SendAllMutes();
 
@@ -138,12 +134,12 @@ public:
     void SetEqBypass(int32_t flag);
 
     // ---- Volume sources (the model's bytes; sent by the whole-setting send) ----
-    uint8_t GetMasterVolumeSource() const { return fields_.masterVolumeSource; }
-    void SetMasterVolumeSource(uint8_t source) { fields_.masterVolumeSource = source; }
-    uint8_t GetSubwooferVolumeControl() const { return fields_.subwooferVolumeFlag; }
-    void SetSubwooferVolumeControl(uint8_t flag) { fields_.subwooferVolumeFlag = flag; }
-    void SendMasterVolumeSource();
-    void SendSubwooferVolumeRouting();
+    uint8_t GetMasterVolumeSource() const override { return fields_.masterVolumeSource; }
+    void SetMasterVolumeSource(uint8_t source) override { fields_.masterVolumeSource = source; }
+    uint8_t GetSubwooferVolumeControl() const override { return fields_.subwooferVolumeFlag; }
+    void SetSubwooferVolumeControl(uint8_t flag) override { fields_.subwooferVolumeFlag = flag; }
+    void SendMasterVolumeSource() override;
+    void SendSubwooferVolumeRouting() override;
 
     // ---- Whole setting and level meter ----
     void SendAllSettings();
@@ -199,7 +195,7 @@ public:
     void SendLowpass(int channel, int32_t type, int32_t frequency, int32_t slope, int32_t extra, int32_t q,
                      int32_t hz, int32_t bypass);
     void SendParametric(int channel, double frequency, double gainDb, double q, int32_t hz, int32_t bypass);
-    void SetCrossoverParamLinked(int id, int32_t value);
+    void SetCrossoverParamLinked(int id, int32_t value) override;
     void SendAllCrossovers();
 
     // The selected channel's crossover curves in 0.2 dB on FrequencyGrid().

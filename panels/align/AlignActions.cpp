@@ -2,7 +2,7 @@
 // with the rows' indices and passes the change to the setting model at once.
 #include "panels/align/AlignPanel.h"
 
-#include "settingmodel/SettingModel.h"
+#include "settingmodel/AlignEdits.h"
 
 namespace panels {
 

@@ -27,7 +27,7 @@ TForm5::TForm5()
     OnKeyUp = vcl::Bind(this, &TForm5::FormKeyUp);
 }
 
-void TForm5::Attach(settingmodel::SettingModel& model, const devicelink::ProcessorValues& processor,
+void TForm5::Attach(settingmodel::AlignEdits& model, const devicelink::ProcessorValues& processor,
                     AlignPanelHooks hooks)
 {
     model_ = &model;

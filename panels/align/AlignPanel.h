@@ -11,7 +11,7 @@
 #include <array>
 
 namespace settingmodel {
-class SettingModel;
+class AlignEdits;
 }
 namespace devicelink {
 class ProcessorValues;
@@ -44,7 +44,7 @@ public:
     TForm5& operator=(const TForm5&) = delete;
 
     // The program-wide objects the panel reads and changes; before the hand-over.
-    void Attach(settingmodel::SettingModel& model, const devicelink::ProcessorValues& processor,
+    void Attach(settingmodel::AlignEdits& model, const devicelink::ProcessorValues& processor,
                 AlignPanelHooks hooks);
 
     // ---- operations of the other panels
@@ -107,7 +107,7 @@ private:
     void ShowDelayReadoutsFromSamples(int row, int32_t samples);
     void SetDelayMode(uint32_t mode);
 
-    settingmodel::SettingModel* model_ = nullptr;
+    settingmodel::AlignEdits* model_ = nullptr;
     const devicelink::ProcessorValues* processor_ = nullptr;
     AlignPanelHooks hooks_;
 

@@ -7,8 +7,8 @@
 #include "panels/align/AlignPanelLayout.h"
 
 #include "devicelink/session/ProcessorValues.h"
+#include "settingmodel/AlignEdits.h"
 #include "settingmodel/ModelRules.h"
-#include "settingmodel/SettingModel.h"
 
 #include <algorithm>
 

@@ -4,7 +4,7 @@
 #include "panels/align/AlignPanel.h"
 
 #include "panels/DelayPhaseReadouts.h"
-#include "settingmodel/SettingModel.h"
+#include "settingmodel/AlignEdits.h"
 
 namespace panels {
 

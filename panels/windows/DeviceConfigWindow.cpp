@@ -96,7 +96,7 @@ QRect RemoteGroupPlace(int column, QPoint origin)
 
 } // namespace
 
-TOpto::TOpto(settingmodel::SettingModel& model, settingmodel::DeviceConfiguration& configuration,
+TOpto::TOpto(settingmodel::SubwooferPresetEdits& model, settingmodel::DeviceConfiguration& configuration,
              DeviceWindowHooks hooks)
     : vcl::TForm(QStringLiteral("Device Configuration")), model_(model), configuration_(configuration),
       hooks_(std::move(hooks))

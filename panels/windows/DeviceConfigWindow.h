@@ -14,13 +14,13 @@
 #include "platform/vcl/StdCtrls.h"
 #include "settingmodel/DeviceConfiguration.h"
 #include "settingmodel/DeviceConfigurationSenders.h"
-#include "settingmodel/SettingModel.h"
+#include "settingmodel/SubwooferPresetEdits.h"
 
 namespace panels {
 
 class TOpto final : public vcl::TForm {
 public:
-    TOpto(settingmodel::SettingModel& model, settingmodel::DeviceConfiguration& configuration,
+    TOpto(settingmodel::SubwooferPresetEdits& model, settingmodel::DeviceConfiguration& configuration,
           DeviceWindowHooks hooks = {});
 
     // Chooses the layout and the item counts. Runs at the hand-over and at each activation.
@@ -125,7 +125,7 @@ private:
     void ModeSwitchChosen();
     void ApplySubwooferPreset(int preset);
 
-    settingmodel::SettingModel& model_;
+    settingmodel::SubwooferPresetEdits& model_;
     settingmodel::DeviceConfiguration& configuration_;
     DeviceWindowHooks hooks_;
     settingmodel::ConfigurationItemCounts itemCounts_;

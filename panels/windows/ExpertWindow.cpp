@@ -59,7 +59,7 @@ int EnvelopeValue(const vcl::TEdit& edit, settingmodel::EnvelopeField field)
 
 } // namespace
 
-TForm3::TForm3(settingmodel::SettingModel& model, StoreModeSwitch storeMode)
+TForm3::TForm3(settingmodel::DeviceConfigurationModel& model, StoreModeSwitch storeMode)
     : vcl::TForm(QStringLiteral("The secret Form")), model_(model), storeMode_(std::move(storeMode))
 {
     SetBorderStyle(vcl::bsSingle);

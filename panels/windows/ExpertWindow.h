@@ -6,7 +6,7 @@
 // the rest of the run and are part of no setting.
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/StdCtrls.h"
-#include "settingmodel/SettingModel.h"
+#include "settingmodel/DeviceConfigurationModel.h"
 
 #include <array>
 #include <functional>
@@ -21,7 +21,7 @@ struct StoreModeSwitch {
 
 class TForm3 final : public vcl::TForm {
 public:
-    TForm3(settingmodel::SettingModel& model, StoreModeSwitch storeMode);
+    TForm3(settingmodel::DeviceConfigurationModel& model, StoreModeSwitch storeMode);
 
     vcl::TGroupBox* GroupBox1; // "AVG Env1"
     vcl::TGroupBox* GroupBox2; // "AVG Env2"
@@ -45,7 +45,7 @@ private:
     };
     void SendEnvelopes();
 
-    settingmodel::SettingModel& model_;
+    settingmodel::DeviceConfigurationModel& model_;
     StoreModeSwitch storeMode_;
     std::array<EnvelopeFields, 3> envelopes_{};
 };

@@ -23,7 +23,7 @@ vcl::TCheckBox* MakeCheckBox(QWidget* parent, const QString& name, const QString
 
 } // namespace
 
-TForm8::TForm8(settingmodel::SettingModel& model, const settingmodel::DeviceConfiguration& configuration,
+TForm8::TForm8(settingmodel::VolumeSourceEdits& model, const settingmodel::DeviceConfiguration& configuration,
                std::function<char()> modelLetter, DeviceWindowHooks hooks)
     : vcl::TForm(QStringLiteral("Device Configuration")), model_(model), configuration_(configuration),
       modelLetter_(std::move(modelLetter)), hooks_(std::move(hooks))

@@ -7,7 +7,7 @@
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/StdCtrls.h"
 #include "settingmodel/DeviceConfiguration.h"
-#include "settingmodel/SettingModel.h"
+#include "settingmodel/VolumeSourceEdits.h"
 
 #include <functional>
 
@@ -16,7 +16,7 @@ namespace panels {
 class TForm8 final : public vcl::TForm {
 public:
     // modelLetter: the first letter of the device description's file name.
-    TForm8(settingmodel::SettingModel& model, const settingmodel::DeviceConfiguration& configuration,
+    TForm8(settingmodel::VolumeSourceEdits& model, const settingmodel::DeviceConfiguration& configuration,
            std::function<char()> modelLetter, DeviceWindowHooks hooks = {});
 
     vcl::TLabel* Label1;
@@ -37,7 +37,7 @@ public:
     void FormActivate(vcl::TObject* sender);
 
 private:
-    settingmodel::SettingModel& model_;
+    settingmodel::VolumeSourceEdits& model_;
     const settingmodel::DeviceConfiguration& configuration_;
     std::function<char()> modelLetter_;
     DeviceWindowHooks hooks_;

@@ -4,13 +4,14 @@
 // and brought to the front.
 #include "panels/windows/DeviceConfigWindow.h"
 #include "panels/windows/OptionsWindow.h"
-#include "settingmodel/SettingModel.h"
+#include "settingmodel/DeviceConfigurationModel.h"
 
 namespace panels {
 
 // Whether this model gets the device configuration window rather than the options window.
-bool UsesDeviceConfigWindow(const settingmodel::SettingModel& model);
+bool UsesDeviceConfigWindow(const settingmodel::DeviceConfigurationModel& model);
 
-void ShowDeviceConfiguration(const settingmodel::SettingModel& model, TForm8& optionsWindow, TOpto& deviceConfigWindow);
+void ShowDeviceConfiguration(const settingmodel::DeviceConfigurationModel& model, TForm8& optionsWindow,
+                             TOpto& deviceConfigWindow);
 
 } // namespace panels
