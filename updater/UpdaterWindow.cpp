@@ -102,16 +102,12 @@ TForm1::TForm1(UpdateSession& session)
     Timer3.SetOnTimer(vcl::Bind(this, &TForm1::Timer3Timer));
     Timer3.SetEnabled(true);
 
-    OnClose = vcl::Bind(this, &TForm1::FormClose);
-    OnMouseDown = vcl::Bind(this, &TForm1::FormMouseDown);
-    session_.SetUi(this);
-    FormCreate(this);
+    devicelink::FinishWindowCreation(*this, session_);
 }
 
 TForm1::~TForm1()
 {
-    session_.Transfer().StopTransferThread();
-    session_.SetUi(nullptr);
+    devicelink::DetachWindow(session_);
 }
 
 void TForm1::FormCreate(vcl::TObject*)

@@ -173,18 +173,12 @@ TForm1::TForm1(DeviceLinkSession& session)
     Timer4.SetInterval(kStopTimerMs);
     Timer4.SetOnTimer(vcl::Bind(this, &TForm1::Timer4Timer));
 
-    OnClose = vcl::Bind(this, &TForm1::FormClose);
-    OnMouseDown = vcl::Bind(this, &TForm1::FormMouseDown);
-
-    session_.SetUi(this);
-    FormCreate(this);
+    FinishWindowCreation(*this, session_);
 }
 
 TForm1::~TForm1()
 {
-    // The worker may still post to this window: it ends first.
-    session_.Transfer().StopTransferThread();
-    session_.SetUi(nullptr);
+    DetachWindow(session_);
 }
 
 void TForm1::FormCreate(vcl::TObject*)

@@ -1,6 +1,8 @@
 #pragma once
 // What the align panel asks of the other panels. The program fills in every one (its
-// test checks UnwiredHooks); an empty hook does nothing.
+// test checks UnwiredHooks); a call of an empty one is reported and does nothing.
+#include "panels/UnwiredHook.h"
+
 #include <functional>
 #include <string_view>
 #include <vector>
@@ -13,29 +15,17 @@ struct AlignPanelHooks {
     // The main panel's mute refresh (its mute button, then this panel's).
     std::function<void()> refreshMuteButtons;
 
-    void ShowMainPanel() const
-    {
-        if (showMainPanel)
-            showMainPanel();
-    }
-    void RefreshMuteButtons() const
-    {
-        if (refreshMuteButtons)
-            refreshMuteButtons();
-    }
+    void ShowMainPanel() const { CallHook(showMainPanel, "showMainPanel"); }
+    void RefreshMuteButtons() const { CallHook(refreshMuteButtons, "refreshMuteButtons"); }
 
-    // The hooks left empty, by name. The program wires every one; its test checks that
-    // this list is empty, so that a forgotten hook fails there instead of doing nothing.
-    std::vector<std::string_view> UnwiredHooks() const
+    // The hooks left empty, by name (see UnwiredHookNames).
+    std::vector<std::string_view> UnwiredHooks() const { return UnwiredHookNames(*this); }
+
+    // Every hook with its name, for the shared code in UnwiredHook.h and for tests.
+    template <class Self, class Visit> static void ForEachHook(Self& self, Visit&& visit)
     {
-        std::vector<std::string_view> unwired;
-        auto note = [&unwired](const auto& hook, std::string_view name) {
-            if (!hook)
-                unwired.push_back(name);
-        };
-        note(showMainPanel, "showMainPanel");
-        note(refreshMuteButtons, "refreshMuteButtons");
-        return unwired;
+        visit(self.showMainPanel, "showMainPanel");
+        visit(self.refreshMuteButtons, "refreshMuteButtons");
     }
 };
 

@@ -1,8 +1,10 @@
 #pragma once
 // What the configuration panel asks of the other windows: the main and align panels'
 // channel names and refresh, and the main panel's commands that the panel repeats. The
-// program fills in every one (its test checks UnwiredHooks); an empty hook does nothing (GetSelectedSlot then reads −1,
-// SaveSettingAs false).
+// program fills in every one (its test checks UnwiredHooks); a call of an empty one is
+// reported and does nothing (GetSelectedSlot then reads −1, SaveSettingAs false).
+#include "panels/UnwiredHook.h"
+
 #include <QString>
 
 #include <functional>
@@ -36,66 +38,49 @@ struct ConfigPanelHooks {
 
     void SetChannelButtonCaption(int channel, const QString& name) const
     {
-        if (setChannelButtonCaption)
-            setChannelButtonCaption(channel, name);
+        CallHook(setChannelButtonCaption, "setChannelButtonCaption", channel, name);
     }
     void SetAlignChannelName(int channel, const QString& name) const
     {
-        if (setAlignChannelName)
-            setAlignChannelName(channel, name);
+        CallHook(setAlignChannelName, "setAlignChannelName", channel, name);
     }
-    void UpdateMainPanel() const { Run(updateMainPanel); }
-    void ApplyLowPassType() const { Run(applyLowPassType); }
-    void ApplyHighPassType() const { Run(applyHighPassType); }
-    void ResetSetting() const { Run(resetSetting); }
-    bool SaveSettingAs() const { return saveSettingAs && saveSettingAs(); }
-    void ExportSdCardFile() const { Run(exportSdCardFile); }
-    void StoreSettingToDevice() const { Run(storeSettingToDevice); }
-    void SetSelectedSlot(int slot) const
-    {
-        if (setSelectedSlot)
-            setSelectedSlot(slot);
-    }
-    int GetSelectedSlot() const { return getSelectedSlot ? getSelectedSlot() : -1; }
-    void ShowSlotFileNames() const { Run(showSlotFileNames); }
-    void LaunchAnalyzer() const { Run(launchAnalyzer); }
-    void ShowMainPanel() const { Run(showMainPanel); }
-    void ShowDeviceConfiguration() const { Run(showDeviceConfiguration); }
-    void RefreshOptionsForm() const { Run(refreshOptionsForm); }
+    void UpdateMainPanel() const { CallHook(updateMainPanel, "updateMainPanel"); }
+    void ApplyLowPassType() const { CallHook(applyLowPassType, "applyLowPassType"); }
+    void ApplyHighPassType() const { CallHook(applyHighPassType, "applyHighPassType"); }
+    void ResetSetting() const { CallHook(resetSetting, "resetSetting"); }
+    bool SaveSettingAs() const { return CallHookOr(false, saveSettingAs, "saveSettingAs"); }
+    void ExportSdCardFile() const { CallHook(exportSdCardFile, "exportSdCardFile"); }
+    void StoreSettingToDevice() const { CallHook(storeSettingToDevice, "storeSettingToDevice"); }
+    void SetSelectedSlot(int slot) const { CallHook(setSelectedSlot, "setSelectedSlot", slot); }
+    int GetSelectedSlot() const { return CallHookOr(-1, getSelectedSlot, "getSelectedSlot"); }
+    void ShowSlotFileNames() const { CallHook(showSlotFileNames, "showSlotFileNames"); }
+    void LaunchAnalyzer() const { CallHook(launchAnalyzer, "launchAnalyzer"); }
+    void ShowMainPanel() const { CallHook(showMainPanel, "showMainPanel"); }
+    void ShowDeviceConfiguration() const { CallHook(showDeviceConfiguration, "showDeviceConfiguration"); }
+    void RefreshOptionsForm() const { CallHook(refreshOptionsForm, "refreshOptionsForm"); }
 
-    // The hooks left empty, by name. The program wires every one; its test checks that
-    // this list is empty, so that a forgotten hook fails there instead of doing nothing.
-    std::vector<std::string_view> UnwiredHooks() const
-    {
-        std::vector<std::string_view> unwired;
-        auto note = [&unwired](const auto& hook, std::string_view name) {
-            if (!hook)
-                unwired.push_back(name);
-        };
-        note(setChannelButtonCaption, "setChannelButtonCaption");
-        note(setAlignChannelName, "setAlignChannelName");
-        note(updateMainPanel, "updateMainPanel");
-        note(applyLowPassType, "applyLowPassType");
-        note(applyHighPassType, "applyHighPassType");
-        note(resetSetting, "resetSetting");
-        note(saveSettingAs, "saveSettingAs");
-        note(exportSdCardFile, "exportSdCardFile");
-        note(storeSettingToDevice, "storeSettingToDevice");
-        note(setSelectedSlot, "setSelectedSlot");
-        note(getSelectedSlot, "getSelectedSlot");
-        note(showSlotFileNames, "showSlotFileNames");
-        note(launchAnalyzer, "launchAnalyzer");
-        note(showMainPanel, "showMainPanel");
-        note(showDeviceConfiguration, "showDeviceConfiguration");
-        note(refreshOptionsForm, "refreshOptionsForm");
-        return unwired;
-    }
+    // The hooks left empty, by name (see UnwiredHookNames).
+    std::vector<std::string_view> UnwiredHooks() const { return UnwiredHookNames(*this); }
 
-private:
-    static void Run(const std::function<void()>& hook)
+    // Every hook with its name, for the shared code in UnwiredHook.h and for tests.
+    template <class Self, class Visit> static void ForEachHook(Self& self, Visit&& visit)
     {
-        if (hook)
-            hook();
+        visit(self.setChannelButtonCaption, "setChannelButtonCaption");
+        visit(self.setAlignChannelName, "setAlignChannelName");
+        visit(self.updateMainPanel, "updateMainPanel");
+        visit(self.applyLowPassType, "applyLowPassType");
+        visit(self.applyHighPassType, "applyHighPassType");
+        visit(self.resetSetting, "resetSetting");
+        visit(self.saveSettingAs, "saveSettingAs");
+        visit(self.exportSdCardFile, "exportSdCardFile");
+        visit(self.storeSettingToDevice, "storeSettingToDevice");
+        visit(self.setSelectedSlot, "setSelectedSlot");
+        visit(self.getSelectedSlot, "getSelectedSlot");
+        visit(self.showSlotFileNames, "showSlotFileNames");
+        visit(self.launchAnalyzer, "launchAnalyzer");
+        visit(self.showMainPanel, "showMainPanel");
+        visit(self.showDeviceConfiguration, "showDeviceConfiguration");
+        visit(self.refreshOptionsForm, "refreshOptionsForm");
     }
 };
 

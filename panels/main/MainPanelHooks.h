@@ -1,7 +1,9 @@
 #pragma once
 // What the main panel asks of the rest of the program: the other panels and windows it
 // shows or refreshes and the hidden sweep. The program fills in every one (its test
-// checks UnwiredHooks); an empty hook does nothing.
+// checks UnwiredHooks); a call of an empty one is reported and does nothing.
+#include "panels/UnwiredHook.h"
+
 #include <functional>
 #include <string_view>
 #include <vector>
@@ -29,46 +31,35 @@ struct MainPanelHooks {
     std::function<void(int value)> setSweepGain;
     std::function<void(int value)> setSweepQ;
 
-    void RefreshAlignMuteButtons() const { Run(refreshAlignMuteButtons); }
-    void ShowAlignPanel() const { Run(showAlignPanel); }
-    void ShowConfigPanel() const { Run(showConfigPanel); }
-    void ShowDeviceConfiguration() const { Run(showDeviceConfiguration); }
-    void ShowExpertWindow() const { Run(showExpertWindow); }
-    void ToggleSweep() const { Run(toggleSweep); }
-    void RefreshConfigPanel() const { Run(refreshConfigPanel); }
-    void UpdateDeviceConfigControls() const { Run(updateDeviceConfigControls); }
-    void RefreshConfigSlotCaptions() const { Run(refreshConfigSlotCaptions); }
-    void SetSweepGain(int value) const { Run(setSweepGain, value); }
-    void SetSweepQ(int value) const { Run(setSweepQ, value); }
+    void RefreshAlignMuteButtons() const { CallHook(refreshAlignMuteButtons, "refreshAlignMuteButtons"); }
+    void ShowAlignPanel() const { CallHook(showAlignPanel, "showAlignPanel"); }
+    void ShowConfigPanel() const { CallHook(showConfigPanel, "showConfigPanel"); }
+    void ShowDeviceConfiguration() const { CallHook(showDeviceConfiguration, "showDeviceConfiguration"); }
+    void ShowExpertWindow() const { CallHook(showExpertWindow, "showExpertWindow"); }
+    void ToggleSweep() const { CallHook(toggleSweep, "toggleSweep"); }
+    void RefreshConfigPanel() const { CallHook(refreshConfigPanel, "refreshConfigPanel"); }
+    void UpdateDeviceConfigControls() const { CallHook(updateDeviceConfigControls, "updateDeviceConfigControls"); }
+    void RefreshConfigSlotCaptions() const { CallHook(refreshConfigSlotCaptions, "refreshConfigSlotCaptions"); }
+    void SetSweepGain(int value) const { CallHook(setSweepGain, "setSweepGain", value); }
+    void SetSweepQ(int value) const { CallHook(setSweepQ, "setSweepQ", value); }
 
-    // The hooks left empty, by name. The program wires every one; its test checks that
-    // this list is empty, so that a forgotten hook fails there instead of doing nothing.
-    std::vector<std::string_view> UnwiredHooks() const
-    {
-        std::vector<std::string_view> unwired;
-        auto note = [&unwired](const auto& hook, std::string_view name) {
-            if (!hook)
-                unwired.push_back(name);
-        };
-        note(refreshAlignMuteButtons, "refreshAlignMuteButtons");
-        note(showAlignPanel, "showAlignPanel");
-        note(showConfigPanel, "showConfigPanel");
-        note(showDeviceConfiguration, "showDeviceConfiguration");
-        note(showExpertWindow, "showExpertWindow");
-        note(toggleSweep, "toggleSweep");
-        note(refreshConfigPanel, "refreshConfigPanel");
-        note(updateDeviceConfigControls, "updateDeviceConfigControls");
-        note(refreshConfigSlotCaptions, "refreshConfigSlotCaptions");
-        note(setSweepGain, "setSweepGain");
-        note(setSweepQ, "setSweepQ");
-        return unwired;
-    }
+    // The hooks left empty, by name (see UnwiredHookNames).
+    std::vector<std::string_view> UnwiredHooks() const { return UnwiredHookNames(*this); }
 
-private:
-    template <class... Args> static void Run(const std::function<void(Args...)>& hook, Args... args)
+    // Every hook with its name, for the shared code in UnwiredHook.h and for tests.
+    template <class Self, class Visit> static void ForEachHook(Self& self, Visit&& visit)
     {
-        if (hook)
-            hook(args...);
+        visit(self.refreshAlignMuteButtons, "refreshAlignMuteButtons");
+        visit(self.showAlignPanel, "showAlignPanel");
+        visit(self.showConfigPanel, "showConfigPanel");
+        visit(self.showDeviceConfiguration, "showDeviceConfiguration");
+        visit(self.showExpertWindow, "showExpertWindow");
+        visit(self.toggleSweep, "toggleSweep");
+        visit(self.refreshConfigPanel, "refreshConfigPanel");
+        visit(self.updateDeviceConfigControls, "updateDeviceConfigControls");
+        visit(self.refreshConfigSlotCaptions, "refreshConfigSlotCaptions");
+        visit(self.setSweepGain, "setSweepGain");
+        visit(self.setSweepQ, "setSweepQ");
     }
 };
 

@@ -1,7 +1,9 @@
 #pragma once
 // What the device windows ask of the panels: the main panel's channel selection and
 // refresh, and the configuration panel's volume toggles. The program fills in every one
-// (its test checks UnwiredHooks); an empty hook does nothing.
+// (its test checks UnwiredHooks); a call of an empty one is reported and does nothing.
+#include "panels/UnwiredHook.h"
+
 #include <functional>
 #include <string_view>
 #include <vector>
@@ -15,35 +17,19 @@ struct DeviceWindowHooks {
     // The configuration panel's master and subwoofer volume toggles follow the model.
     std::function<void()> refreshVolumeToggles;
 
-    void SelectChannel(int channel) const
-    {
-        if (selectChannel)
-            selectChannel(channel);
-    }
-    void UpdateMainPanel() const
-    {
-        if (updateMainPanel)
-            updateMainPanel();
-    }
-    void RefreshVolumeToggles() const
-    {
-        if (refreshVolumeToggles)
-            refreshVolumeToggles();
-    }
+    void SelectChannel(int channel) const { CallHook(selectChannel, "selectChannel", channel); }
+    void UpdateMainPanel() const { CallHook(updateMainPanel, "updateMainPanel"); }
+    void RefreshVolumeToggles() const { CallHook(refreshVolumeToggles, "refreshVolumeToggles"); }
 
-    // The hooks left empty, by name. The program wires every one; its test checks that
-    // this list is empty, so that a forgotten hook fails there instead of doing nothing.
-    std::vector<std::string_view> UnwiredHooks() const
+    // The hooks left empty, by name (see UnwiredHookNames).
+    std::vector<std::string_view> UnwiredHooks() const { return UnwiredHookNames(*this); }
+
+    // Every hook with its name, for the shared code in UnwiredHook.h and for tests.
+    template <class Self, class Visit> static void ForEachHook(Self& self, Visit&& visit)
     {
-        std::vector<std::string_view> unwired;
-        auto note = [&unwired](const auto& hook, std::string_view name) {
-            if (!hook)
-                unwired.push_back(name);
-        };
-        note(selectChannel, "selectChannel");
-        note(updateMainPanel, "updateMainPanel");
-        note(refreshVolumeToggles, "refreshVolumeToggles");
-        return unwired;
+        visit(self.selectChannel, "selectChannel");
+        visit(self.updateMainPanel, "updateMainPanel");
+        visit(self.refreshVolumeToggles, "refreshVolumeToggles");
     }
 };
 

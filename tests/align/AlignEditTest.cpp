@@ -3,6 +3,7 @@
 // linked rows, the mutes, the keys, the refresh when the panel becomes active and the
 // title-bar, menu and about-box buttons.
 #include "AlignTestFixture.h"
+#include "support/panels/NoOpHooks.h"
 
 #include "panels/config/RoleNames.h"
 #include "settingmodel/DspWord.h"
@@ -208,7 +209,7 @@ TEST_F(AlignEdit, EveryRowsMuteIsSentForThatChannelAloneAndRefreshesTheMainPanel
     int mainPanelRefreshes = 0;
     panels::AlignPanelHooks hooks;
     hooks.refreshMuteButtons = [&] { ++mainPanelRefreshes; };
-    Panel().Attach(Model(), program->Session(), hooks);
+    Panel().Attach(Model(), program->Session(), testsupport::WithNoOpHooks(hooks));
     Model().SetLinkMask(0xFF); // linked channels take no part
     for (int row = 0; row < Panel().RowCount(); ++row) {
         SCOPED_TRACE("row " + std::to_string(row));

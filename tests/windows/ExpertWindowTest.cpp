@@ -26,6 +26,15 @@ void ExpectProgrammed(const std::vector<ReceivedWrite>& sent, const std::vector<
     }
 }
 
+// A field's text that Send and Program refuse, and how many envelopes go out before
+// the field's own.
+struct RefusedField {
+    const char* name;
+    vcl::TEdit* panels::TForm3::*field;
+    QString text;
+    size_t envelopesSent;
+};
+
 class ExpertWindowTest : public windowstest::WindowsTest {
 protected:
     // A model whose description has the detector envelopes.
@@ -52,6 +61,27 @@ protected:
     void ExpectConversionError(const QString& text)
     {
         dialogs.ExpectBox("'" + text + "' is not a valid integer value", app->Title(), vcl::MB_OK, vcl::IDOK);
+    }
+
+    // Send (or Program) with the refused text typed: the conversion error is shown, the
+    // envelopes before the field's have gone out, store mode has ended and the program
+    // goes on.
+    void ExpectRefusedAtItsEnvelope(const RefusedField& c, bool programmed)
+    {
+        Open();
+        (Window().*c.field)->SetText(c.text);
+        ExpectConversionError(c.text);
+        (programmed ? Window().Button2 : Window().Button1)->Click();
+        EXPECT_TRUE(dialogs.AllAnswered()) << "no conversion error was shown";
+        EXPECT_FALSE(program->Session().Transfer().IsStoreMode()) << "the link stayed in store mode";
+        const auto sent = TakeReceivedWrites();
+        const auto before = EnvelopeWrites(
+            {kDefaultEnvelopeWords.begin(), kDefaultEnvelopeWords.begin() + std::ptrdiff_t(c.envelopesSent)});
+        if (programmed)
+            ExpectProgrammed(sent, before);
+        else
+            EXPECT_EQ(sent, before) << "the processor received:" << Describe(sent);
+        EXPECT_TRUE(Window().isVisible()) << "the program did not go on";
     }
 };
 
@@ -98,12 +128,7 @@ TEST_F(ExpertWindowTest, SendConvertsTypedNumbersIntoWords)
 // that envelope with the conversion error, and the envelopes before it have gone out.
 TEST_F(ExpertWindowTest, AFieldWithoutAWholeNumberStopsSendAtItsEnvelope)
 {
-    const struct {
-        const char* name;
-        vcl::TEdit* panels::TForm3::*field;
-        QString text;
-        size_t envelopesSent;
-    } cases[] = {
+    const RefusedField cases[] = {
         {"letter in TC of AVG Env1", &panels::TForm3::Edit1, "1x", 0},
         {"empty Hold of AVG Env1", &panels::TForm3::Edit2, "", 0},
         {"decimal Decay of AVG Env2", &panels::TForm3::Edit6, "1.5", 1},
@@ -112,16 +137,7 @@ TEST_F(ExpertWindowTest, AFieldWithoutAWholeNumberStopsSendAtItsEnvelope)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        Open();
-        (Window().*c.field)->SetText(c.text);
-        ExpectConversionError(c.text);
-        Window().Button1->Click();
-        EXPECT_TRUE(dialogs.AllAnswered()) << "no conversion error was shown";
-        const auto sent = TakeReceivedWrites();
-        EXPECT_EQ(sent, EnvelopeWrites({kDefaultEnvelopeWords.begin(),
-                                        kDefaultEnvelopeWords.begin() + std::ptrdiff_t(c.envelopesSent)}))
-            << "the processor received:" << Describe(sent);
-        EXPECT_TRUE(Window().isVisible()) << "the program did not go on";
+        ExpectRefusedAtItsEnvelope(c, false);
     }
 }
 
@@ -130,12 +146,7 @@ TEST_F(ExpertWindowTest, AFieldWithoutAWholeNumberStopsSendAtItsEnvelope)
 // and Program still ends store mode.
 TEST_F(ExpertWindowTest, AValueItsWordCannotCarryIsRefusedAndNothingOfItsEnvelopeIsSent)
 {
-    const struct {
-        const char* name;
-        vcl::TEdit* panels::TForm3::*field;
-        QString text;
-        size_t envelopesSent;
-    } cases[] = {
+    const RefusedField cases[] = {
         {"negative TC of AVG Env1", &panels::TForm3::Edit1, "-1", 0},
         {"negative Hold of AVG Env1", &panels::TForm3::Edit2, "-2000", 0},
         {"negative Decay of AVG Env2", &panels::TForm3::Edit6, "-5", 1},
@@ -150,19 +161,7 @@ TEST_F(ExpertWindowTest, AValueItsWordCannotCarryIsRefusedAndNothingOfItsEnvelop
     for (const bool programmed : {false, true}) {
         for (const auto& c : cases) {
             SCOPED_TRACE(std::string(c.name) + (programmed ? ", Program" : ", Send"));
-            Open();
-            (Window().*c.field)->SetText(c.text);
-            ExpectConversionError(c.text);
-            (programmed ? Window().Button2 : Window().Button1)->Click();
-            EXPECT_TRUE(dialogs.AllAnswered()) << "no conversion error was shown";
-            EXPECT_FALSE(program->Session().Transfer().IsStoreMode()) << "the link stayed in store mode";
-            const auto sent = TakeReceivedWrites();
-            const auto before = EnvelopeWrites({kDefaultEnvelopeWords.begin(),
-                                                kDefaultEnvelopeWords.begin() + std::ptrdiff_t(c.envelopesSent)});
-            if (programmed)
-                ExpectProgrammed(sent, before);
-            else
-                EXPECT_EQ(sent, before) << "the processor received:" << Describe(sent);
+            ExpectRefusedAtItsEnvelope(c, programmed);
         }
     }
 }

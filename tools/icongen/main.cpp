@@ -3,30 +3,16 @@
 // maker's picture and the updater's picture. The install puts them into the
 // desktop's icon theme; Sonoview's icon is the analyzer's own window icon.
 #include "devicelink/pictures/MakerPicture.h"
+#include "tools/picturefiles/PictureFiles.h"
 #include "updater/UpdaterPicture.h"
-
-#include <QDir>
-#include <QGuiApplication>
-
-#include <cstdio>
 
 int main(int argc, char** argv)
 {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s <output folder>\n", argv[0]);
-        return 2;
-    }
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    const QDir out(QString::fromLocal8Bit(argv[1]));
-    if (!QDir().mkpath(out.path()))
-        return 1;
-    constexpr int kSize = 256;
-    const bool ok =
-        devicelink::DrawMakerPicture(kSize, kSize).save(out.filePath(QStringLiteral("veltrona-tonedesk.png"))) &&
-        updater::DrawUpdaterPicture(kSize, kSize)
-            .save(out.filePath(QStringLiteral("veltrona-vq-file-update.png")));
-    if (!ok)
-        std::fprintf(stderr, "cannot write the icons into %s\n", argv[1]);
-    return ok ? 0 : 1;
+    return tools::WritePictureFiles(argc, argv, "icons", [] {
+        constexpr int kSize = 256;
+        return std::vector<tools::PictureFile>{
+            {QStringLiteral("veltrona-tonedesk.png"), devicelink::DrawMakerPicture(kSize, kSize)},
+            {QStringLiteral("veltrona-vq-file-update.png"), updater::DrawUpdaterPicture(kSize, kSize)},
+        };
+    });
 }
