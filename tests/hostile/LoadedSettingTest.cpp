@@ -155,10 +155,10 @@ protected:
             ClickButton(Panel().SlotButton(0));
             break;
         case Way::StoredImage:
-            // The worker may still be sending the last load's words: the image goes in
-            // under the port's lock.
-            backend->WithModel(
-                [&](sim::ProcessorModel& processor) { sim::WriteSettingImage(processor.Memories(), bytes); });
+            // The program reads the stored setting with nothing else on the link (at the
+            // hand-over); the last load's words may still be going out.
+            WaitUntilTheRingIsEmpty();
+            sim::WriteSettingImage(Processor().Memories(), bytes);
             ASSERT_TRUE(program->Session().StoredSetting().ReadStoredSetting());
             break;
         }
