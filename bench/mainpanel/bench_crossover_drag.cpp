@@ -3,33 +3,16 @@
 // designed and queued into the transfer ring, the readouts and the curve timer
 // restarted. The whole DSP tool runs connected to the in-process processor, whose
 // worker drains the ring meanwhile (outside the timed part when the ring fills).
-#include "support/tonedesk/ProgramBench.h"
-
-#include "platform/vcl/testing/GuiTest.h"
+#include "support/tonedesk/SliderDrag.h"
 
 #include <benchmark/benchmark.h>
 
 namespace {
 
-class ConnectedProgram : public testsupport::ProgramBench {
-public:
-    ConnectedProgram() : ProgramBench("bench-mainpanel") {}
-    void TestBody() override {}
-
-    bool Connect()
-    {
-        Start("ORVEL");
-        ConnectAndHandOver();
-        return program->Session().HandedOver();
-    }
-    tonedesk::Program& Program() { return *program; }
-    void Drain() { WaitUntilTheRingIsEmpty(); }
-};
-
 void BM_CrossoverDragMove(benchmark::State& state)
 {
-    ConnectedProgram bench;
-    if (!bench.Connect()) {
+    testsupport::ConnectedProgram bench("bench-mainpanel");
+    if (!bench.Connect("ORVEL")) {
         state.SkipWithError("the program did not connect to the simulated processor");
         return;
     }
@@ -41,22 +24,7 @@ void BM_CrossoverDragMove(benchmark::State& state)
     panel.LinkButtonAction(panel.FirstLinkButton + 1);
     bench.Drain();
 
-    const panels::stSliderDef& slider = panel.Kit.Slider(panel.Crossovers.HighPassFreqSlider);
-    auto& track = static_cast<QWidget&>(*slider.Track);
-    const int travel = slider.TrackWidth - slider.KnobWidth;
-    vcl::testing::Press(track, {0, slider.TrackHeight / 2});
-    int x = 0;
-    long moves = 0;
-    for (auto _ : state) {
-        x = (x + 7) % (travel + 1);
-        vcl::testing::Move(track, {x, slider.TrackHeight / 2}, Qt::LeftButton);
-        if (++moves % 256 == 0) {
-            state.PauseTiming();
-            bench.Drain();
-            state.ResumeTiming();
-        }
-    }
-    vcl::testing::Release(track, {x, slider.TrackHeight / 2});
+    testsupport::DragAlongTheTrack(state, bench, panel.Kit.Slider(panel.Crossovers.HighPassFreqSlider));
     if (!panel.Timer3.Enabled())
         state.SkipWithError("the drag did not restart the curve timer");
     if (bench.Program().Model().GetHighpassFrequency(1) != panel.Kit.GetSliderValue(panel.Crossovers.HighPassFreqSlider))
