@@ -161,9 +161,7 @@ void UpdateSession::DownloadChosenFile(int t, const std::string& fileName)
         const devicelink::DownloadFileOutcome check = download_->CheckProgramFile(pieces[i].name, pieces[i].n, twoFileMode);
         if (check.result != DownloadFileResult::Written) {
             outcome_ = UpdateOutcome::Unusable;
-            Ui().ShowOkBox(std::string(kUnusableFilePrefix) + pieces[i].name + std::string(kUnusableFileMiddle) +
-                               check.problem + std::string(kUnusableFileSuffix),
-                           kErrorCaption);
+            Ui().ShowOkBox(devicelink::UnusableFileMessage(pieces[i].name, check.problem), kErrorCaption);
             return;
         }
         if (unlike.empty() && !check.unlike.empty()) {

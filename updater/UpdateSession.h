@@ -29,9 +29,10 @@ inline constexpr std::string_view kVq1Filter = "DSP file (*.vq1)|*.vq1";
 inline constexpr std::string_view kVq2Filter = "DSP file (*.vq2)|*.vq2";
 inline constexpr std::string_view kProgrammingFailedPrefix = " Programming failed: the DSP did not take '";
 inline constexpr std::string_view kProgrammingFailedSuffix = "'. The DSP program is not valid. Please start the update again ! ";
-inline constexpr std::string_view kUnusableFilePrefix = " VQ-Update file: '";
-inline constexpr std::string_view kUnusableFileMiddle = "' cannot be used: ";
-inline constexpr std::string_view kUnusableFileSuffix = " !";
+// The unusable-file box is the one the DSP tool's download shows.
+using devicelink::kUnusableFileMiddle;
+using devicelink::kUnusableFilePrefix;
+using devicelink::kUnusableFileSuffix;
 inline constexpr std::string_view kErrorCaption = "Error";
 inline constexpr uint32_t kUpdaterRingSize = devicelink::SessionProfile::Updater().ringSize;
 // The state byte of a processor that must not be programmed.

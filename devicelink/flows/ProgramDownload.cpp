@@ -14,6 +14,12 @@ std::string UnlikeProgramQuestion(const std::string& name, const std::string& un
            "). Write it into the DSP anyway ? ";
 }
 
+std::string UnusableFileMessage(const std::string& name, const std::string& problem)
+{
+    return std::string(kUnusableFilePrefix) + name + std::string(kUnusableFileMiddle) + problem +
+           std::string(kUnusableFileSuffix);
+}
+
 std::string CompanionFileName(const std::string& fileName)
 {
     std::string companion = fileName;
@@ -201,8 +207,7 @@ void ProgramDownload::ShowRefusal(const std::string& name, const DownloadFileOut
         display_.ShowMessage(std::string(kUpdateFileMissingPrefix) + name + std::string(kUpdateFileMissingSuffix),
                              kDownloadErrorCaption);
     } else if (outcome.result == DownloadFileResult::Refused) {
-        display_.ShowMessage(" VQ-Update file: '" + name + "' cannot be used: " + outcome.problem + " !",
-                             kDownloadErrorCaption);
+        display_.ShowMessage(UnusableFileMessage(name, outcome.problem), kDownloadErrorCaption);
     } else if (outcome.result == DownloadFileResult::WriteFailed) {
         display_.ShowMessage(" Programming failed: " + outcome.problem + " ('" + name +
                                  "'). The DSP program is not valid. Please start the update again ! ",

@@ -33,6 +33,9 @@ inline constexpr std::string_view kProgrammingFinishedText = " Programming finis
 inline constexpr std::string_view kProgrammingFinishedCaption = "Info";
 inline constexpr std::string_view kUpdateFileMissingPrefix = " VQ-Update file: '";
 inline constexpr std::string_view kUpdateFileMissingSuffix = "' not found !";
+inline constexpr std::string_view kUnusableFilePrefix = kUpdateFileMissingPrefix;
+inline constexpr std::string_view kUnusableFileMiddle = "' cannot be used: ";
+inline constexpr std::string_view kUnusableFileSuffix = " !";
 inline constexpr std::string_view kDownloadErrorCaption = "Error";
 inline constexpr std::string_view kUnlikeProgramCaption = "Warning";
 inline constexpr uint8_t kProgrammingDoneOpcode = 13;
@@ -65,6 +68,8 @@ struct DownloadFileOutcome {
 
 // The question before a file that does not look like a program file is written.
 std::string UnlikeProgramQuestion(const std::string& name, const std::string& unlike);
+// The box for a file that cannot be a program file (DownloadFileResult::Refused).
+std::string UnusableFileMessage(const std::string& name, const std::string& problem);
 
 class ProgramDownload {
 public:
