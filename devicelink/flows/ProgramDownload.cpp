@@ -235,13 +235,12 @@ int ProgramDownload::DownloadProgram(int n, const std::string& fileName, uint8_t
 
     // Both files are judged before the first write, so that a refused companion
     // does not leave a new main program beside an old second bank.
-    std::vector<uint8_t> unused;
-    DownloadFileOutcome outcome = ReadProgramFile(fileName, n, twoFileMode, unused);
+    DownloadFileOutcome outcome = CheckProgramFile(fileName, n, twoFileMode);
     std::string failedName = fileName;
     std::string unlikeName = outcome.unlike.empty() ? std::string() : fileName;
     std::string unlike = outcome.unlike;
     if (outcome.result == DownloadFileResult::Written && twoFileMode) {
-        outcome = ReadProgramFile(companion, n + 2, twoFileMode, unused);
+        outcome = CheckProgramFile(companion, n + 2, twoFileMode);
         failedName = companion;
         if (unlike.empty() && !outcome.unlike.empty()) {
             unlikeName = companion;
