@@ -27,7 +27,6 @@ constexpr const std::array<int, 9>& kLowPassLimit = settingmodel::kBesselLowpass
 
 constexpr int kTypeTschebyc = 3;
 constexpr int kTypeBessel = 2;
-constexpr int kTypeLinkwitz = 4;
 constexpr int kTypeSelfDefine = 5;
 
 QString TypeName(int type)
@@ -197,22 +196,20 @@ void CrossoverRows::SetSlopeLimits(int type, bool highPass)
         else
             model.SetLowpassExtra(ch, extra);
     };
-    const bool thirdStage = HasThirdStage(highPass);
-    if (type >= 1 && type <= kTypeTschebyc) {
-        setExtra(6);
-        kit.EnableSlider(slopeSlider);
-        kit.SetSliderMax(slopeSlider, thirdStage ? 7 : 5);
-        kit.DisableSlider(qSlider);
-    } else if (type == kTypeLinkwitz) {
-        setExtra(12);
-        kit.EnableSlider(slopeSlider);
-        kit.SetSliderMax(slopeSlider, thirdStage ? 3 : 2);
-        kit.DisableSlider(qSlider);
-    } else if (type == kTypeSelfDefine) {
-        setExtra(0);
-        kit.DisableSlider(slopeSlider);
-        kit.SetSliderMax(slopeSlider, 2);
-        kit.EnableSlider(qSlider);
+    const int typeMaximum = settingmodel::CrossoverSlopeMaximum(type, HasThirdStage(highPass));
+    if (typeMaximum >= 0) {
+        // "Self define" has a fixed slope and its own Q; the other types the reverse.
+        const bool selfDefine = type == kTypeSelfDefine;
+        setExtra(settingmodel::CrossoverSlopeStep(type));
+        if (selfDefine)
+            kit.DisableSlider(slopeSlider);
+        else
+            kit.EnableSlider(slopeSlider);
+        kit.SetSliderMax(slopeSlider, typeMaximum);
+        if (selfDefine)
+            kit.EnableSlider(qSlider);
+        else
+            kit.DisableSlider(qSlider);
     }
     const int maximum = kit.GetSliderMax(slopeSlider);
     // The groove's ticks follow the range, so that the knob sits on a tick.
