@@ -1,6 +1,6 @@
 #include "settingmodel/SettingRanges.h"
 
-#include "settingmodel/DeviceConfiguration.h"
+#include "settingmodel/ModelRules.h"
 #include "settingmodel/OutputRoles.h"
 
 namespace settingmodel {
@@ -93,7 +93,7 @@ bool HasThirdCrossoverStage(const SettingModel& model, CrossoverSide side)
 {
     const DeviceDescription& d = model.Description();
     const uint32_t stage3 = side == CrossoverSide::Highpass ? d.GetHighpassStage3Address() : d.GetLowpassStage3Address();
-    return stage3 != 0 && model.FirmwareFileName() != kPeltaFirmware;
+    return stage3 != 0 && RulesOfFirmware(model.FirmwareFileName()).thirdFilterStage;
 }
 
 int32_t CrossoverFrequencyMaximum(CrossoverSide side, int32_t type, int32_t slope, bool hz, int32_t resolution)

@@ -62,7 +62,7 @@ int CrossoverSlopeMaximum(int32_t type, bool thirdStage);
 // "Self define"; -1 for other types.
 int CrossoverSlopeStep(int32_t type);
 // Whether the model's crossovers of that side have a third stage to use: its
-// address in the description, and not on "PELTA.VQ1".
+// address in the description, and a firmware that allows it (FirmwareRules).
 bool HasThirdCrossoverStage(const SettingModel& model, CrossoverSide side);
 // The highest stored frequency the frequency slider offers on that side.
 int32_t CrossoverFrequencyMaximum(CrossoverSide side, int32_t type, int32_t slope, bool hz, int32_t resolution);

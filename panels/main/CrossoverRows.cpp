@@ -7,6 +7,7 @@
 #include "panels/main/MainPanelLayout.h"
 #include "panels/main/ReadoutText.h"
 #include "panels/pictures/PictureCatalog.h"
+#include "settingmodel/CrossoverTables.h"
 #include "settingmodel/ModelRules.h"
 #include "settingmodel/SettingModel.h"
 #include "settingmodel/SettingRanges.h"
@@ -24,23 +25,6 @@ using main_layout::CrossoverScaleMax;
 // Crossover frequency limits by −slope while the frequency is a scale index.
 constexpr const std::array<int, 9>& kHighPassLimit = settingmodel::kTschebyscheffHighpassLimit;
 constexpr const std::array<int, 9>& kLowPassLimit = settingmodel::kBesselLowpassLimit;
-
-constexpr int kTypeTschebyc = 3;
-constexpr int kTypeBessel = 2;
-constexpr int kTypeLinkwitz = 4;
-constexpr int kTypeSelfDefine = 5;
-
-QString TypeName(int type)
-{
-    switch (type) {
-    case 1: return QStringLiteral("Butterworth");
-    case 2: return QStringLiteral("Bessel");
-    case 3: return QStringLiteral("Tschebyc.");
-    case 4: return QStringLiteral("Linkwitz");
-    case 5: return QStringLiteral("Self define");
-    default: return {};
-    }
-}
 
 // A value cut to a whole number, in a width no stored value can overflow; a
 // value beyond every integer shows its sign's end.
@@ -197,22 +181,20 @@ void CrossoverRows::SetSlopeLimits(int type, bool highPass)
         else
             model.SetLowpassExtra(ch, extra);
     };
-    const bool thirdStage = HasThirdStage(highPass);
-    if (type >= 1 && type <= kTypeTschebyc) {
-        setExtra(6);
-        kit.EnableSlider(slopeSlider);
-        kit.SetSliderMax(slopeSlider, thirdStage ? 7 : 5);
-        kit.DisableSlider(qSlider);
-    } else if (type == kTypeLinkwitz) {
-        setExtra(12);
-        kit.EnableSlider(slopeSlider);
-        kit.SetSliderMax(slopeSlider, thirdStage ? 3 : 2);
-        kit.DisableSlider(qSlider);
-    } else if (type == kTypeSelfDefine) {
-        setExtra(0);
-        kit.DisableSlider(slopeSlider);
-        kit.SetSliderMax(slopeSlider, 2);
-        kit.EnableSlider(qSlider);
+    const int typeMaximum = settingmodel::CrossoverSlopeMaximum(type, HasThirdStage(highPass));
+    if (typeMaximum >= 0) {
+        // "Self define" has a fixed slope and its own Q; the other types the reverse.
+        const bool selfDefine = type == settingmodel::kSelfDefine;
+        setExtra(settingmodel::CrossoverSlopeStep(type));
+        if (selfDefine)
+            kit.DisableSlider(slopeSlider);
+        else
+            kit.EnableSlider(slopeSlider);
+        kit.SetSliderMax(slopeSlider, typeMaximum);
+        if (selfDefine)
+            kit.EnableSlider(qSlider);
+        else
+            kit.DisableSlider(qSlider);
     }
     const int maximum = kit.GetSliderMax(slopeSlider);
     // The groove's ticks follow the range, so that the knob sits on a tick.
@@ -254,7 +236,7 @@ void CrossoverRows::SetHighPassFreqRange()
     const int s = std::clamp(-model.GetHighpassSlope(ch), 0, int(kHighPassLimit.size()) - 1);
     if (model.GetHighpassHz(ch) == 1) {
         form_.SetSliderRange(HighPassFreqSlider, 20, 100);
-    } else if (model.GetHighpassType(ch) == kTypeTschebyc) {
+    } else if (model.GetHighpassType(ch) == settingmodel::kTschebyscheff) {
         const int maximum = resolution * kHighPassLimit[std::size_t(s)];
         form_.SetSliderRange(HighPassFreqSlider, 0, maximum);
         if (model.GetHighpassFrequency(ch) > maximum) {
@@ -274,7 +256,7 @@ void CrossoverRows::SetLowPassFreqRange()
     const int s = std::clamp(-model.GetLowpassSlope(ch), 0, int(kLowPassLimit.size()) - 1);
     if (model.GetLowpassHz(ch) == 1) {
         form_.SetSliderRange(LowPassFreqSlider, 20, 300);
-    } else if (model.GetLowpassType(ch) == kTypeBessel) {
+    } else if (model.GetLowpassType(ch) == settingmodel::kBessel) {
         const int maximum = resolution * kLowPassLimit[std::size_t(s)];
         form_.SetSliderRange(LowPassFreqSlider, 0, maximum);
         if (model.GetLowpassFrequency(ch) > maximum) {
@@ -312,12 +294,12 @@ void CrossoverRows::ShowCrossoverRow(const std::array<int, 4>& sliders, const st
                                      const StoredCrossover& stored)
 {
     PanelWidgetKit& kit = form_.Kit;
-    const QString name = TypeName(stored.type);
+    const QString name = QString::fromLatin1(settingmodel::CrossoverTypeName(stored.type));
     if (!name.isEmpty())
         form_.SetReadout(readouts[1], name);
     const double hz = stored.hz == 1 ? double(stored.frequency) : form_.Model().CrossoverIndexToHz(stored.frequency);
     form_.SetReadout(readouts[0], WholeNumberText(hz));
-    if (stored.type == kTypeSelfDefine) {
+    if (stored.type == settingmodel::kSelfDefine) {
         form_.SetReadout(readouts[3], readout::Format("%.1f", double(stored.q) / 10.0));
         form_.SetReadout(readouts[2], QStringLiteral("-12"));
         kit.SetSliderValue(sliders[3], stored.q);
