@@ -31,17 +31,13 @@ function(veltrona_add_test name)
   set(environment QT_QPA_PLATFORM=offscreen ${T_ENV})
   # SERIAL: the test talks to procsim over a pseudo-terminal in real time, where the
   # answer budgets are a few milliseconds; nothing else runs beside it.
-  set(serial FALSE)
-  if(T_SERIAL)
-    set(serial TRUE)
-  endif()
   set(script "${CMAKE_CURRENT_BINARY_DIR}/${name}_list_properties.cmake")
   file(WRITE "${script}"
     "file(STRINGS [==[${CMAKE_CURRENT_BINARY_DIR}/${name}[1]_tests.cmake]==] tests REGEX \"^add_test\")\n"
     "foreach(line IN LISTS tests)\n"
     "  if(line MATCHES \"^add_test\\\\( *\\\\[=\\\\[(.*)\\\\]=\\\\]\")\n"
     "    set_tests_properties(\"\${CMAKE_MATCH_1}\" PROPERTIES\n"
-    "      LABELS [==[${T_LABELS}]==] ENVIRONMENT [==[${environment}]==] RUN_SERIAL ${serial})\n"
+    "      LABELS [==[${T_LABELS}]==] ENVIRONMENT [==[${environment}]==] RUN_SERIAL ${T_SERIAL})\n"
     "  endif()\n"
     "endforeach()\n")
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${script}")

@@ -9,8 +9,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
-#include <QScopeGuard>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -30,12 +28,8 @@ namespace {
 
 using namespace std::chrono_literals;
 
+using testsupport::WaitForDisplay;
 using testsupport::XDisplay;
-
-template <class Condition> bool WaitFor(Condition condition, std::chrono::milliseconds limit = 10s)
-{
-    return testsupport::WaitForDisplay(condition, limit);
-}
 
 class AnalyzerLaunchTest : public ::testing::Test {
 protected:
@@ -54,7 +48,7 @@ protected:
         // The next test starts on the same display: it must not find this test's window
         // while it is going away.
         if (display.Open())
-            WaitFor([&] { return !display.Titled(panels::kAnalyzerWindowTitle).has_value(); });
+            WaitForDisplay([&] { return !display.Titled(panels::kAnalyzerWindowTitle).has_value(); });
     }
 
     void InstallStandIn()
@@ -96,10 +90,10 @@ TEST_F(AnalyzerLaunchTest, StartsTheAnalyzerOnceAndThenBringsItsWindowToTheFront
     ASSERT_FALSE(display.Titled(panels::kAnalyzerWindowTitle)) << "no analyzer before the first launch";
 
     panels::LaunchAnalyzer(folder.path());
-    ASSERT_TRUE(WaitFor([&] { return display.Titled(panels::kAnalyzerWindowTitle).has_value(); }))
+    ASSERT_TRUE(WaitForDisplay([&] { return display.Titled(panels::kAnalyzerWindowTitle).has_value(); }))
         << "the first launch starts the analyzer";
     const xcb_window_t analyzer = *display.Titled(panels::kAnalyzerWindowTitle);
-    ASSERT_TRUE(WaitFor([&] { return Starts().size() == 1; }));
+    ASSERT_TRUE(WaitForDisplay([&] { return Starts().size() == 1; }));
     EXPECT_EQ(Starts().front().split(' ').value(1), "0") << "started without arguments";
 
     const xcb_window_t cover = display.Cover();
@@ -107,9 +101,9 @@ TEST_F(AnalyzerLaunchTest, StartsTheAnalyzerOnceAndThenBringsItsWindowToTheFront
     ASSERT_EQ(display.Focus(), cover);
 
     panels::LaunchAnalyzer(folder.path());
-    EXPECT_TRUE(WaitFor([&] { return display.Place(analyzer) > display.Place(cover); }))
+    EXPECT_TRUE(WaitForDisplay([&] { return display.Place(analyzer) > display.Place(cover); }))
         << "the second launch raises the running analyzer's window";
-    EXPECT_TRUE(WaitFor([&] { return display.Focus() == analyzer; })) << "and gives it the keyboard";
+    EXPECT_TRUE(WaitForDisplay([&] { return display.Focus() == analyzer; })) << "and gives it the keyboard";
     std::this_thread::sleep_for(1s);
     EXPECT_EQ(Starts().size(), 1) << "and starts no second analyzer";
 }
@@ -119,40 +113,34 @@ TEST_F(AnalyzerLaunchTest, StartsTheAnalyzerOnceAndThenBringsItsWindowToTheFront
 TEST_F(AnalyzerLaunchTest, UnderAWindowManagerTheAnalyzerIsRaisedActivatedAndRestored)
 {
     ASSERT_TRUE(display.Open()) << "runs on an X display (run-under-xvfb.sh)";
-    QProcess manager;
-    manager.start("openbox", {"--sm-disable"});
-    ASSERT_TRUE(manager.waitForStarted()) << "openbox (scripts/install-deps) runs";
-    const auto stopManager = qScopeGuard([&] {
-        manager.terminate();
-        manager.waitForFinished(5000);
-    });
-    ASSERT_TRUE(WaitFor([&] { return display.Cardinal(display.Root(), "_NET_SUPPORTING_WM_CHECK").has_value(); }))
-        << "the window manager took the display";
+    testsupport::WindowManager manager;
+    std::string problem;
+    ASSERT_TRUE(manager.Start(display, &problem)) << problem;
     InstallStandIn();
 
     panels::LaunchAnalyzer(folder.path());
     // The titled window is taken once the manager has it shown: while it is being
     // reparented a search by title can meet it in another place of the tree.
     xcb_window_t analyzer = XCB_WINDOW_NONE;
-    ASSERT_TRUE(WaitFor([&] {
+    ASSERT_TRUE(WaitForDisplay([&] {
         const auto titled = display.Titled(panels::kAnalyzerWindowTitle);
         analyzer = titled.value_or(XCB_WINDOW_NONE);
         return titled && display.Cardinal(*titled, "WM_STATE") == 1u;
     })) << "managed and shown";
 
     const xcb_window_t cover = display.Cover();
-    ASSERT_TRUE(WaitFor([&] { return display.Place(cover) > display.Place(analyzer); }));
+    ASSERT_TRUE(WaitForDisplay([&] { return display.Place(cover) > display.Place(analyzer); }));
 
     panels::LaunchAnalyzer(folder.path());
-    EXPECT_TRUE(WaitFor([&] { return display.Place(analyzer) > display.Place(cover); })) << "raised";
-    EXPECT_TRUE(WaitFor([&] { return display.Cardinal(display.Root(), "_NET_ACTIVE_WINDOW") == analyzer; }))
+    EXPECT_TRUE(WaitForDisplay([&] { return display.Place(analyzer) > display.Place(cover); })) << "raised";
+    EXPECT_TRUE(WaitForDisplay([&] { return display.Cardinal(display.Root(), "_NET_ACTIVE_WINDOW") == analyzer; }))
         << "activated";
 
     display.Iconify(analyzer);
-    ASSERT_TRUE(WaitFor([&] { return display.Cardinal(analyzer, "WM_STATE") == 3u; })) << "minimised";
+    ASSERT_TRUE(WaitForDisplay([&] { return display.Cardinal(analyzer, "WM_STATE") == 3u; })) << "minimised";
     panels::LaunchAnalyzer(folder.path());
-    EXPECT_TRUE(WaitFor([&] { return display.Cardinal(analyzer, "WM_STATE") == 1u; })) << "restored";
-    EXPECT_TRUE(WaitFor([&] { return display.Place(analyzer) > display.Place(cover); })) << "and on top";
+    EXPECT_TRUE(WaitForDisplay([&] { return display.Cardinal(analyzer, "WM_STATE") == 1u; })) << "restored";
+    EXPECT_TRUE(WaitForDisplay([&] { return display.Place(analyzer) > display.Place(cover); })) << "and on top";
     std::this_thread::sleep_for(1s);
     EXPECT_EQ(Starts().size(), 1) << "one analyzer all along";
 }

@@ -37,8 +37,6 @@ constexpr int kLayouts = 3;
 constexpr int kHighestOutputRole[kLayouts] = {22, 24, 26};
 constexpr int kChannels = 8;
 
-const char* const kSampleModels[] = {"KV20", "ORVEL", "TARN", "LUMIK", "KV22", "KV62", "CORVA", "PELTA"};
-
 QFont LabelFont(int height)
 {
     vcl::TFont font;
@@ -184,7 +182,7 @@ std::vector<TextBox> ConfigPanelTexts()
     for (int role = 0; role < panels::kInputRoleNameCount; ++role)
         cells.push_back(panels::InputRoleName(role));
     std::vector<QString> deviceNames;
-    for (const char* model : kSampleModels) {
+    for (const std::string& model : sim::KnownModels()) {
         const auto identity = sim::IdentityForModel(model);
         EXPECT_TRUE(identity.has_value()) << model;
         if (identity)

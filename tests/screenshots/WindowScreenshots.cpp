@@ -49,8 +49,6 @@ namespace {
 using namespace std::chrono_literals;
 using tools::NamedPicture;
 
-const char* const kModels[] = {"KV20", "ORVEL", "TARN", "LUMIK", "KV22", "KV62", "CORVA", "PELTA"};
-
 // Runs the program's queued work for a while in real time: the window manager maps,
 // frames and draws in its own process.
 void Settle(std::chrono::milliseconds time)
@@ -280,7 +278,7 @@ int main(int argc, char** argv)
         return 1;
     std::vector<std::string> models(argv + 2, argv + argc);
     if (models.empty())
-        models.assign(std::begin(kModels), std::end(kModels));
+        models = sim::KnownModels();
 
     Bench bench;
     // The updater and the analyzer show no model of their own: taken once, on every sheet.

@@ -1,10 +1,11 @@
 #include "support/x11/XDisplay.h"
 
+#include "support/WaitUntil.h"
+
 #include <QCoreApplication>
 
 #include <cstdlib>
 #include <cstring>
-#include <thread>
 
 namespace testsupport {
 
@@ -142,25 +143,12 @@ xcb_window_t XDisplay::Cover()
 
 bool WaitForDisplay(const std::function<bool()>& condition, std::chrono::milliseconds limit)
 {
-    const auto end = std::chrono::steady_clock::now() + limit;
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > end)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return true;
+    return WaitUntil(condition, {}, limit);
 }
 
 bool PumpEventsUntil(const std::function<bool()>& condition, std::chrono::milliseconds limit)
 {
-    const auto end = std::chrono::steady_clock::now() + limit;
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > end)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return true;
+    return WaitUntil(condition, [] { QCoreApplication::processEvents(QEventLoop::AllEvents, 20); }, limit);
 }
 
 WindowManager::~WindowManager()
