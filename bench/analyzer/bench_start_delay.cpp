@@ -51,22 +51,10 @@ QByteArray toneBytes(int seconds)
     return bytes;
 }
 
-// The server and the application, started once for the whole program and playing a
-// tone long enough for every run.
-sonoview::test::PrivatePulseServer* pulseServer(QString* problem)
-{
-    static sonoview::test::PrivatePulseServer server;
-    static const bool up = [&] {
-        if (!server.start(problem))
-            return false;
-        static int argc = 1;
-        static char name[] = "bench_start_delay";
-        static char* argv[] = {name, nullptr};
-        new QCoreApplication(argc, argv);
-        return server.play(toneBytes(600), problem);
-    }();
-    return up ? &server : nullptr;
-}
+// The private server, started by main() before any benchmark runs; null when it did
+// not come up, with the reason in serverProblem.
+sonoview::test::PrivatePulseServer* pulseServer = nullptr;
+QString serverProblem;
 
 QAudioDevice captureSource()
 {
@@ -80,9 +68,8 @@ QAudioDevice captureSource()
 // Argument 0: Qt's own buffer; 1: the buffer the analyzer asks for.
 void BM_StartToFirstBlock(benchmark::State& state)
 {
-    QString problem;
-    if (!pulseServer(&problem)) {
-        state.SkipWithError(("no private PulseAudio server: " + problem).toStdString().c_str());
+    if (!pulseServer) {
+        state.SkipWithError(("no private PulseAudio server: " + serverProblem).toStdString().c_str());
         return;
     }
     const QAudioDevice device = captureSource();
@@ -141,3 +128,25 @@ void BM_StartToFirstBlock(benchmark::State& state)
 BENCHMARK(BM_StartToFirstBlock)->Arg(0)->Arg(1)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication application(argc, argv);
+    sonoview::test::PrivatePulseServer server;
+    // A tone long enough for every run.
+    if (server.start(&serverProblem) && server.play(toneBytes(600), &serverProblem))
+        pulseServer = &server;
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    // Qt's audio engine closes its PulseAudio connection at exit while its own thread
+    // still runs; an event of the server arriving then (the capture source going idle
+    // after the last run) crashes that thread. So the server goes first, and the
+    // engine's thread is given time to see it gone: after that nothing can arrive.
+    pulseServer = nullptr;
+    server.stop();
+    const QDeadlineTimer settle(500);
+    while (!settle.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    return 0;
+}
