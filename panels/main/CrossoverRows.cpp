@@ -8,7 +8,6 @@
 #include "panels/main/ReadoutText.h"
 #include "panels/pictures/PictureCatalog.h"
 #include "settingmodel/CrossoverTables.h"
-#include "settingmodel/ModelRules.h"
 #include "settingmodel/SettingModel.h"
 #include "settingmodel/SettingRanges.h"
 
@@ -20,11 +19,6 @@ namespace panels {
 namespace {
 
 namespace L = main_layout;
-using main_layout::CrossoverScaleMax;
-
-// Crossover frequency limits by −slope while the frequency is a scale index.
-constexpr const std::array<int, 9>& kHighPassLimit = settingmodel::kTschebyscheffHighpassLimit;
-constexpr const std::array<int, 9>& kLowPassLimit = settingmodel::kBesselLowpassLimit;
 
 // A value cut to a whole number, in a width no stored value can overflow; a
 // value beyond every integer shows its sign's end.
@@ -149,13 +143,6 @@ void CrossoverRows::LowPassOnAction(int index)
 
 // ---------------------------------------------------------------- refreshes
 
-bool CrossoverRows::HasThirdStage(bool highPass) const
-{
-    const settingmodel::DeviceDescription& description = form_.Model().Description();
-    const uint32_t stage3 = highPass ? description.GetHighpassStage3Address() : description.GetLowpassStage3Address();
-    return stage3 != 0 && settingmodel::RulesOfFirmware(form_.Link().GetFirmwareFileName()).thirdFilterStage;
-}
-
 void CrossoverRows::SetHighPassSlopeLimits(int type)
 {
     SetSlopeLimits(type, true);
@@ -181,7 +168,9 @@ void CrossoverRows::SetSlopeLimits(int type, bool highPass)
         else
             model.SetLowpassExtra(ch, extra);
     };
-    const int typeMaximum = settingmodel::CrossoverSlopeMaximum(type, HasThirdStage(highPass));
+    const int typeMaximum = settingmodel::CrossoverSlopeMaximum(
+        type, settingmodel::HasThirdCrossoverStage(
+                  model, highPass ? settingmodel::CrossoverSide::Highpass : settingmodel::CrossoverSide::Lowpass));
     if (typeMaximum >= 0) {
         // "Self define" has a fixed slope and its own Q; the other types the reverse.
         const bool selfDefine = type == settingmodel::kSelfDefine;
@@ -229,42 +218,41 @@ void CrossoverRows::ApplyLowPassType()
 
 void CrossoverRows::SetHighPassFreqRange()
 {
-    settingmodel::SettingModel& model = form_.Model();
-    const int ch = form_.SelectedChannel();
-    const int resolution = model.Description().GetCrossoverResolution();
-    // A slope from a file beyond the table's steps uses the nearest step.
-    const int s = std::clamp(-model.GetHighpassSlope(ch), 0, int(kHighPassLimit.size()) - 1);
-    if (model.GetHighpassHz(ch) == 1) {
-        form_.SetSliderRange(HighPassFreqSlider, 20, 100);
-    } else if (model.GetHighpassType(ch) == settingmodel::kTschebyscheff) {
-        const int maximum = resolution * kHighPassLimit[std::size_t(s)];
-        form_.SetSliderRange(HighPassFreqSlider, 0, maximum);
-        if (model.GetHighpassFrequency(ch) > maximum) {
-            form_.Kit.SetSliderValue(HighPassFreqSlider, maximum);
-            HighPassFreqAction(HighPassFreqSlider);
-        }
-    } else {
-        form_.SetSliderRange(HighPassFreqSlider, 0, CrossoverScaleMax(resolution));
-    }
+    SetFreqRange(true);
 }
 
 void CrossoverRows::SetLowPassFreqRange()
 {
+    SetFreqRange(false);
+}
+
+void CrossoverRows::SetFreqRange(bool highPass)
+{
     settingmodel::SettingModel& model = form_.Model();
     const int ch = form_.SelectedChannel();
-    const int resolution = model.Description().GetCrossoverResolution();
-    const int s = std::clamp(-model.GetLowpassSlope(ch), 0, int(kLowPassLimit.size()) - 1);
-    if (model.GetLowpassHz(ch) == 1) {
-        form_.SetSliderRange(LowPassFreqSlider, 20, 300);
-    } else if (model.GetLowpassType(ch) == settingmodel::kBessel) {
-        const int maximum = resolution * kLowPassLimit[std::size_t(s)];
-        form_.SetSliderRange(LowPassFreqSlider, 0, maximum);
-        if (model.GetLowpassFrequency(ch) > maximum) {
-            form_.Kit.SetSliderValue(LowPassFreqSlider, maximum);
-            LowPassFreqAction(LowPassFreqSlider);
-        }
-    } else {
-        form_.SetSliderRange(LowPassFreqSlider, 0, CrossoverScaleMax(resolution));
+    const int slider = highPass ? HighPassFreqSlider : LowPassFreqSlider;
+    const int type = highPass ? model.GetHighpassType(ch) : model.GetLowpassType(ch);
+    const bool hz = (highPass ? model.GetHighpassHz(ch) : model.GetLowpassHz(ch)) == 1;
+    // A slope from a file beyond the table's steps uses the nearest step.
+    const int maximum = settingmodel::CrossoverFrequencyMaximum(
+        highPass ? settingmodel::CrossoverSide::Highpass : settingmodel::CrossoverSide::Lowpass, type,
+        highPass ? model.GetHighpassSlope(ch) : model.GetLowpassSlope(ch), hz,
+        model.Description().GetCrossoverResolution());
+    if (hz) {
+        form_.SetSliderRange(slider, (highPass ? settingmodel::kHighpassHzRange : settingmodel::kLowpassHzRange).lowest,
+                             maximum);
+        return;
+    }
+    form_.SetSliderRange(slider, 0, maximum);
+    // Only the limited type of each side can leave the frequency above its new end.
+    const bool limitedType = type == (highPass ? settingmodel::kTschebyscheff : settingmodel::kBessel);
+    const int frequency = highPass ? model.GetHighpassFrequency(ch) : model.GetLowpassFrequency(ch);
+    if (limitedType && frequency > maximum) {
+        form_.Kit.SetSliderValue(slider, maximum);
+        if (highPass)
+            HighPassFreqAction(slider);
+        else
+            LowPassFreqAction(slider);
     }
 }
 

@@ -74,8 +74,8 @@ private:
     };
 
     WidgetAction Action(void (CrossoverRows::*handler)(int));
-    bool HasThirdStage(bool highPass) const;
     void SetSlopeLimits(int type, bool highPass);
+    void SetFreqRange(bool highPass);
     void ShowCrossoverRow(const std::array<int, 4>& sliders, const std::array<int, 4>& readouts,
                           const StoredCrossover& stored);
 

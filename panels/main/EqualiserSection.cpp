@@ -8,6 +8,7 @@
 #include "platform/vcl/Application.h"
 #include "settingmodel/ModelRules.h"
 #include "settingmodel/SettingModel.h"
+#include "settingmodel/SettingRanges.h"
 
 #include <algorithm>
 
@@ -57,7 +58,7 @@ void EqualiserSection::BuildFineSection(int generation, int resolution, int minE
                                       Action(&EqualiserSection::ResetEqFrequencies),
                                       Action(&EqualiserSection::SetEqFlat), QStringLiteral("      EQ Fine Setting"),
                                       readout::kWhite);
-        const int frequencyMax = generation == 1 ? 3 : generation == 2 ? 7 : 255;
+        const int frequencyMax = settingmodel::EqFrequencyIndexMaximum(generation);
         FineGainSlider = f.CreateVerticalSlider(L::FineTrack(0), 0, 21, 6, Action(&EqualiserSection::FineGainAction),
                                                 f.SliderVerticalOff);
         FineFreqSlider = f.CreateVerticalSlider(L::FineTrack(1), 0, frequencyMax, 1,
