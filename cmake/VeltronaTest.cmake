@@ -43,6 +43,41 @@ function(veltrona_add_test name)
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${script}")
 endfunction()
 
+# veltrona_add_x11_test_program(<name> SOURCES <file>... LIBS <target>...)
+# A GoogleTest program that needs a real X display (run by veltrona_add_xvfb_test).
+function(veltrona_add_x11_test_program name)
+  cmake_parse_arguments(P "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${P_SOURCES})
+  target_link_libraries(${name} PRIVATE ${P_LIBS} test_support_x11 GTest::gtest GTest::gtest_main Threads::Threads)
+  target_compile_definitions(${name} PRIVATE
+    VELTRONA_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
+    VELTRONA_BINARY_DIR="${PROJECT_BINARY_DIR}")
+endfunction()
+
+# veltrona_add_xvfb_test(<name> COMMAND <program> <arg>... [SCREEN WxHxD] [ENV NAME=value...]
+#                        [LABELS <label>...] [TIMEOUT s] [SERIAL])
+# A test that runs the command whole on a private Xvfb display (1280x1024x24 unless
+# SCREEN says otherwise); the folder's name is added to its labels.
+function(veltrona_add_xvfb_test name)
+  cmake_parse_arguments(X "SERIAL" "SCREEN;TIMEOUT" "COMMAND;ENV;LABELS" ${ARGN})
+  if(NOT X_SCREEN)
+    set(X_SCREEN 1280x1024x24)
+  endif()
+  if(NOT X_TIMEOUT)
+    set(X_TIMEOUT 120)
+  endif()
+  set(run ${PROJECT_SOURCE_DIR}/tests/support/run-under-xvfb.sh ${X_SCREEN} ${X_COMMAND})
+  if(X_ENV)
+    set(run ${CMAKE_COMMAND} -E env ${X_ENV} ${run})
+  endif()
+  add_test(NAME ${name} COMMAND ${run})
+  set_tests_properties(${name} PROPERTIES LABELS "${X_LABELS}" TIMEOUT ${X_TIMEOUT})
+  if(X_SERIAL)
+    set_tests_properties(${name} PROPERTIES RUN_SERIAL TRUE)
+  endif()
+  veltrona_label_folder_tests()
+endfunction()
+
 # Once every target is known (the end of the top folder): each GoogleTest program of
 # tests/ whose link closure holds the panels also links test_support_unwired_hooks,
 # so that a call of a panel hook nobody wired fails its test. Only then is the closure
