@@ -147,45 +147,33 @@ void UpdateSession::DownloadChosenFile(int t, const std::string& fileName)
         return;
     }
 
-    // Both files are read and judged before the first write (a check that sends
-    // nothing), so that an unusable companion does not leave a new first program
-    // beside an old second one.
-    struct Piece {
-        const std::string& name;
-        int n;
-    };
-    std::array<Piece, 2> pieces{Piece{fileName, t}, Piece{companion, t + 2}};
-    const size_t pieceCount = twoFileMode ? 2 : 1;
-    std::string unlikeName, unlike;
-    for (size_t i = 0; i < pieceCount; ++i) {
-        const devicelink::DownloadFileOutcome check = download_->CheckProgramFile(pieces[i].name, pieces[i].n, twoFileMode);
-        if (check.result != DownloadFileResult::Written) {
-            outcome_ = UpdateOutcome::Unusable;
-            Ui().ShowOkBox(devicelink::UnusableFileMessage(pieces[i].name, check.problem), kErrorCaption);
-            return;
-        }
-        if (unlike.empty() && !check.unlike.empty()) {
-            unlikeName = pieces[i].name;
-            unlike = check.unlike;
-        }
+    const devicelink::ProgramFilesCheck check = download_->CheckProgramFiles(fileName, t, twoFileMode);
+    if (check.outcome.result != DownloadFileResult::Written) {
+        outcome_ = UpdateOutcome::Unusable;
+        Ui().ShowOkBox(devicelink::UnusableFileMessage(check.failedName, check.outcome.problem), kErrorCaption);
+        return;
     }
     // A text the lenient reader would take but that does not look like a program
     // (a README renamed) is written only when the user says so.
-    if (!unlike.empty() &&
-        !Ui().AskYesNo(devicelink::UnlikeProgramQuestion(unlikeName, unlike), devicelink::kUnlikeProgramCaption)) {
+    if (!check.unlike.empty() && !Ui().AskYesNo(devicelink::UnlikeProgramQuestion(check.unlikeName, check.unlike),
+                                                devicelink::kUnlikeProgramCaption)) {
         outcome_ = UpdateOutcome::Cancelled;
         return;
     }
 
+    const std::array<std::pair<const std::string*, int>, 2> pieces{{{&fileName, t}, {&companion, t + 2}}};
+    const size_t pieceCount = twoFileMode ? 2 : 1;
+
     for (size_t i = 0; i < pieceCount; ++i) {
-        download_->SetDownloadFileName(pieces[i].name);
-        const devicelink::DownloadFileOutcome written = download_->DownloadProgramFile(pieces[i].n, twoFileMode);
+        const std::string& name = *pieces[i].first;
+        download_->SetDownloadFileName(name);
+        const devicelink::DownloadFileOutcome written = download_->DownloadProgramFile(pieces[i].second, twoFileMode);
         if (written.result != DownloadFileResult::Written) {
             // The download stops at the first write the processor does not take, and
             // the bank stays without its signature: never reported as finished.
             ++failedDownloads_;
             outcome_ = UpdateOutcome::WriteFailed;
-            Ui().ShowOkBox(std::string(kProgrammingFailedPrefix) + pieces[i].name + std::string(kProgrammingFailedSuffix),
+            Ui().ShowOkBox(std::string(kProgrammingFailedPrefix) + name + std::string(kProgrammingFailedSuffix),
                            kErrorCaption);
             return;
         }

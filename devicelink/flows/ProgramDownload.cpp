@@ -221,6 +221,26 @@ DownloadFileOutcome ProgramDownload::CheckProgramFile(const std::string& name, i
     return ReadProgramFile(name, n, twoFileMode, unused);
 }
 
+ProgramFilesCheck ProgramDownload::CheckProgramFiles(const std::string& fileName, int n, bool twoFileMode) const
+{
+    ProgramFilesCheck check;
+    const std::string companion = CompanionFileName(fileName);
+    const std::array<std::pair<const std::string*, int>, 2> pieces{{{&fileName, n}, {&companion, n + 2}}};
+    for (size_t i = 0; i < (twoFileMode ? 2u : 1u); ++i) {
+        const std::string& name = *pieces[i].first;
+        check.outcome = CheckProgramFile(name, pieces[i].second, twoFileMode);
+        if (check.unlike.empty() && !check.outcome.unlike.empty()) {
+            check.unlikeName = name;
+            check.unlike = check.outcome.unlike;
+        }
+        if (check.outcome.result != DownloadFileResult::Written) {
+            check.failedName = name;
+            break;
+        }
+    }
+    return check;
+}
+
 int ProgramDownload::DownloadProgram(int n, const std::string& fileName, uint8_t& bankCount)
 {
     lastRunEnd_ = DownloadRunEnd::NotRun;
@@ -233,22 +253,11 @@ int ProgramDownload::DownloadProgram(int n, const std::string& fileName, uint8_t
         bankCount = 2;
     const bool twoFileMode = bankCount == 2;
 
-    // Both files are judged before the first write, so that a refused companion
-    // does not leave a new main program beside an old second bank.
-    DownloadFileOutcome outcome = CheckProgramFile(fileName, n, twoFileMode);
-    std::string failedName = fileName;
-    std::string unlikeName = outcome.unlike.empty() ? std::string() : fileName;
-    std::string unlike = outcome.unlike;
-    if (outcome.result == DownloadFileResult::Written && twoFileMode) {
-        outcome = CheckProgramFile(companion, n + 2, twoFileMode);
-        failedName = companion;
-        if (unlike.empty() && !outcome.unlike.empty()) {
-            unlikeName = companion;
-            unlike = outcome.unlike;
-        }
-    }
-    if (outcome.result == DownloadFileResult::Written && !unlike.empty() &&
-        !display_.AskYesNo(UnlikeProgramQuestion(unlikeName, unlike), kUnlikeProgramCaption)) {
+    const ProgramFilesCheck check = CheckProgramFiles(fileName, n, twoFileMode);
+    DownloadFileOutcome outcome = check.outcome;
+    std::string failedName = check.failedName;
+    if (outcome.result == DownloadFileResult::Written && !check.unlike.empty() &&
+        !display_.AskYesNo(UnlikeProgramQuestion(check.unlikeName, check.unlike), kUnlikeProgramCaption)) {
         lastRunEnd_ = DownloadRunEnd::Cancelled;
         SendProgrammingDone();
         return 1;

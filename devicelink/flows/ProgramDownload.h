@@ -66,6 +66,15 @@ struct DownloadFileOutcome {
     std::string unlike{};
 };
 
+// What the check of a download's files found before anything is written.
+struct ProgramFilesCheck {
+    DownloadFileOutcome outcome; // the first refusal, or Written when every file can be downloaded
+    std::string failedName;      // the file refused
+    // The first file that does not look like a program file, and its first such line.
+    std::string unlikeName;
+    std::string unlike;
+};
+
 // The question before a file that does not look like a program file is written.
 std::string UnlikeProgramQuestion(const std::string& name, const std::string& unlike);
 // The box for a file that cannot be a program file (DownloadFileResult::Refused).
@@ -88,6 +97,10 @@ public:
     // Reads the named file whole and judges it for the bank of program number n + 1,
     // sending nothing: Written when it can be downloaded.
     DownloadFileOutcome CheckProgramFile(const std::string& name, int n, bool twoFileMode) const;
+    // Checks the file for program number n + 1 and, in two-file mode, its companion
+    // for n + 3, sending nothing: both are judged before the first write, so that a
+    // refused companion does not leave a new main program beside an old second bank.
+    ProgramFilesCheck CheckProgramFiles(const std::string& fileName, int n, bool twoFileMode) const;
     // Request 13, after every download run (waits for the port).
     bool SendProgrammingDone();
 

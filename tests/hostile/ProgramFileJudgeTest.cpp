@@ -142,4 +142,49 @@ TEST_F(ProgramFileJudge, ExportDownloadExportGivesTheSameFileWithoutAQuestion)
     EXPECT_TRUE(display.questions.empty()) << display.questions.front();
 }
 
+
+// Both files of a two-bank download are judged before the first write, and the check
+// names the file refused and the first one unlike a program.
+TEST_F(ProgramFileJudge, BothFilesOfATwoBankDownloadAreJudgedBeforeTheFirstWrite)
+{
+    const std::string program = "/* program */\r\n0x01, 0x02, \t\t\t\r\n0x03, 0x04, 0x05, \r\n";
+    const std::string empty;
+    const struct {
+        const char* name;
+        const std::string& main;
+        const std::string& companion;
+        DownloadFileResult result;
+        std::string failedName;
+        std::string unlikeName;
+    } cases[] = {
+        {"both programs", program, program, DownloadFileResult::Written, "", ""},
+        {"an empty companion", program, empty, DownloadFileResult::Refused, "KV20.VQ3", ""},
+        {"an empty main file", empty, program, DownloadFileResult::Refused, "KV20.VQ1", ""},
+        {"a README as the main file", kReadme, program, DownloadFileResult::Written, "", "KV20.VQ1"},
+        {"a README as the companion", program, kReadme, DownloadFileResult::Written, "", "KV20.VQ3"},
+        {"a README beside an empty companion", kReadme, empty, DownloadFileResult::Refused, "KV20.VQ3", "KV20.VQ1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteFile(dir / "KV20.VQ1", c.main);
+        WriteFile(dir / "KV20.VQ3", c.companion);
+        const ProgramFilesCheck check = download.CheckProgramFiles("KV20.VQ1", 0, true);
+        EXPECT_EQ(check.outcome.result, c.result);
+        EXPECT_EQ(check.failedName, c.failedName);
+        EXPECT_EQ(check.unlikeName, c.unlikeName);
+    }
+    EXPECT_EQ(EepromWrites(), 0u) << "a check wrote something";
+
+    // The download itself: a refused companion leaves the main file unwritten too.
+    WriteFile(dir / "KV20.VQ1", program);
+    WriteFile(dir / "KV20.VQ3", empty);
+    const Bytes headerBefore = Eeprom1(0, 14);
+    download.DownloadProgram(0, "KV20.VQ1", bankCount);
+    EXPECT_EQ(download.LastRunEnd(), DownloadRunEnd::Refused);
+    EXPECT_EQ(display.messages, std::vector<std::string>{"Error:  VQ-Update file: 'KV20.VQ3' cannot be used: "
+                                                         "the file holds no program data !"});
+    EXPECT_EQ(EepromWrites(), 0u);
+    EXPECT_EQ(Eeprom1(0, 14), headerBefore);
+}
+
 } // namespace
