@@ -2,6 +2,7 @@
 
 #include "platform/vcl/Application.h"
 #include "platform/vcl/Types.h"
+#include "settingmodel/SettingFile.h"
 
 namespace panels {
 
@@ -10,6 +11,21 @@ void TellSettingFileNotLoaded(const settingmodel::SettingFileLoadOutcome& outcom
     vcl::Application().MessageBox(
         QStringLiteral("This file can not be loaded:\n") + QString::fromStdString(outcome.problem),
         QStringLiteral("Info"), vcl::MB_OK);
+}
+
+std::optional<std::string> ChooseSettingFile(vcl::TOpenDialog& dialog)
+{
+    dialog.SetFilter(QString::fromLatin1(settingmodel::kSettingFileFilter));
+    dialog.SetFilterIndex(1);
+    if (!dialog.Execute())
+        return std::nullopt;
+    std::string path = dialog.FileName().toStdString();
+    const settingmodel::CheckedSettingFile checked = settingmodel::ReadSettingFile(path);
+    if (!checked.outcome.Loaded()) {
+        TellSettingFileNotLoaded(checked.outcome);
+        return std::nullopt;
+    }
+    return path;
 }
 
 } // namespace panels

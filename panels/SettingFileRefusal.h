@@ -1,10 +1,19 @@
 #pragma once
-// The message both panels show when a chosen or selected file is no setting file.
+// The message both panels show when a chosen or selected file is no setting file,
+// and the choice of a memory slot's file that shows it.
+#include "platform/vcl/Dialogs.h"
 #include "settingmodel/SettingFileLoad.h"
+
+#include <optional>
+#include <string>
 
 namespace panels {
 
 // "This file can not be loaded:" and why, in an "Info" box with OK.
 void TellSettingFileNotLoaded(const settingmodel::SettingFileLoadOutcome& outcome);
+
+// Asks for a setting file with the dialog: its path when it is one; nothing when the
+// user cancelled, or, after the message, when the file is no setting file.
+std::optional<std::string> ChooseSettingFile(vcl::TOpenDialog& dialog);
 
 } // namespace panels

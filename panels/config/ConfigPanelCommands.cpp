@@ -113,17 +113,11 @@ void TForm7::LoadMemorySlotFile(int index)
     const int slot = SlotOfButton(index);
     if (slot < 0)
         return;
-    OpenDialog1.SetFilter(QString::fromLatin1(settingmodel::kSettingFileFilter));
-    OpenDialog1.SetFilterIndex(1);
-    if (!OpenDialog1.Execute())
-        return;
-    const std::string path = OpenDialog1.FileName().toStdString();
     // A chosen file that is no setting file changes nothing, not even the slot's name.
-    const settingmodel::CheckedSettingFile checked = settingmodel::ReadSettingFile(path);
-    if (!checked.outcome.Loaded()) {
-        TellSettingFileNotLoaded(checked.outcome);
+    const std::optional<std::string> chosen = ChooseSettingFile(OpenDialog1);
+    if (!chosen)
         return;
-    }
+    const std::string& path = *chosen;
     slots_->SetSlotFile(slot, path);
     SetConfigButtonCaption(index, QString::fromStdString(std::filesystem::path(path).filename().string()));
     SelectMemorySlot(index);

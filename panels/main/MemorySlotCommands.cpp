@@ -71,17 +71,11 @@ void TForm2::SelectMemorySlot(int button)
 
 void TForm2::LoadMemorySlotFile(int button)
 {
-    OpenDialog1.SetFilter(QString::fromLatin1(settingmodel::kSettingFileFilter));
-    OpenDialog1.SetFilterIndex(1);
-    if (!OpenDialog1.Execute())
-        return;
-    const std::string path = OpenDialog1.FileName().toStdString();
     // A chosen file that is no setting file changes nothing, not even the slot's name.
-    const settingmodel::CheckedSettingFile checked = settingmodel::ReadSettingFile(path);
-    if (!checked.outcome.Loaded()) {
-        TellSettingFileNotLoaded(checked.outcome);
+    const std::optional<std::string> chosen = ChooseSettingFile(OpenDialog1);
+    if (!chosen)
         return;
-    }
+    const std::string& path = *chosen;
     const int slot = SlotOfButton(button);
     memorySlots_->SetSlotFile(slot, path);
     SetSlotButtonCaption(slot, NamePart(path));
