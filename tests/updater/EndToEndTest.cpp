@@ -3,6 +3,7 @@
 // of each kind, and what the simulated EEPROMs hold afterwards.
 #include "support/FileContents.h"
 #include "support/Occurrences.h"
+#include "support/ProgramFileText.h"
 #include "support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
@@ -22,6 +23,7 @@ using testsupport::Occurrences;
 using testsupport::ReadFileBytes;
 using testsupport::ReadFileText;
 using Bytes = std::vector<uint8_t>;
+using testsupport::ProgramText;
 
 namespace {
 
@@ -58,20 +60,6 @@ const RunCase kCases[] = {
 };
 
 const char* const kVariants[] = {"250000", "230400"};
-
-std::string ProgramText(const Bytes& block)
-{
-    std::string text = "/* program */\r\n";
-    char token[8];
-    for (size_t at = 0; at < block.size(); at += 6) {
-        for (size_t i = at; i < std::min(at + 6, block.size()); ++i) {
-            std::snprintf(token, sizeof token, "0x%02X, ", unsigned(block[i]));
-            text += token;
-        }
-        text += at == 0 ? "\t\t\t\r\n" : "\r\n";
-    }
-    return text;
-}
 
 class UpdaterOnProcsim : public ::testing::TestWithParam<std::tuple<RunCase, const char*>> {};
 

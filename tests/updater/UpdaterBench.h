@@ -7,6 +7,7 @@
 #include "platform/d2xx/PortBackend.h"
 #include "platform/vcl/testing/GuiTest.h"
 #include "simulator/InProcessBackend.h"
+#include "support/ProgramFileText.h"
 #include "support/TemporaryFolder.h"
 #include "support/simulator/ProcessorConfigs.h"
 #include "updater/UpdateSession.h"
@@ -25,25 +26,11 @@ namespace updatertest {
 
 namespace fs = std::filesystem;
 using Bytes = std::vector<uint8_t>;
+using testsupport::ProgramText;
 
 inline QString Q(std::string_view text)
 {
     return QString::fromLatin1(text.data(), qsizetype(text.size()));
-}
-
-// A program file in the download text: one block of these bytes, six to a line.
-inline std::string ProgramText(const Bytes& block)
-{
-    std::string text = "/* program */\r\n";
-    char token[8];
-    for (size_t at = 0; at < block.size(); at += 6) {
-        for (size_t i = at; i < std::min(at + 6, block.size()); ++i) {
-            std::snprintf(token, sizeof token, "0x%02X, ", unsigned(block[i]));
-            text += token;
-        }
-        text += at == 0 ? "\t\t\t\r\n" : "\r\n";
-    }
-    return text;
 }
 
 // Bytes that differ from file to file (seed) and from place to place.
