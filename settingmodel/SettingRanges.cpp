@@ -96,17 +96,20 @@ bool HasThirdCrossoverStage(const SettingModel& model, CrossoverSide side)
     return stage3 != 0 && RulesOfFirmware(model.FirmwareFileName()).thirdFilterStage;
 }
 
+bool IsFrequencyLimitedType(CrossoverSide side, int32_t type)
+{
+    return type == (side == CrossoverSide::Highpass ? kTschebyscheff : kBessel);
+}
+
 int32_t CrossoverFrequencyMaximum(CrossoverSide side, int32_t type, int32_t slope, bool hz, int32_t resolution)
 {
     const bool highpass = side == CrossoverSide::Highpass;
     if (hz)
         return highpass ? kHighpassHzRange.highest : kLowpassHzRange.highest;
     const auto row = std::size_t(std::clamp<int64_t>(-int64_t(slope), 0, int64_t(kBesselLowpassLimit.size()) - 1));
-    if (highpass && type == kTschebyscheff)
-        return resolution * kTschebyscheffHighpassLimit[row];
-    if (!highpass && type == kBessel)
-        return resolution * kBesselLowpassLimit[row];
-    return CrossoverScaleMaximum(resolution);
+    if (!IsFrequencyLimitedType(side, type))
+        return CrossoverScaleMaximum(resolution);
+    return resolution * (highpass ? kTschebyscheffHighpassLimit : kBesselLowpassLimit)[row];
 }
 
 int32_t EqFrequencyIndexMaximum(int generation)

@@ -64,6 +64,9 @@ int CrossoverSlopeStep(int32_t type);
 // Whether the model's crossovers of that side have a third stage to use: its
 // address in the description, and a firmware that allows it (FirmwareRules).
 bool HasThirdCrossoverStage(const SettingModel& model, CrossoverSide side);
+// Whether the type's frequency scale ends below the scale's own end, by slope:
+// Tschebyscheff on the high pass, Bessel on the low pass.
+bool IsFrequencyLimitedType(CrossoverSide side, int32_t type);
 // The highest stored frequency the frequency slider offers on that side.
 int32_t CrossoverFrequencyMaximum(CrossoverSide side, int32_t type, int32_t slope, bool hz, int32_t resolution);
 // The highest equaliser frequency index the fine frequency slider offers.

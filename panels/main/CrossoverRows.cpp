@@ -230,13 +230,13 @@ void CrossoverRows::SetFreqRange(bool highPass)
 {
     settingmodel::SettingModel& model = form_.Model();
     const int ch = form_.SelectedChannel();
+    const auto side = highPass ? settingmodel::CrossoverSide::Highpass : settingmodel::CrossoverSide::Lowpass;
     const int slider = highPass ? HighPassFreqSlider : LowPassFreqSlider;
     const int type = highPass ? model.GetHighpassType(ch) : model.GetLowpassType(ch);
     const bool hz = (highPass ? model.GetHighpassHz(ch) : model.GetLowpassHz(ch)) == 1;
     // A slope from a file beyond the table's steps uses the nearest step.
     const int maximum = settingmodel::CrossoverFrequencyMaximum(
-        highPass ? settingmodel::CrossoverSide::Highpass : settingmodel::CrossoverSide::Lowpass, type,
-        highPass ? model.GetHighpassSlope(ch) : model.GetLowpassSlope(ch), hz,
+        side, type, highPass ? model.GetHighpassSlope(ch) : model.GetLowpassSlope(ch), hz,
         model.Description().GetCrossoverResolution());
     if (hz) {
         form_.SetSliderRange(slider, (highPass ? settingmodel::kHighpassHzRange : settingmodel::kLowpassHzRange).lowest,
@@ -245,9 +245,8 @@ void CrossoverRows::SetFreqRange(bool highPass)
     }
     form_.SetSliderRange(slider, 0, maximum);
     // Only the limited type of each side can leave the frequency above its new end.
-    const bool limitedType = type == (highPass ? settingmodel::kTschebyscheff : settingmodel::kBessel);
     const int frequency = highPass ? model.GetHighpassFrequency(ch) : model.GetLowpassFrequency(ch);
-    if (limitedType && frequency > maximum) {
+    if (settingmodel::IsFrequencyLimitedType(side, type) && frequency > maximum) {
         form_.Kit.SetSliderValue(slider, maximum);
         if (highPass)
             HighPassFreqAction(slider);
