@@ -2,7 +2,6 @@
 
 #include "platform/win/FileNames.h"
 
-#include <array>
 #include <fstream>
 #include <functional>
 #include <system_error>
@@ -161,19 +160,15 @@ void UpdateSession::DownloadChosenFile(int t, const std::string& fileName)
         return;
     }
 
-    const std::array<std::pair<const std::string*, int>, 2> pieces{{{&fileName, t}, {&companion, t + 2}}};
-    const size_t pieceCount = twoFileMode ? 2 : 1;
-
-    for (size_t i = 0; i < pieceCount; ++i) {
-        const std::string& name = *pieces[i].first;
-        download_->SetDownloadFileName(name);
-        const devicelink::DownloadFileOutcome written = download_->DownloadProgramFile(pieces[i].second, twoFileMode);
+    for (const devicelink::ProgramFilePiece& piece : devicelink::ProgramFilePieces(fileName, t, twoFileMode)) {
+        download_->SetDownloadFileName(piece.name);
+        const devicelink::DownloadFileOutcome written = download_->DownloadProgramFile(piece.n, twoFileMode);
         if (written.result != DownloadFileResult::Written) {
             // The download stops at the first write the processor does not take, and
             // the bank stays without its signature: never reported as finished.
             ++failedDownloads_;
             outcome_ = UpdateOutcome::WriteFailed;
-            Ui().ShowOkBox(std::string(kProgrammingFailedPrefix) + name + std::string(kProgrammingFailedSuffix),
+            Ui().ShowOkBox(std::string(kProgrammingFailedPrefix) + piece.name + std::string(kProgrammingFailedSuffix),
                            kErrorCaption);
             return;
         }

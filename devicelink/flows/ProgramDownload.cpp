@@ -221,20 +221,25 @@ DownloadFileOutcome ProgramDownload::CheckProgramFile(const std::string& name, i
     return ReadProgramFile(name, n, twoFileMode, unused);
 }
 
+std::vector<ProgramFilePiece> ProgramFilePieces(const std::string& fileName, int n, bool twoFileMode)
+{
+    std::vector<ProgramFilePiece> pieces{{fileName, n}};
+    if (twoFileMode)
+        pieces.push_back({CompanionFileName(fileName), n + 2});
+    return pieces;
+}
+
 ProgramFilesCheck ProgramDownload::CheckProgramFiles(const std::string& fileName, int n, bool twoFileMode) const
 {
     ProgramFilesCheck check;
-    const std::string companion = CompanionFileName(fileName);
-    const std::array<std::pair<const std::string*, int>, 2> pieces{{{&fileName, n}, {&companion, n + 2}}};
-    for (size_t i = 0; i < (twoFileMode ? 2u : 1u); ++i) {
-        const std::string& name = *pieces[i].first;
-        check.outcome = CheckProgramFile(name, pieces[i].second, twoFileMode);
+    for (const ProgramFilePiece& piece : ProgramFilePieces(fileName, n, twoFileMode)) {
+        check.outcome = CheckProgramFile(piece.name, piece.n, twoFileMode);
         if (check.unlike.empty() && !check.outcome.unlike.empty()) {
-            check.unlikeName = name;
+            check.unlikeName = piece.name;
             check.unlike = check.outcome.unlike;
         }
         if (check.outcome.result != DownloadFileResult::Written) {
-            check.failedName = name;
+            check.failedName = piece.name;
             break;
         }
     }
@@ -263,12 +268,12 @@ int ProgramDownload::DownloadProgram(int n, const std::string& fileName, uint8_t
         return 1;
     }
     if (outcome.result == DownloadFileResult::Written) {
-        failedName = fileName;
-        outcome = DownloadProgramFile(n, twoFileMode);
-        if (outcome.result == DownloadFileResult::Written && twoFileMode) {
-            downloadFileName_ = companion;
-            failedName = companion;
-            outcome = DownloadProgramFile(n + 2, twoFileMode);
+        for (const ProgramFilePiece& piece : ProgramFilePieces(fileName, n, twoFileMode)) {
+            downloadFileName_ = piece.name;
+            failedName = piece.name;
+            outcome = DownloadProgramFile(piece.n, twoFileMode);
+            if (outcome.result != DownloadFileResult::Written)
+                break;
         }
     }
     if (outcome.result == DownloadFileResult::Written) {

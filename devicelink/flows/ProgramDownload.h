@@ -66,6 +66,15 @@ struct DownloadFileOutcome {
     std::string unlike{};
 };
 
+// One file of a download and the program number (less one) its bank takes.
+struct ProgramFilePiece {
+    std::string name;
+    int n;
+};
+// The files of a download, in the order they are written: the chosen file for
+// program number n + 1 and, in two-file mode, its companion for n + 3.
+std::vector<ProgramFilePiece> ProgramFilePieces(const std::string& fileName, int n, bool twoFileMode);
+
 // What the check of a download's files found before anything is written.
 struct ProgramFilesCheck {
     DownloadFileOutcome outcome; // the first refusal, or Written when every file can be downloaded
@@ -97,9 +106,9 @@ public:
     // Reads the named file whole and judges it for the bank of program number n + 1,
     // sending nothing: Written when it can be downloaded.
     DownloadFileOutcome CheckProgramFile(const std::string& name, int n, bool twoFileMode) const;
-    // Checks the file for program number n + 1 and, in two-file mode, its companion
-    // for n + 3, sending nothing: both are judged before the first write, so that a
-    // refused companion does not leave a new main program beside an old second bank.
+    // Checks the files of ProgramFilePieces, sending nothing: all are judged before the
+    // first write, so that a refused companion does not leave a new main program
+    // beside an old second bank.
     ProgramFilesCheck CheckProgramFiles(const std::string& fileName, int n, bool twoFileMode) const;
     // Request 13, after every download run (waits for the port).
     bool SendProgrammingDone();
