@@ -99,7 +99,7 @@ void FinishLoad(const SettingFileTarget& target, int32_t fileCrossoverResolution
         f.eqFrequencySteps = kEqScaleSteps;
     else if (generation == 2)
         f.eqFrequencySteps = kEqGeneration2Steps;
-    f.linkMask = 1;
+    m.LinkSelectedChannelOnly();
 }
 
 void ConvertCurrentForm(const SettingFileTarget& target)

@@ -83,6 +83,9 @@ public:
     void SetSelectedChannel(int32_t channel) { fields_.selectedChannel = channel; }
     uint32_t GetLinkMask() const { return fields_.linkMask; }
     void SetLinkMask(uint32_t mask) { fields_.linkMask = mask; }
+    // The link mask of the selected channel alone, as Reset and every load leave it:
+    // the links are gone and the channel the panels show stays the one edited.
+    void LinkSelectedChannelOnly();
     uint32_t GetDelayMode() const override { return fields_.delayMode; }
     void SetDelayMode(uint32_t mode) override { fields_.delayMode = mode; }
     void SetSendSuspended(uint8_t flag) { fields_.sendSuspended = flag; }

@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -614,6 +615,76 @@ TEST_F(MainCommandsTest, ResetAfterSelfDefineEnablesTheSlopeSliderWithTheDefault
         EXPECT_FALSE(panel.Kit.Slider(row.slopeSlider).Disabled) << "the slope slider stays disabled";
         EXPECT_EQ(panel.Kit.GetSliderMax(row.slopeSlider), butterworthMaximum);
         EXPECT_TRUE(panel.Kit.Slider(row.qSlider).Disabled) << "the Q slider is still enabled";
+    }
+}
+
+// After Reset or a slot load the link buttons, the link mask and the selected channel
+// agree: the links are gone, the selected channel stays, and a volume step changes
+// exactly the channels whose link buttons are lit, in the model and in the processor.
+TEST_F(MainCommandsTest, AfterResetOrASlotLoadAnEditChangesExactlyTheChannelsWhoseLinksAreLit)
+{
+    enum class Command { MainReset, MainSlot, ConfigSlot };
+    const struct {
+        const char* name;
+        const char* model;
+        Command command;
+        int selected;
+        int linked; // a link button lit besides the selected channel's, or -1
+    } cases[] = {
+        {"Reset, Rear Left selected", "KV20", Command::MainReset, 2, -1},
+        {"slot, Rear Right selected", "KV20", Command::MainSlot, 3, -1},
+        {"Reset, channel 1 selected and 4 linked", "KV20", Command::MainReset, 1, 4},
+        {"slot, channel 0 selected and 2 linked", "KV20", Command::MainSlot, 0, 2},
+        {"Reset, channel 3 selected", "CORVA", Command::MainReset, 3, -1},
+        {"configuration panel's slot, channel 4 selected and 1 linked", "CORVA", Command::ConfigSlot, 4, 1},
+    };
+    const std::vector<Qt::Key> fiveDown(5, Qt::Key_Down);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Start(c.model);
+        ConnectAndHandOver();
+        WaitUntilTheTransferIsOver();
+        panels::TForm2& panel = Panel();
+        ASSERT_TRUE(settingmodel::SaveSettingFile(program->SettingTarget(), dir / "flat.vqp").saved);
+        program->MemorySlots().SetSlotFile(0, (dir / "flat.vqp").string());
+        ClickPanelButton(panel.FirstChannelButton + c.selected);
+        if (c.linked >= 0)
+            ClickPanelButton(panel.FirstLinkButton + c.linked);
+        switch (c.command) {
+        case Command::MainReset: ClickPanelButton(panel.ResetButton); break;
+        case Command::MainSlot: ClickPanelButton(panel.MemorySlotButtons[0]); break;
+        case Command::ConfigSlot:
+            program->ConfigPanel().BringToFront();
+            ClickKitButton(program->ConfigPanel(), program->ConfigPanel().Kit, program->ConfigPanel().SlotButton(0));
+            break;
+        }
+        WaitUntilTheTransferIsOver();
+
+        const int channels = std::min(Model().LoopChannelCount(), panel.FirstLinkButton - panel.FirstChannelButton);
+        ASSERT_EQ(Model().GetSelectedChannel(), c.selected);
+        std::vector<int> lit;
+        for (int ch = 0; ch < channels; ++ch) {
+            EXPECT_EQ(panel.Kit.GetButtonState(panel.FirstChannelButton + ch), ch == c.selected ? 1 : 0)
+                << "channel button " << ch;
+            if (panel.Kit.GetButtonState(panel.FirstLinkButton + ch) != 0)
+                lit.push_back(ch);
+        }
+        EXPECT_EQ(lit, std::vector<int>{c.selected}) << "the lit link buttons";
+
+        std::vector<int32_t> before;
+        for (int ch = 0; ch < channels; ++ch)
+            before.push_back(Model().GetChannelGain(ch));
+        panel.Kit.MoveKeyboardSelection(panel.Volume.VolumeSlider);
+        TypeKeys(panel, fiveDown);
+        for (int ch = 0; ch < channels; ++ch) {
+            const bool isLit = std::find(lit.begin(), lit.end(), ch) != lit.end();
+            EXPECT_EQ(Model().GetChannelGain(ch), isLit ? -5 : before[size_t(ch)]) << "the gain of channel " << ch;
+        }
+        WaitUntilTheRingIsEmpty();
+        const auto gains = [](settingmodel::SettingModel& m) { m.SendAllGains(); };
+        for (const auto& write : testsupport::WritesOfChange(Model(), gains))
+            EXPECT_EQ(Processor().Memories().ReadDsp(write.chip, write.address, write.bytes.size()), write.bytes)
+                << "the processor's gain word differs from the model's: " << write.ToString();
     }
 }
 

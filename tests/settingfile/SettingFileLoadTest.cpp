@@ -389,7 +389,7 @@ TEST(CurrentSettingFile, TailLinkMaskAndUnstoredFields)
     ASSERT_TRUE(LoadBytes(fx, file.bytes).Loaded());
     EXPECT_EQ(fx.configuration.GetPowerSave(), 0);
     EXPECT_EQ(fx.configuration.GetControl1(), 2);
-    EXPECT_EQ(fx.model->GetLinkMask(), 1u);
+    EXPECT_EQ(fx.model->GetLinkMask(), 1u << 3) << "the selected channel alone";
     EXPECT_EQ(fx.model->GetSelectedChannel(), 3) << "not stored: kept";
     EXPECT_EQ(fx.model->GetEqBypass(), 1);
 }
