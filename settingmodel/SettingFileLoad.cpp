@@ -195,7 +195,7 @@ SettingFileLoadOutcome LoadSettingFileBytes(const SettingFileTarget& target, con
         ConvertOlderForm(target); // the configuration keeps its values
     }
     FinishLoad(target, contents.crossoverResolution);
-    SanitizeLoadedSetting(target.model, target.delayLimit ? target.delayLimit() : -1);
+    SanitizeLoadedSetting(target.model, target.configuration, target.delayLimit ? target.delayLimit() : -1);
     outcome.result = SettingFileLoadResult::Loaded;
     outcome.form = contents.form;
     return outcome;

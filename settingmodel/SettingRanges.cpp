@@ -1,5 +1,6 @@
 #include "settingmodel/SettingRanges.h"
 
+#include "settingmodel/DeviceConfigurationSenders.h"
 #include "settingmodel/ModelRules.h"
 #include "settingmodel/OutputRoles.h"
 
@@ -63,6 +64,32 @@ void SanitizeCrossover(const SettingModel& model, CrossoverSide side, CrossoverF
     xo.frequency[i] = FrequencyRange(hz, hzRange, indexMaximum).Clamp(xo.frequency[i]);
 }
 
+// Each byte to the nearest value its control offers: the check boxes' two states, the
+// scroll bars' ranges and the choices of the model's radio groups.
+void SanitizeLoadedConfiguration(const SettingModel& model, DeviceConfiguration& c)
+{
+    const std::string& firmware = model.FirmwareFileName();
+    const ConfigurationItemCounts choices =
+        GetConfigurationItemCounts(model.Description().GetDeviceFamily(kDescriptionFamily, firmware), firmware);
+    const auto in = [](uint8_t value, ValueRange range) { return uint8_t(range.Clamp(value)); };
+    const auto choice = [](uint8_t value, int count) { return uint8_t(ValueRange{0, count - 1}.Clamp(value)); };
+    c.SetPowerSave(in(c.GetPowerSave(), kFlagRange));
+    c.SetImpedance(in(c.GetImpedance(), kFlagRange));
+    c.SetControl1(choice(c.GetControl1(), choices.control1));
+    c.SetControl2(choice(c.GetControl2(), choices.control2));
+    c.SetModeSwitch(choice(c.GetModeSwitch(), choices.modeSwitch));
+    // One check box stands for both remote-control bytes.
+    c.SetRemoteControl(in(c.GetRemoteControl(), kFlagRange));
+    c.SetRemoteControlB(c.GetRemoteControl());
+    c.SetAuxGain(in(c.GetAuxGain(), kAuxGainRange));
+    c.SetDetectionSensitivity(in(c.GetDetectionSensitivity(), kDetectionSensitivityRange));
+    c.SetReleaseTime(in(c.GetReleaseTime(), kReleaseTimeRange));
+    c.SetRearAttenuation(in(c.GetRearAttenuation(), kRearAttenuationRange));
+    c.SetDetectionMode(in(c.GetDetectionMode(), kFlagRange));
+    c.SetAuxMode(in(c.GetAuxMode(), kFlagRange));
+    c.SetPowerSaveTime(kPowerSaveTimeRange.Clamp(c.GetPowerSaveTime()));
+}
+
 } // namespace
 
 int CrossoverSlopeMaximum(int32_t type, bool thirdStage)
@@ -117,8 +144,9 @@ int32_t EqFrequencyIndexMaximum(int generation)
     return generation <= 1 ? 3 : generation == 2 ? 7 : 255;
 }
 
-void SanitizeLoadedSetting(SettingModel& model, int32_t delayLimit)
+void SanitizeLoadedSetting(SettingModel& model, DeviceConfiguration& configuration, int32_t delayLimit)
 {
+    SanitizeLoadedConfiguration(model, configuration);
     SettingFields& f = model.MutableFields();
     const DeviceDescription& description = model.Description();
 

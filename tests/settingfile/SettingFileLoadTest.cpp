@@ -95,13 +95,12 @@ TEST(SettingFileIndependentWriter, OurWriterGivesThePythonWritersBytesAndReadsTh
     EXPECT_TRUE(decoded.contents.fields == f) << "decoded other values than were written";
     EXPECT_EQ(decoded.contents.crossoverResolution, 3);
 
-    // Loaded, the pattern's values outside what the panels offer are brought inside;
-    // the rest, the configuration and N read back as written.
+    // Loaded, the pattern's values outside what the panels and the device configuration
+    // window offer are brought inside; the rest and N read back as written.
     FileFixture fx(TestFields());
     ASSERT_TRUE(LoadSettingFile(fx.Target(), FixturePath("pattern-current.vqp")).Loaded());
     EXPECT_EQ(fx.model->Fields().reservedBlock, f.reservedBlock);
     EXPECT_EQ(fx.model->Fields().reservedTriple, f.reservedTriple);
-    EXPECT_EQ(fx.configuration, c);
     EXPECT_EQ(fx.description.GetCrossoverResolution(), 3);
     FileFixture expected(TestFields());
     expected.description.ApplySettingFileCrossoverResolution(3);
@@ -113,8 +112,12 @@ TEST(SettingFileIndependentWriter, OurWriterGivesThePythonWritersBytesAndReadsTh
     e.highpass.hz = loaded.highpass.hz;
     e.lowpass.hz = loaded.lowpass.hz;
     e.parametric.hz = loaded.parametric.hz;
-    SanitizeLoadedSetting(*expected.model, -1);
-    EXPECT_EQ(EncodeSettingFile(loaded, fx.configuration, 3), EncodeSettingFile(expected.model->Fields(), c, 3))
+    DeviceConfiguration clamped = c;
+    SanitizeLoadedSetting(*expected.model, clamped, -1);
+    // The pattern's mode switch 3 is beyond the three choices of this family's group.
+    EXPECT_EQ(clamped.GetModeSwitch(), 2);
+    EXPECT_EQ(fx.configuration, clamped);
+    EXPECT_EQ(EncodeSettingFile(loaded, fx.configuration, 3), EncodeSettingFile(expected.model->Fields(), clamped, 3))
         << "read back as written and clamped, but for the link mask a load sets to 1";
 }
 
