@@ -40,6 +40,11 @@ bool IsSubwooferRole(int32_t role)
     return role == kSubwoofer1Role || role == kSubwoofer2Role || role == kLineOutSubRole || role == kOutSubRole;
 }
 
+bool HasOutputRoles(const SettingModel& model)
+{
+    return model.Description().HasDeviceConfiguration() != 0;
+}
+
 int OutputRoleLayout(const SettingModel& model)
 {
     return model.Description().GetDeviceFamily(kRoleLayoutFamily, model.FirmwareFileName());

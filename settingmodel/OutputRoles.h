@@ -66,6 +66,11 @@ extern const std::array<OutputRoleDefault, kOutputRoleCount> kOutputRoleDefaults
 // LineOut Sub, Out Sub).
 bool IsSubwooferRole(int32_t role);
 
+// Whether the model's channels have output roles: only a model with the configuration
+// panel shows and steps them. Without, a channel's subwoofer and Hz flags are the ones
+// its setting was made with (Reset's subwoofer), not derived from a role.
+bool HasOutputRoles(const SettingModel& model);
+
 // The layout of the role buttons (an OutputRoleLayoutKind): GetDeviceFamily(3),
 // where a firmware with FirmwareRules::speakerRoleLayout counts as kSpeakerRoleLayout.
 int OutputRoleLayout(const SettingModel& model);

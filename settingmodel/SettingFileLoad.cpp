@@ -34,9 +34,12 @@ void ConvertInputRoles(SettingFields& f)
 
 // The subwoofer and Hz flags are not stored: they follow the output roles of
 // the channels whose flat routing-selector entry exists. The older form knew
-// only the two subwoofer roles Subwoofer 1 and 2.
+// only the two subwoofer roles Subwoofer 1 and 2. A model without output roles
+// keeps the flags its setting was made with.
 void SetSubwooferFlagsFromRoles(SettingModel& m, SettingFileForm form)
 {
+    if (!HasOutputRoles(m))
+        return;
     SettingFields& f = m.MutableFields();
     const auto& selectors = m.Description().Fields().routingSelector;
     for (int i = 0; i < kModelChannels; ++i) {

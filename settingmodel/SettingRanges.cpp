@@ -173,9 +173,10 @@ void SanitizeLoadedSetting(SettingModel& model, DeviceConfiguration& configurati
     const int32_t highestRole = HighestOutputRole(model);
     for (int c = 0; c < kModelChannels; ++c) {
         const auto i = std::size_t(c);
-        // Where the channel has a routing selector its subwoofer and Hz flags follow
-        // its role; "not used" is no subwoofer, and its frequencies are indices.
-        const bool fromRole = description.Fields().routingSelector[i].Exists();
+        // Where the model has output roles and the channel a routing selector, its
+        // subwoofer and Hz flags follow its role; "not used" is no subwoofer, and its
+        // frequencies are indices.
+        const bool fromRole = HasOutputRoles(model) && description.Fields().routingSelector[i].Exists();
         if (f.outputRoles[i] < kNotUsedRole || f.outputRoles[i] > highestRole) {
             f.outputRoles[i] = kNotUsedRole;
             if (fromRole) {

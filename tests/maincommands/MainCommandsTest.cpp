@@ -63,6 +63,39 @@ protected:
         Advance(100);
     }
 
+    // A user's change of a slider to this value: the kit places the knob and calls its action.
+    void MoveSlider(int slider, int value)
+    {
+        Panel().Kit.SetSliderValue(slider, value);
+        Panel().Kit.Slider(slider).OnChange(slider);
+    }
+
+    // What the main panel shows: every readout and every slider's value and range.
+    std::vector<std::string> Screen()
+    {
+        const panels::PanelWidgetKit& kit = Panel().Kit;
+        std::vector<std::string> shown;
+        for (int i = 0; i < kit.LabelCount(); ++i)
+            shown.push_back("label " + std::to_string(i) + ": " + kit.PanelLabel(i).Label->Caption().toStdString());
+        for (int i = 0; i < kit.SliderCount(); ++i) {
+            const panels::stSliderDef& slider = kit.Slider(i);
+            shown.push_back("slider " + std::to_string(i) + ": " + std::to_string(slider.Value) + " of " +
+                            std::to_string(slider.Min) + ".." + std::to_string(slider.Max) +
+                            (slider.Disabled ? ", disabled" : ""));
+        }
+        return shown;
+    }
+
+    // The processor holds every word of a whole-setting send of the model as it is now.
+    void ExpectProcessorHoldsTheWholeSetting(const std::string& when)
+    {
+        WaitUntilTheRingIsEmpty();
+        const auto whole = [](settingmodel::SettingModel& m) { m.SendAllSettings(); };
+        for (const auto& write : testsupport::WritesOfChange(Model(), whole))
+            EXPECT_EQ(Processor().Memories().ReadDsp(write.chip, write.address, write.bytes.size()), write.bytes)
+                << when << ": the processor does not hold " << write.ToString();
+    }
+
     size_t DspWritesSeen() { return Processor().FramesWithOpcode(uint8_t(devicelink::LinkOpcode::WriteDsp)).size(); }
     size_t EepromWritesSeen()
     {
@@ -685,6 +718,55 @@ TEST_F(MainCommandsTest, AfterResetOrASlotLoadAnEditChangesExactlyTheChannelsWho
         for (const auto& write : testsupport::WritesOfChange(Model(), gains))
             EXPECT_EQ(Processor().Memories().ReadDsp(write.chip, write.address, write.bytes.size()), write.bytes)
                 << "the processor's gain word differs from the model's: " << write.ToString();
+    }
+}
+
+// A model without output roles (no configuration panel) has the subwoofer channel that
+// Reset made; a setting edited there, saved and loaded through a slot comes back to the
+// same screen, the same file and the same words in the processor.
+TEST_F(MainCommandsTest, ASettingOfAModelWithoutRolesLoadsBackToTheSameScreenAndWords)
+{
+    // Without a stored setting to read, the model starts from Reset's defaults, the
+    // output roles untouched.
+    for (bool blankImage : {false, true}) {
+        SCOPED_TRACE(blankImage ? "no stored setting" : "\"Read DSP Setting\" not ticked");
+        Start("KV20");
+        if (blankImage) {
+            Processor().Memories().FillEeprom(sim::Eeprom::Program1, 0xFF);
+            dialogs.ExpectBox(kNoStoredSetting, "Info", vcl::MB_OK, vcl::IDOK);
+        }
+        program->ConnectWindow().CheckBox1->SetChecked(blankImage);
+        ConnectAndHandOver();
+        WaitUntilTheTransferIsOver();
+        panels::TForm2& panel = Panel();
+        ASSERT_FALSE(Model().Description().HasDeviceConfiguration());
+        ClickPanelButton(panel.ResetButton);
+        WaitUntilTheTransferIsOver();
+        ClickPanelButton(panel.FirstChannelButton + 4);
+        ASSERT_TRUE(Model().IsSubwooferChannel(4)) << "Reset makes channel 4 the subwoofer";
+        MoveSlider(panel.Crossovers.HighPassFreqSlider, 80);
+        MoveSlider(panel.Crossovers.HighPassSlopeSlider, 2);
+        MoveSlider(panel.Delay.PhaseSlider, 4);
+        MoveSlider(panel.Equaliser.FineFreqSlider, 45);
+        ASSERT_EQ(Model().GetHighpassFrequency(4), 80);
+        ASSERT_EQ(Model().GetHighpassSlope(4), -2);
+        ASSERT_EQ(Model().GetPhase(4), 4) << "90.0 degrees";
+        const std::vector<std::string> edited = Screen();
+        const std::vector<uint8_t> bytes = SettingBytes();
+        ExpectProcessorHoldsTheWholeSetting("edited");
+
+        dialogs.ExpectFileDialog(vcl::FileDialogKind::Save, kSettingFilter, InDir("sub"));
+        ASSERT_TRUE(panel.SaveSettingAs());
+        dialogs.ExpectFileDialog(vcl::FileDialogKind::Open, kSettingFilter, InDir("sub.vqp"));
+        panel.LoadMemorySlotFile(panel.MemorySlotButtons[0]);
+        WaitUntilTheTransferIsOver();
+        ASSERT_EQ(panel.GetSelectedSlot(), 0);
+        EXPECT_EQ(Screen(), edited);
+        EXPECT_TRUE(SettingBytes() == bytes) << FirstDifference(SettingBytes(), bytes);
+        for (int c = 0; c < settingmodel::kModelChannels; ++c)
+            EXPECT_EQ(Model().IsSubwooferChannel(c), c == 4) << "channel " << c;
+        EXPECT_EQ(Model().GetParametricHz(4), 1);
+        ExpectProcessorHoldsTheWholeSetting("loaded");
     }
 }
 
