@@ -134,6 +134,13 @@ void SettingModel::SetEqBandGain(int band, int channel, int32_t gainDb)
     if (IsSendSuspended() || !IsEqBand(band) || channel < 0 || channel >= LoopChannelCount())
         return;
     fields_.eqGain[std::size_t(EqElement(band, channel))] = gainDb;
+    SendEqBand(band, channel);
+}
+
+void SettingModel::SendEqBand(int band, int channel)
+{
+    if (!IsEqBand(band) || !IsModelChannel(channel))
+        return;
     const DspAddress at = GetEqBandAddress(band, channel);
     SendBiquad(sink_, DesignEqBand(band, channel), at.WordAddress(), at.block);
 }

@@ -231,6 +231,8 @@ public:
     void SetEqBandGainLinked(int band, int32_t gainDb);
     // The same for one channel only, whatever the links.
     void SetEqBandGain(int band, int channel, int32_t gainDb);
+    // Sends the band's section of the channel as the model holds it; stores nothing.
+    void SendEqBand(int band, int channel);
     void SendAllEq();
 
 private:
