@@ -2,6 +2,7 @@
 
 #include "settingmodel/DeviceConfiguration.h"
 #include "settingmodel/ModelRules.h"
+#include "settingmodel/SettingRanges.h"
 
 namespace settingmodel {
 
@@ -72,12 +73,27 @@ int32_t HighestOutputRole(const SettingModel& model)
     return HighestRole(OutputRoleLayout(model));
 }
 
+void ApplyOutputRoleScale(SettingModel& model, int channel, int32_t role)
+{
+    const int32_t subwoofer = RowOf(role).subwoofer;
+    model.SetHighpassHz(channel, subwoofer);
+    model.SetLowpassHz(channel, subwoofer);
+    model.SetParametricHz(channel, subwoofer);
+    model.SetSubwooferChannel(channel, uint8_t(subwoofer));
+    // The role has no parametric frequency of its own: the stored one is read on the new
+    // scale, where its slider reaches.
+    if (IsModelChannel(channel)) {
+        const int32_t resolution = model.Description().GetCrossoverResolution();
+        const ValueRange offered = ParametricFrequencyRange(subwoofer != 0, resolution);
+        int32_t& frequency = model.MutableFields().parametric.frequency[std::size_t(channel)];
+        frequency = offered.Clamp(frequency);
+    }
+}
+
 void ApplyOutputRoleDefaults(SettingModel& model, int channel, int32_t role)
 {
     const OutputRoleDefault& row = RowOf(role);
-    model.SetHighpassHz(channel, row.subwoofer);
-    model.SetLowpassHz(channel, row.subwoofer);
-    model.SetSubwooferChannel(channel, uint8_t(row.subwoofer));
+    ApplyOutputRoleScale(model, channel, role);
     // A subwoofer channel keeps its crossovers in Hz; the others as indices of
     // the crossover scale, N steps per sixth of an octave.
     const int32_t scale = model.IsSubwooferChannel(channel) ? 1 : model.Description().GetCrossoverResolution();
@@ -98,8 +114,9 @@ void ApplyOutputRoles(SettingModel& model, bool storedSettingLoaded)
         if (role > highest || role < 0)
             role = kNotUsedRole;
         model.SetOutputType(channel, role);
-        model.SetSubwooferChannel(channel, uint8_t(RowOf(role).subwoofer));
-        if (!storedSettingLoaded)
+        if (storedSettingLoaded)
+            ApplyOutputRoleScale(model, channel, role);
+        else
             ApplyOutputRoleDefaults(model, channel, role);
     }
 }

@@ -139,6 +139,11 @@ int32_t CrossoverFrequencyMaximum(CrossoverSide side, int32_t type, int32_t slop
     return resolution * (highpass ? kTschebyscheffHighpassLimit : kBesselLowpassLimit)[row];
 }
 
+ValueRange ParametricFrequencyRange(bool hz, int32_t resolution)
+{
+    return hz ? kParametricHzRange : ValueRange{0, CrossoverScaleMaximum(std::max(1, int(resolution)))};
+}
+
 int32_t EqFrequencyIndexMaximum(int generation)
 {
     return generation <= 1 ? 3 : generation == 2 ? 7 : 255;

@@ -78,6 +78,9 @@ bool HasThirdCrossoverStage(const SettingModel& model, CrossoverSide side);
 bool IsFrequencyLimitedType(CrossoverSide side, int32_t type);
 // The highest stored frequency the frequency slider offers on that side.
 int32_t CrossoverFrequencyMaximum(CrossoverSide side, int32_t type, int32_t slope, bool hz, int32_t resolution);
+// What the parametric filter's frequency slider offers: 20 to 200 Hz, or the crossover
+// scale's indices.
+ValueRange ParametricFrequencyRange(bool hz, int32_t resolution);
 // The highest equaliser frequency index the fine frequency slider offers.
 int32_t EqFrequencyIndexMaximum(int generation);
 

@@ -197,10 +197,62 @@ TEST_F(ConfigPanel, OutputRolesBringTheirCrossoverDefaultsToTheProcessor)
         EXPECT_EQ(Model().GetHighpassFrequency(c.channel), c.highpassFrequency);
         EXPECT_EQ(Model().GetHighpassSlope(c.channel), c.highpassSlope);
         EXPECT_EQ(Model().GetLowpassHz(c.channel), c.subwoofer ? 1 : 0);
+        EXPECT_EQ(Model().GetParametricHz(c.channel), c.subwoofer ? 1 : 0) << "the parametric filter's scale";
         EXPECT_EQ(Model().IsSubwooferChannel(c.channel), c.subwoofer);
         EXPECT_EQ(std::count(calls.begin(), calls.end(), "UpdateMainPanel"), 1);
         ExpectProcessorHolds([](SettingModel& m) { m.SendAllCrossovers(); }, "crossovers after the role");
         ExpectProcessorHolds([](SettingModel& m) { m.SendSubwooferVolumeRouting(); }, "subwoofer volume routing");
+    }
+}
+
+// A role step puts the parametric filter on the scale of the role's crossovers (Hz on a
+// subwoofer, the crossover scale otherwise), its frequency kept where that scale's slider
+// reaches; the main panel shows it, the processor holds it and a saved setting loads back
+// the same.
+TEST_F(ConfigPanel, ARoleStepPutsTheParametricFilterOnTheRolesScale)
+{
+    const struct {
+        const char* what;
+        int32_t from;
+        Qt::MouseButton button;
+        int32_t frequencyBefore, hzBefore;
+        int32_t frequencyAfter, hzAfter;
+    } cases[] = {
+        {"Rear Fill to Subwoofer 1, index 20", 20, Qt::LeftButton, 20, 0, 20, 1},
+        {"Rear Fill to Subwoofer 1, index 220 beyond 200 Hz", 20, Qt::LeftButton, 220, 0, 200, 1},
+        {"Subwoofer 1 to Rear Fill, 150 Hz", 21, Qt::RightButton, 150, 1, 150, 0},
+    };
+    const int channel = 5; // subwoofer-capable on this model
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Open("CORVA");
+        panels::TForm2& main = program->MainPanel();
+        main.SelectChannel(main.FirstChannelButton + channel);
+        Model().SetOutputType(channel, c.from);
+        settingmodel::ApplyOutputRoleDefaults(Model(), channel, c.from);
+        Model().SetParametricHz(channel, c.hzBefore);
+        Model().MutableFields().parametric.frequency[channel] = c.frequencyBefore;
+        ClickButton(Panel().OutputButton(channel), c.button);
+        ASSERT_NE(Model().GetOutputType(channel), c.from);
+        EXPECT_EQ(Model().GetParametricHz(channel), c.hzAfter);
+        EXPECT_EQ(Model().GetParametricFrequency(channel), c.frequencyAfter);
+        EXPECT_EQ(Model().GetParametricHz(channel), Model().GetHighpassHz(channel));
+        // The fine section is the parametric filter's on a generation-0 model.
+        if (Model().Description().GetDeviceGeneration() == 0) {
+            const panels::stSliderDef& slider = main.Kit.Slider(main.Equaliser.FineFreqSlider);
+            EXPECT_EQ(slider.Value, c.frequencyAfter) << "the frequency slider";
+            EXPECT_GE(slider.Value, slider.Min);
+            EXPECT_LE(slider.Value, slider.Max);
+        }
+        ExpectProcessorHolds([](SettingModel& m) { m.SendAllCrossovers(); }, "crossovers after the role");
+
+        const std::vector<uint8_t> saved = settingmodel::EncodeSetting(program->SettingTarget());
+        const settingmodel::SettingFields before = Model().Fields();
+        ASSERT_TRUE(settingmodel::LoadSettingFileBytes(program->SettingTarget(), saved.data(), saved.size()).Loaded());
+        EXPECT_EQ(settingmodel::EncodeSetting(program->SettingTarget()), saved);
+        EXPECT_EQ(Model().GetParametricHz(channel), c.hzAfter) << "the reloaded setting reads another scale";
+        EXPECT_EQ(Model().Fields().parametric.hz, before.parametric.hz);
+        EXPECT_EQ(Model().Fields().subwoofer, before.subwoofer);
     }
 }
 

@@ -270,6 +270,17 @@ TEST(CurrentSettingFile, AFileFromBeforeTheEqualiserQsGetsRolesAndEqualiserDefau
             ASSERT_TRUE(LoadBytes(fx, file.bytes).Loaded());
             EXPECT_EQ(Roles(*fx.model), (std::vector<int32_t>{1, 5, 12, 16, 21, 0, 0, 0, 6}));
             EXPECT_TRUE(fx.model->IsSubwooferChannel(4));
+            // Every filter of a channel reads the scale of its role.
+            for (int c = 0; c < 8; ++c) {
+                const int32_t hz = c == 4 ? 1 : 0;
+                EXPECT_EQ(fx.model->GetParametricHz(c), hz) << "channel " << c;
+                EXPECT_EQ(fx.model->GetHighpassHz(c), hz) << "channel " << c;
+                EXPECT_EQ(fx.model->GetLowpassHz(c), hz) << "channel " << c;
+            }
+            // Saved and loaded again, nothing changes: not the flags, not what they scale.
+            FileFixture again(TestFields(0, generation));
+            ASSERT_TRUE(LoadBytes(again, EncodeSetting(fx.Target())).Loaded());
+            EXPECT_TRUE(Snapshot(again) == Snapshot(fx)) << "the converted file does not load back the same";
             if (storedLoaded) {
                 EXPECT_EQ(fx.model->GetLowpassFrequency(4), 123) << "the stored crossovers stay";
             } else {
