@@ -91,7 +91,7 @@ void TForm7::SelectMemorySlot(int index)
     const settingmodel::SettingFileTarget target{*model_, link_->Description(), *configuration_,
                                                  [this] { return link_->IsStoredSettingLoaded(); },
                                                  [this] { return int32_t(link_->GetDeviceRangeLimit()); }};
-    if (link_->Transfer().IsTransferBusy() || !slots_->LoadMemorySlot(slot, target).Loaded()) {
+    if (link_->Transfer().IsTransferBusy() || !LoadMemorySlotTellingWhyNot(*slots_, slot, target).Loaded()) {
         hooks_.SetSelectedSlot(-1);
         Kit.SetButtonState(index, 0);
         return;

@@ -450,25 +450,64 @@ TEST_F(ConfigPanel, SlotButtonsLoadTheirFilesAndSendTheWholeSetting)
     EXPECT_EQ(Caption(panel.SlotButton(1)), "mine.vqp");
 }
 
-TEST_F(ConfigPanel, ASlotWhoseFileIsNoSettingFileSelectsNothingAndSendsNothing)
+// A slot whose file is there but can not be loaded (no setting file, or cut short after it
+// was chosen) is told on either panel with the same message; nothing is selected, changed
+// or sent. A slot whose file is gone goes unsaid.
+TEST_F(ConfigPanel, ASlotWhoseFileCanNotBeLoadedIsToldOnBothPanelsSelectsNothingAndSendsNothing)
 {
-    Open("CORVA");
-    RecordHooks();
-    const std::filesystem::path file = dir.Path() / "notes.vqp";
-    std::ofstream(file) << "shopping list";
-    program->MemorySlots().SetSlotFile(0, file.string());
-    const int32_t role = Model().GetOutputType(2);
-    auto sendsOfASlot = [](SettingModel& m) {
-        m.SendAllGains();
-        m.SendAllRouting();
-        m.SendAllCrossovers();
+    enum class Content { Text, CutTo100Bytes, Missing };
+    const struct {
+        const char* name;
+        Content content;
+        bool mainPanel;
+    } cases[] = {
+        {"a text file, configuration panel", Content::Text, false},
+        {"a setting cut to 100 bytes, configuration panel", Content::CutTo100Bytes, false},
+        {"a setting cut to 100 bytes, main panel", Content::CutTo100Bytes, true},
+        {"a file that is gone, configuration panel", Content::Missing, false},
     };
-    Spoil(sendsOfASlot);
-    ClickButton(Panel().SlotButton(0));
-    EXPECT_EQ(calls, std::vector<std::string>{"SetSelectedSlot -1"});
-    EXPECT_EQ(Panel().Kit.GetButtonState(Panel().SlotButton(0)), 0);
-    EXPECT_EQ(Model().GetOutputType(2), role);
-    ExpectProcessorStillSpoiled(sendsOfASlot, "a slot that could not be loaded sent the setting");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Open("CORVA");
+        RecordHooks();
+        const std::filesystem::path file = dir.Path() / "notes.vqp";
+        ASSERT_TRUE(settingmodel::SaveSettingFile(program->SettingTarget(), file).saved);
+        program->MemorySlots().SetSlotFile(0, file.string());
+        if (c.content == Content::Text)
+            std::ofstream(file) << "shopping list";
+        if (c.content == Content::CutTo100Bytes)
+            std::filesystem::resize_file(file, 100);
+        if (c.content == Content::Missing)
+            std::filesystem::remove(file);
+        else
+            dialogs.ExpectBox("This file can not be loaded:\n" +
+                                  QString::fromStdString(settingmodel::ReadSettingFile(file).outcome.problem),
+                              "Info", vcl::MB_OK, vcl::IDOK);
+        const int32_t role = Model().GetOutputType(2);
+        auto sendsOfASlot = [](SettingModel& m) {
+            m.SendAllGains();
+            m.SendAllRouting();
+            m.SendAllCrossovers();
+        };
+        Spoil(sendsOfASlot);
+        if (c.mainPanel) {
+            panels::TForm2& main = program->MainPanel();
+            main.BringToFront();
+            ClickKitButton(main, main.Kit, main.MemorySlotButtons[0]);
+            EXPECT_EQ(main.GetSelectedSlot(), -1);
+            EXPECT_EQ(main.Kit.GetButtonState(main.MemorySlotButtons[0]), 0);
+        } else {
+            ClickButton(Panel().SlotButton(0));
+            EXPECT_EQ(calls, std::vector<std::string>{"SetSelectedSlot -1"});
+            EXPECT_EQ(Panel().Kit.GetButtonState(Panel().SlotButton(0)), 0);
+        }
+        EXPECT_TRUE(dialogs.AllAnswered()) << "the panel did not say that the file can not be loaded";
+        EXPECT_EQ(dialogs.UnexpectedCount(), 0) << "a message that was not expected";
+        dialogs.Clear(); // a message that did not come must not wait for the next case
+        EXPECT_EQ(Model().GetOutputType(2), role);
+        EXPECT_FALSE(program->Session().Transfer().TransferPending());
+        ExpectProcessorStillSpoiled(sendsOfASlot, "a slot that could not be loaded sent the setting");
+    }
 }
 
 TEST_F(ConfigPanel, VolumeTogglesSetTheSourcesAndFollowTheOptionsWindow)
