@@ -64,14 +64,7 @@ void ConfigPanelBench::RecordHooks()
 
 void ConfigPanelBench::ClickButton(int index, Qt::MouseButton button)
 {
-    ASSERT_GE(index, 0);
-    ASSERT_LT(index, Panel().Kit.ButtonCount());
-    const QWidget& image = *Panel().Kit.Button(index).Image;
-    ASSERT_TRUE(image.isVisible()) << "button " << index << " is hidden";
-    const QPoint middle = image.geometry().center();
-    QWidget& pressed = vcl::testing::PressAt(Panel(), middle, button);
-    vcl::testing::Release(pressed, pressed.mapFrom(&Panel(), middle), button);
-    Advance(100);
+    ClickKitButton(Panel(), Panel().Kit, index, button);
 }
 
 QString ConfigPanelBench::Caption(int index)

@@ -57,10 +57,7 @@ protected:
     // A click with the mouse on the panel's button, performed by the kit's click timer.
     void ClickPanelButton(int button, Qt::MouseButton mouseButton = Qt::LeftButton)
     {
-        const QRect face = Panel().Kit.Button(button).Image->geometry();
-        QWidget& target = vcl::testing::PressAt(Panel(), face.center(), mouseButton);
-        vcl::testing::Release(target, target.mapFrom(&Panel(), face.center()), mouseButton);
-        Advance(100);
+        ClickKitButton(Panel(), Panel().Kit, button, mouseButton);
     }
 
     // A user's change of a slider to this value: the kit places the knob and calls its action.
