@@ -229,6 +229,9 @@ public:
     // The same for one channel only, whatever the links.
     void SetEqBandGain(int band, int channel, int32_t gainDb);
     void SendAllEq();
+    // All 30 bands of one looped channel, as SendAllEq sends them. Where its
+    // bands lie depends on its subwoofer flag: a role change sends them again.
+    void SendChannelEq(int channel);
 
 private:
     int DeviceFamily() const;

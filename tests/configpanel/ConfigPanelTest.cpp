@@ -5,6 +5,7 @@
 #include "ConfigPanelBench.h"
 
 #include "panels/config/RoleNames.h"
+#include "panels/config/RoleStepping.h"
 #include "panels/pictures/PictureCatalog.h"
 #include "settingmodel/DspWord.h"
 #include "settingmodel/OutputRoles.h"
@@ -459,6 +460,57 @@ TEST_F(ConfigPanel, EveryActivationRefreshesAndKeepsOnePairOfDeviceNameLabels)
               program->Session().GetDeviceName());
     EXPECT_EQ(panel.Kit.PanelLabel(panel.DeviceNameLabel()).Label->pos(), QPoint(686, 86));
     EXPECT_EQ(panel.Kit.PanelLabel(panel.DeviceNameTailLabel()).Label->pos(), QPoint(894, 86));
+}
+
+// The output button of a channel in the panel's layout.
+int OutputButtonOf(panels::TForm7& panel, int channel)
+{
+    return panel.OutputButton(channel - panels::OutputButtonChannel(panel.Layout(), 0));
+}
+
+// Puts a channel into a role as the role's button leaves it, with the processor holding
+// the whole setting of the model.
+void TakeRole(SettingModel& model, int channel, int32_t role)
+{
+    model.SetOutputType(channel, role);
+    settingmodel::ApplyOutputRoleDefaults(model, channel, role);
+    model.SendAllSettings();
+}
+
+// Where a channel's equaliser bands lie depends on its subwoofer flag: a channel with one
+// equaliser block carries all of its first 15 bands as a subwoofer, and only the even
+// bands (16-28 in the places of the odd ones) otherwise. The role change moves them.
+TEST_F(ConfigPanel, ARoleChangeSendsTheChannelsBandsToTheirNewPlaces)
+{
+    const struct {
+        const char* what;
+        const char* model;
+        int channel;
+        int32_t from, to;
+    } cases[] = {
+        {"KV22 Out Sub to Out Full", "KV22", 4, settingmodel::kOutSubRole, settingmodel::kOutFullRole},
+        {"KV22 Out Full to Out Sub", "KV22", 4, settingmodel::kOutFullRole, settingmodel::kOutSubRole},
+        {"ORVEL LineOut Sub to LineOut", "ORVEL", 5, settingmodel::kLineOutSubRole, settingmodel::kLineOutRole},
+        {"ORVEL LineOut to LineOut Sub", "ORVEL", 5, settingmodel::kLineOutRole, settingmodel::kLineOutSubRole},
+    };
+    const struct {
+        int band;
+        int32_t gain;
+    } bands[] = {{3, 6}, {13, -3}, {16, -4}, {18, 2}, {28, 5}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Open(c.model);
+        ASSERT_EQ(Model().Description().HasSecondEqBlock(c.channel), 0);
+        TakeRole(Model(), c.channel, c.from);
+        for (const auto& b : bands)
+            Model().SetEqBandGain(b.band, c.channel, b.gain);
+        WaitUntilTheRingIsEmpty();
+        ClickButton(OutputButtonOf(Panel(), c.channel));
+        ASSERT_EQ(Model().GetOutputType(c.channel), c.to);
+        for (const auto& b : bands)
+            EXPECT_EQ(Model().GetEqBandGain(b.band, c.channel), b.gain) << "band " << b.band;
+        ExpectProcessorHolds([](SettingModel& m) { m.SendAllEq(); }, "equaliser after the role change");
+    }
 }
 
 } // namespace
