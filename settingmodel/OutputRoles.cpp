@@ -2,6 +2,7 @@
 
 #include "settingmodel/DeviceConfiguration.h"
 #include "settingmodel/ModelRules.h"
+#include "settingmodel/SettingRanges.h"
 
 namespace settingmodel {
 
@@ -73,6 +74,14 @@ void ApplyOutputRoleDefaults(SettingModel& model, int channel, int32_t role)
     model.SetHighpassHz(channel, row.subwoofer);
     model.SetLowpassHz(channel, row.subwoofer);
     model.SetSubwooferChannel(channel, uint8_t(row.subwoofer));
+    // The phase becomes a value the new role's phase control offers: an all-pass
+    // step only on a subwoofer channel with variable phase, else the polarity.
+    if (IsModelChannel(channel)) {
+        const bool steppedPhase =
+            model.IsSubwooferChannel(channel) && model.Description().HasVariablePhase(channel) != 0;
+        int32_t& phase = model.MutableFields().phase[std::size_t(channel)];
+        phase = PhaseRange(steppedPhase).Clamp(phase);
+    }
     // A subwoofer channel keeps its crossovers in Hz; the others as indices of
     // the crossover scale, N steps per sixth of an octave.
     const int32_t scale = model.IsSubwooferChannel(channel) ? 1 : model.Description().GetCrossoverResolution();

@@ -163,7 +163,7 @@ void SanitizeLoadedSetting(SettingModel& model, int32_t delayLimit)
         if (delayLimit >= 0)
             f.delay[i] = std::min(f.delay[i], delayLimit);
         const bool steppedPhase = subwooferNow && subwooferAfterReload && description.HasVariablePhase(c) != 0;
-        f.phase[i] = ValueRange{0, steppedPhase ? 16 : 1}.Clamp(f.phase[i]);
+        f.phase[i] = PhaseRange(steppedPhase).Clamp(f.phase[i]);
         f.mute[i] = kFlagRange.Clamp(f.mute[i]);
         // The refresh of a subwoofer channel takes its frequencies as Hz.
         const auto reading = [&](int32_t hzFlag) {

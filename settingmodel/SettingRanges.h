@@ -41,6 +41,9 @@ inline constexpr ValueRange kParametricHzRange{20, 200};
 inline constexpr ValueRange kCrossoverTypeRange{kButterworth, kSelfDefine};
 // Stored 0 or 1: mute, bypass, delay mode (anything else counts as "Distance").
 inline constexpr ValueRange kFlagRange{0, 1};
+// The phase: sixteen all-pass steps of 22.5 degrees on a subwoofer channel with
+// variable phase, the polarity alone (0 or 1) on every other channel.
+constexpr ValueRange PhaseRange(bool steppedPhase) { return {0, steppedPhase ? 16 : 1}; }
 // Master-volume source: none, the volume knob, a tracked analog signal.
 inline constexpr ValueRange kMasterVolumeSourceRange{0, 2};
 // Input role words name InputRoleNames[0..22]; 0 is "not used".

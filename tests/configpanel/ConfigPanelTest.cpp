@@ -6,6 +6,7 @@
 
 #include "panels/config/RoleNames.h"
 #include "panels/config/RoleStepping.h"
+#include "panels/main/MainPanel.h"
 #include "panels/pictures/PictureCatalog.h"
 #include "settingmodel/DspWord.h"
 #include "settingmodel/OutputRoles.h"
@@ -510,6 +511,57 @@ TEST_F(ConfigPanel, ARoleChangeSendsTheChannelsBandsToTheirNewPlaces)
         for (const auto& b : bands)
             EXPECT_EQ(Model().GetEqBandGain(b.band, c.channel), b.gain) << "band " << b.band;
         ExpectProcessorHolds([](SettingModel& m) { m.SendAllEq(); }, "equaliser after the role change");
+    }
+}
+
+// A subwoofer channel with variable phase steps the phase through 16 all-pass steps; the
+// other roles have the polarity alone. The role change brings the phase into the new
+// role's range: the readout, the slider, the processor's words and the file agree.
+TEST_F(ConfigPanel, ARoleChangeBringsThePhaseIntoTheNewRolesRange)
+{
+    const struct {
+        const char* what;
+        int32_t from;
+        int32_t phase;
+        Qt::MouseButton button;
+        int32_t to;
+        int32_t phaseAfter;
+        const char* readout;
+        int sliderMaximum;
+    } cases[] = {
+        {"Subwoofer 1 at 180 degrees to Rear Fill", settingmodel::kSubwoofer1Role, 8, Qt::RightButton,
+         settingmodel::kRearFillRole, 1, "180.0", 1},
+        {"Subwoofer 1 at 360 degrees to Rear Fill", settingmodel::kSubwoofer1Role, 16, Qt::RightButton,
+         settingmodel::kRearFillRole, 1, "180.0", 1},
+        {"Subwoofer 1 at 0 degrees to Rear Fill", settingmodel::kSubwoofer1Role, 0, Qt::RightButton,
+         settingmodel::kRearFillRole, 0, "0.0", 1},
+        {"Rear Fill inverted to Subwoofer 1", settingmodel::kRearFillRole, 1, Qt::LeftButton,
+         settingmodel::kSubwoofer1Role, 1, "22.5", 16},
+        {"Subwoofer 1 at 90 degrees to Subwoofer 2", settingmodel::kSubwoofer1Role, 4, Qt::LeftButton,
+         settingmodel::kSubwoofer2Role, 4, "90.0", 16},
+    };
+    constexpr int kChannel = 6; // variable phase, subwoofer-capable
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Open("CORVA");
+        ASSERT_NE(Model().Description().HasVariablePhase(kChannel), 0);
+        TakeRole(Model(), kChannel, c.from);
+        Model().SetPhaseLinked(c.phase, kChannel);
+        ASSERT_EQ(Model().GetPhase(kChannel), c.phase);
+        ClickButton(OutputButtonOf(Panel(), kChannel), c.button);
+        ASSERT_EQ(Model().GetOutputType(kChannel), c.to);
+        EXPECT_EQ(Model().GetPhase(kChannel), c.phaseAfter);
+        ExpectProcessorHolds([](SettingModel& m) { m.SendAllPhases(); }, "phases after the role change");
+
+        panels::TForm2& main = program->MainPanel();
+        main.SelectChannel(main.FirstChannelButton + kChannel);
+        EXPECT_EQ(main.Kit.PanelLabel(main.Delay.PhaseReadout).Label->Caption(), c.readout);
+        EXPECT_EQ(main.Kit.GetSliderValue(main.Delay.PhaseSlider), c.phaseAfter);
+        EXPECT_EQ(main.Kit.GetSliderMax(main.Delay.PhaseSlider), c.sliderMaximum);
+
+        const std::vector<uint8_t> file = settingmodel::EncodeSetting(program->SettingTarget());
+        ASSERT_TRUE(settingmodel::LoadSettingFileBytes(program->SettingTarget(), file.data(), file.size()).Loaded());
+        EXPECT_EQ(Model().GetPhase(kChannel), c.phaseAfter) << "the saved phase loads back otherwise";
     }
 }
 
