@@ -121,9 +121,9 @@ void ResetRouting(SettingModel& model)
         if (layout == kLineOutRoleLayout || layout == kFullSubRoleLayout || (channelSwitch && output > 3)) {
             // Every slot mixes in one more input: slot s takes input s.
             for (int s = 0; s < kRoutingSlots; ++s)
-                f.routing[first + std::size_t(s)] = AnalogRoutingSource(s);
+                f.routing[first + std::size_t(s)] = FoldRoutingSource(model.Description(), AnalogRoutingSource(s));
         } else {
-            f.routing[first] = AnalogRoutingSource(output);
+            f.routing[first] = FoldRoutingSource(model.Description(), AnalogRoutingSource(output));
         }
     }
     for (int input = 0; input < int(kDefaultInputRoles.size()); ++input)

@@ -136,8 +136,8 @@ void SanitizeLoadedSetting(SettingModel& model, int32_t delayLimit)
         if (f.inputRoles[std::size_t(k)] >= kInputRoleValues)
             f.inputRoles[std::size_t(k)] = kNotUsedInputRole;
     for (int32_t& source : f.routing)
-        if (source < kNoRoutingSource || source >= kRoutingCodes)
-            source = kNoRoutingSource;
+        source = source < kNoRoutingSource || source >= kRoutingCodes ? kNoRoutingSource
+                                                                      : FoldRoutingSource(description, source);
     f.delayMode = uint32_t(kFlagRange.Clamp(f.delayMode));
     f.masterVolumeSource = uint8_t(kMasterVolumeSourceRange.Clamp(f.masterVolumeSource));
     f.subwooferVolumeFlag = uint8_t(kFlagRange.Clamp(f.subwooferVolumeFlag));

@@ -77,7 +77,8 @@ int32_t EqFrequencyIndexMaximum(int generation);
 
 // Brings every field of a loaded setting inside what the model and the panels
 // offer; a value outside goes to the nearest allowed one, a role or routing
-// source outside its table to "not used". delayLimit: the delay slider's
+// source outside its table to "not used", a routing source past the device's
+// inputs into them (FoldRoutingSource). delayLimit: the delay slider's
 // maximum in samples (below 0: only negative delays are raised to 0). Sends nothing.
 void SanitizeLoadedSetting(SettingModel& model, int32_t delayLimit);
 

@@ -565,4 +565,46 @@ TEST_F(ConfigPanel, ARoleChangeBringsThePhaseIntoTheNewRolesRange)
     }
 }
 
+// One routing value for the screen, the model, the file and the processor: a source past
+// the device's inputs (the default routing of a device with fewer inputs than outputs, a
+// file of another device) is folded into the inputs where it enters the model, and the
+// processor gets the source the cell shows.
+TEST_F(ConfigPanel, TheRoutingShownIsTheRoutingTheProcessorGets)
+{
+    const auto expectOneRouting = [this](const char* when) {
+        SCOPED_TRACE(when);
+        const settingmodel::DeviceDescription& d = Model().Description();
+        for (int channel = 0; channel < Model().LoopChannelCount(); ++channel)
+            for (int slot = 0; slot < settingmodel::kRoutingSlots; ++slot) {
+                if (!d.GetRoutingSelectorAddress(channel, slot).Exists())
+                    continue;
+                const int e = settingmodel::kRoutingSlots * channel + slot;
+                const int32_t shown = Model().GetRoutingSource(e);
+                EXPECT_EQ(Model().Fields().routing[size_t(e)], shown) << "element " << e << " holds another value";
+                EXPECT_EQ(SelectorWords(channel, slot), OneHot(Model(), shown))
+                    << "output " << channel << ", slot " << slot << " routes another source than " << shown;
+            }
+    };
+    for (const char* model : {"CORVA", "ORVEL", "KV22", "TARN", "PELTA", "LUMIK"}) {
+        SCOPED_TRACE(model);
+        Open(model);
+        if (!Panel().IsBuilt())
+            continue;
+        expectOneRouting("after Reset");
+
+        // A file whose routing names a source on every output as a device with more
+        // inputs has it, loaded through a slot.
+        const std::filesystem::path file = dir.Path() / "wide.vqp";
+        for (int output = 0; output < settingmodel::kModelChannels; ++output)
+            Model().MutableFields().routing[size_t(settingmodel::kRoutingSlots * output)] = output + 1;
+        Model().MutableFields().routing[1] = 10;
+        ASSERT_TRUE(settingmodel::SaveSettingFile(program->SettingTarget(), file).saved);
+        Model().ResetSettingModel();
+        program->MemorySlots().SetSlotFile(0, file.string());
+        ClickButton(Panel().SlotButton(0));
+        ASSERT_EQ(program->MainPanel().GetSelectedSlot(), 0);
+        expectOneRouting("after a slot's file");
+    }
+}
+
 } // namespace
