@@ -3,6 +3,8 @@
 #include "settingmodel/ModelRules.h"
 #include "settingmodel/OutputRoles.h"
 
+#include <cmath>
+
 namespace settingmodel {
 namespace {
 
@@ -110,6 +112,32 @@ int32_t CrossoverFrequencyMaximum(CrossoverSide side, int32_t type, int32_t slop
     if (!IsFrequencyLimitedType(side, type))
         return CrossoverScaleMaximum(resolution);
     return resolution * (highpass ? kTschebyscheffHighpassLimit : kBesselLowpassLimit)[row];
+}
+
+int32_t NearestOfferedFrequency(const SettingModel& model, int id, int channel, double hz)
+{
+    const int32_t resolution = std::max(1, int(model.Description().GetCrossoverResolution()));
+    bool inHz = false;
+    ValueRange hzRange = kParametricHzRange;
+    int32_t indexMaximum = CrossoverScaleMaximum(resolution);
+    if (id == kHighpassFrequencyParam || id == kLowpassFrequencyParam) {
+        const CrossoverSide side = id == kHighpassFrequencyParam ? CrossoverSide::Highpass : CrossoverSide::Lowpass;
+        const bool highpass = side == CrossoverSide::Highpass;
+        inHz = (highpass ? model.GetHighpassHz(channel) : model.GetLowpassHz(channel)) != 0;
+        hzRange = highpass ? kHighpassHzRange : kLowpassHzRange;
+        indexMaximum = CrossoverFrequencyMaximum(
+            side, highpass ? model.GetHighpassType(channel) : model.GetLowpassType(channel),
+            highpass ? model.GetHighpassSlope(channel) : model.GetLowpassSlope(channel), false, resolution);
+    } else {
+        inHz = model.GetParametricHz(channel) != 0;
+    }
+    if (!std::isfinite(hz) || hz <= 0)
+        return inHz ? hzRange.lowest : 0;
+    if (inHz)
+        return hzRange.Clamp(std::llround(hz));
+    // The scale: 20 Hz at step 0, 6·N steps an octave.
+    const double steps = 6.0 * resolution * std::log2(hz / 20.0);
+    return ValueRange{0, indexMaximum}.Clamp(std::llround(std::clamp(steps, -1e9, 1e9)));
 }
 
 int32_t EqFrequencyIndexMaximum(int generation)

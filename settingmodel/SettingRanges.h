@@ -72,6 +72,11 @@ bool HasThirdCrossoverStage(const SettingModel& model, CrossoverSide side);
 bool IsFrequencyLimitedType(CrossoverSide side, int32_t type);
 // The highest stored frequency the frequency slider offers on that side.
 int32_t CrossoverFrequencyMaximum(CrossoverSide side, int32_t type, int32_t slope, bool hz, int32_t resolution);
+// The value of a channel's own frequency slider (id: kLowpassFrequencyParam,
+// kHighpassFrequencyParam or kParametricFrequencyParam) nearest to a frequency
+// in Hz: whole Hz where the channel keeps that filter in Hz, else the nearest
+// step of the crossover scale; within the slider's range either way.
+int32_t NearestOfferedFrequency(const SettingModel& model, int id, int channel, double hz);
 // The highest equaliser frequency index the fine frequency slider offers.
 int32_t EqFrequencyIndexMaximum(int generation);
 
