@@ -7,7 +7,10 @@
 #include "panels/config/RoleNames.h"
 #include "panels/config/RoleStepping.h"
 #include "panels/main/MainPanel.h"
+#include "panels/windows/DeviceConfigWindow.h"
 #include "panels/pictures/PictureCatalog.h"
+#include "settingmodel/DeviceConfigurationHooks.h"
+#include "settingmodel/DeviceConfigurationSenders.h"
 #include "settingmodel/DspWord.h"
 #include "settingmodel/OutputRoles.h"
 #include "settingmodel/SettingFileLoad.h"
@@ -16,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 
 namespace {
 
@@ -604,6 +608,44 @@ TEST_F(ConfigPanel, TheRoutingShownIsTheRoutingTheProcessorGets)
         ClickButton(Panel().SlotButton(0));
         ASSERT_EQ(program->MainPanel().GetSelectedSlot(), 0);
         expectOneRouting("after a slot's file");
+    }
+}
+
+// On the optical layout the subwoofer-volume toggle shows the Control 2 knob: ticked for
+// "Subwoofer Volume", unticked for "Off". A click moves the knob, sends it and the device
+// configuration window follows; the window's choice moves the toggle.
+TEST_F(ConfigPanel, TheSubwooferVolumeToggleIsTheOpticalLayoutsControl2Knob)
+{
+    Open("CORVA");
+    panels::TForm7& panel = Panel();
+    panels::TOpto& window = program->DeviceConfigWindow();
+    window.LayoutDeviceConfig();
+    window.UpdateDeviceConfigControls();
+    const int toggle = panel.SubwooferVolumeToggle();
+    const auto sendControl2 = [this](SettingModel& m) {
+        settingmodel::SendControl2(settingmodel::ConfigurationContextOf(m), program->Configuration(), 2);
+    };
+    ASSERT_EQ(program->Configuration().GetControl2(), 0) << "the default knob is \"Off\"";
+    EXPECT_EQ(panel.Kit.GetButtonState(toggle), 0);
+
+    const struct {
+        const char* what;
+        std::function<void()> act;
+        int control2;
+    } steps[] = {
+        {"toggle ticked", [&] { ClickButton(toggle); }, 1},
+        {"toggle unticked", [&] { ClickButton(toggle); }, 0},
+        {"window: Subwoofer Volume", [&] { window.RadioGroup13->SetItemIndex(1); }, 1},
+        {"window: Off", [&] { window.RadioGroup13->SetItemIndex(0); }, 0},
+        {"toggle ticked again", [&] { ClickButton(toggle); }, 1},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.act();
+        EXPECT_EQ(program->Configuration().GetControl2(), step.control2);
+        EXPECT_EQ(panel.Kit.GetButtonState(toggle), step.control2) << "the toggle shows another knob";
+        EXPECT_EQ(window.RadioGroup13->ItemIndex(), step.control2) << "the window shows another knob";
+        ExpectProcessorHolds(sendControl2, "Control 2");
     }
 }
 
