@@ -94,6 +94,14 @@ void ApplyOutputRoleDefaults(SettingModel& model, int channel, int32_t role)
 {
     const OutputRoleDefault& row = RowOf(role);
     ApplyOutputRoleScale(model, channel, role);
+    // The phase becomes a value the new role's phase control offers: an all-pass
+    // step only on a subwoofer channel with variable phase, else the polarity.
+    if (IsModelChannel(channel)) {
+        const bool steppedPhase =
+            model.IsSubwooferChannel(channel) && model.Description().HasVariablePhase(channel) != 0;
+        int32_t& phase = model.MutableFields().phase[std::size_t(channel)];
+        phase = PhaseRange(steppedPhase).Clamp(phase);
+    }
     // A subwoofer channel keeps its crossovers in Hz; the others as indices of
     // the crossover scale, N steps per sixth of an octave.
     const int32_t scale = model.IsSubwooferChannel(channel) ? 1 : model.Description().GetCrossoverResolution();
@@ -134,9 +142,9 @@ void ResetRouting(SettingModel& model)
         if (layout == kLineOutRoleLayout || layout == kFullSubRoleLayout || (channelSwitch && output > 3)) {
             // Every slot mixes in one more input: slot s takes input s.
             for (int s = 0; s < kRoutingSlots; ++s)
-                f.routing[first + std::size_t(s)] = AnalogRoutingSource(s);
+                f.routing[first + std::size_t(s)] = FoldRoutingSource(model.Description(), AnalogRoutingSource(s));
         } else {
-            f.routing[first] = AnalogRoutingSource(output);
+            f.routing[first] = FoldRoutingSource(model.Description(), AnalogRoutingSource(output));
         }
     }
     for (int input = 0; input < int(kDefaultInputRoles.size()); ++input)

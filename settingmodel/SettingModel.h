@@ -31,6 +31,12 @@ class SettingModel;
 // A band's frequency index as the reset gives it on a device of that generation.
 uint8_t DefaultEqFrequencyIndex(int band, int generation);
 
+// A routing source as the panels show it and the processor gets it: a source
+// past the analog and optical inputs (a default or a file made for a device
+// with more inputs) folds into the analog inputs, (source mod inputs) + 1.
+// The model holds the folded value wherever a value enters it.
+int32_t FoldRoutingSource(const DeviceDescription& description, int32_t source);
+
 // What the model asks of other parts of the program. Each may stay empty (tests,
 // tools); an empty hook does nothing.
 struct SettingModelHooks {
@@ -234,6 +240,9 @@ public:
     // Sends the band's section of the channel as the model holds it; stores nothing.
     void SendEqBand(int band, int channel);
     void SendAllEq();
+    // All 30 bands of one looped channel, as SendAllEq sends them. Where its
+    // bands lie depends on its subwoofer flag: a role change sends them again.
+    void SendChannelEq(int channel);
 
 private:
     int DeviceFamily() const;

@@ -4,6 +4,8 @@
 #include "settingmodel/ModelRules.h"
 #include "settingmodel/OutputRoles.h"
 
+#include <cmath>
+
 namespace settingmodel {
 namespace {
 
@@ -144,6 +146,32 @@ ValueRange ParametricFrequencyRange(bool hz, int32_t resolution)
     return hz ? kParametricHzRange : ValueRange{0, CrossoverScaleMaximum(std::max(1, int(resolution)))};
 }
 
+int32_t NearestOfferedFrequency(const SettingModel& model, int id, int channel, double hz)
+{
+    const int32_t resolution = std::max(1, int(model.Description().GetCrossoverResolution()));
+    bool inHz = false;
+    ValueRange hzRange = kParametricHzRange;
+    int32_t indexMaximum = CrossoverScaleMaximum(resolution);
+    if (id == kHighpassFrequencyParam || id == kLowpassFrequencyParam) {
+        const CrossoverSide side = id == kHighpassFrequencyParam ? CrossoverSide::Highpass : CrossoverSide::Lowpass;
+        const bool highpass = side == CrossoverSide::Highpass;
+        inHz = (highpass ? model.GetHighpassHz(channel) : model.GetLowpassHz(channel)) != 0;
+        hzRange = highpass ? kHighpassHzRange : kLowpassHzRange;
+        indexMaximum = CrossoverFrequencyMaximum(
+            side, highpass ? model.GetHighpassType(channel) : model.GetLowpassType(channel),
+            highpass ? model.GetHighpassSlope(channel) : model.GetLowpassSlope(channel), false, resolution);
+    } else {
+        inHz = model.GetParametricHz(channel) != 0;
+    }
+    if (!std::isfinite(hz) || hz <= 0)
+        return inHz ? hzRange.lowest : 0;
+    if (inHz)
+        return hzRange.Clamp(std::llround(hz));
+    // The scale: 20 Hz at step 0, 6·N steps an octave.
+    const double steps = 6.0 * resolution * std::log2(hz / 20.0);
+    return ValueRange{0, indexMaximum}.Clamp(std::llround(std::clamp(steps, -1e9, 1e9)));
+}
+
 int32_t EqFrequencyIndexMaximum(int generation)
 {
     return generation <= 1 ? 3 : generation == 2 ? 7 : 255;
@@ -169,8 +197,8 @@ void SanitizeLoadedSetting(SettingModel& model, DeviceConfiguration& configurati
         if (f.inputRoles[std::size_t(k)] >= kInputRoleValues)
             f.inputRoles[std::size_t(k)] = kNotUsedInputRole;
     for (int32_t& source : f.routing)
-        if (source < kNoRoutingSource || source >= kRoutingCodes)
-            source = kNoRoutingSource;
+        source = source < kNoRoutingSource || source >= kRoutingCodes ? kNoRoutingSource
+                                                                      : FoldRoutingSource(description, source);
     f.delayMode = uint32_t(kFlagRange.Clamp(f.delayMode));
     f.masterVolumeSource = uint8_t(kMasterVolumeSourceRange.Clamp(f.masterVolumeSource));
     f.subwooferVolumeFlag = uint8_t(kFlagRange.Clamp(f.subwooferVolumeFlag));
@@ -197,7 +225,7 @@ void SanitizeLoadedSetting(SettingModel& model, DeviceConfiguration& configurati
         if (delayLimit >= 0)
             f.delay[i] = std::min(f.delay[i], delayLimit);
         const bool steppedPhase = subwooferNow && subwooferAfterReload && description.HasVariablePhase(c) != 0;
-        f.phase[i] = ValueRange{0, steppedPhase ? 16 : 1}.Clamp(f.phase[i]);
+        f.phase[i] = PhaseRange(steppedPhase).Clamp(f.phase[i]);
         f.mute[i] = kFlagRange.Clamp(f.mute[i]);
         // The refresh of a subwoofer channel takes its frequencies as Hz.
         const auto reading = [&](int32_t hzFlag) {

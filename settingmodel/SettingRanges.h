@@ -42,6 +42,9 @@ inline constexpr ValueRange kParametricHzRange{20, 200};
 inline constexpr ValueRange kCrossoverTypeRange{kButterworth, kSelfDefine};
 // Stored 0 or 1: mute, bypass, delay mode (anything else counts as "Distance").
 inline constexpr ValueRange kFlagRange{0, 1};
+// The phase: sixteen all-pass steps of 22.5 degrees on a subwoofer channel with
+// variable phase, the polarity alone (0 or 1) on every other channel.
+constexpr ValueRange PhaseRange(bool steppedPhase) { return {0, steppedPhase ? 16 : 1}; }
 // Master-volume source: none, the volume knob, a tracked analog signal.
 inline constexpr ValueRange kMasterVolumeSourceRange{0, 2};
 // The device configuration window's scroll bars: the power-save time in seconds, the
@@ -81,14 +84,20 @@ int32_t CrossoverFrequencyMaximum(CrossoverSide side, int32_t type, int32_t slop
 // What the parametric filter's frequency slider offers: 20 to 200 Hz, or the crossover
 // scale's indices.
 ValueRange ParametricFrequencyRange(bool hz, int32_t resolution);
+// The value of a channel's own frequency slider (id: kLowpassFrequencyParam,
+// kHighpassFrequencyParam or kParametricFrequencyParam) nearest to a frequency
+// in Hz: whole Hz where the channel keeps that filter in Hz, else the nearest
+// step of the crossover scale; within the slider's range either way.
+int32_t NearestOfferedFrequency(const SettingModel& model, int id, int channel, double hz);
 // The highest equaliser frequency index the fine frequency slider offers.
 int32_t EqFrequencyIndexMaximum(int generation);
 
 // Brings every field of a loaded setting, its device configuration included, inside
 // what the model, the panels and the device configuration window offer; a value
 // outside goes to the nearest allowed one, a role or routing source outside its table
-// to "not used". delayLimit: the delay slider's maximum in samples (below 0: only
-// negative delays are raised to 0). Sends nothing.
+// to "not used", a routing source past the device's inputs into them
+// (FoldRoutingSource). delayLimit: the delay slider's maximum in samples (below 0:
+// only negative delays are raised to 0). Sends nothing.
 void SanitizeLoadedSetting(SettingModel& model, DeviceConfiguration& configuration, int32_t delayLimit);
 
 } // namespace settingmodel

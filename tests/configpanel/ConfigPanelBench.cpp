@@ -59,6 +59,7 @@ void ConfigPanelBench::RecordHooks()
     hooks.showMainPanel = note("ShowMainPanel");
     hooks.showDeviceConfiguration = note("ShowDeviceConfiguration");
     hooks.refreshOptionsForm = note("RefreshOptionsForm");
+    hooks.showSentDeviceConfiguration = note("ShowSentDeviceConfiguration");
     Panel().SetHooks(std::move(hooks));
 }
 

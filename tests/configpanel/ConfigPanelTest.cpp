@@ -5,7 +5,12 @@
 #include "ConfigPanelBench.h"
 
 #include "panels/config/RoleNames.h"
+#include "panels/config/RoleStepping.h"
+#include "panels/main/MainPanel.h"
+#include "panels/windows/DeviceConfigWindow.h"
 #include "panels/pictures/PictureCatalog.h"
+#include "settingmodel/DeviceConfigurationHooks.h"
+#include "settingmodel/DeviceConfigurationSenders.h"
 #include "settingmodel/DspWord.h"
 #include "settingmodel/OutputRoles.h"
 #include "settingmodel/SettingFileLoad.h"
@@ -14,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 
 namespace {
 
@@ -550,6 +556,188 @@ TEST_F(ConfigPanel, EveryActivationRefreshesAndKeepsOnePairOfDeviceNameLabels)
               program->Session().GetDeviceName());
     EXPECT_EQ(panel.Kit.PanelLabel(panel.DeviceNameLabel()).Label->pos(), QPoint(686, 86));
     EXPECT_EQ(panel.Kit.PanelLabel(panel.DeviceNameTailLabel()).Label->pos(), QPoint(894, 86));
+}
+
+// The output button of a channel in the panel's layout.
+int OutputButtonOf(panels::TForm7& panel, int channel)
+{
+    return panel.OutputButton(channel - panels::OutputButtonChannel(panel.Layout(), 0));
+}
+
+// Puts a channel into a role as the role's button leaves it, with the processor holding
+// the whole setting of the model.
+void TakeRole(SettingModel& model, int channel, int32_t role)
+{
+    model.SetOutputType(channel, role);
+    settingmodel::ApplyOutputRoleDefaults(model, channel, role);
+    model.SendAllSettings();
+}
+
+// Where a channel's equaliser bands lie depends on its subwoofer flag: a channel with one
+// equaliser block carries all of its first 15 bands as a subwoofer, and only the even
+// bands (16-28 in the places of the odd ones) otherwise. The role change moves them.
+TEST_F(ConfigPanel, ARoleChangeSendsTheChannelsBandsToTheirNewPlaces)
+{
+    const struct {
+        const char* what;
+        const char* model;
+        int channel;
+        int32_t from, to;
+    } cases[] = {
+        {"KV22 Out Sub to Out Full", "KV22", 4, settingmodel::kOutSubRole, settingmodel::kOutFullRole},
+        {"KV22 Out Full to Out Sub", "KV22", 4, settingmodel::kOutFullRole, settingmodel::kOutSubRole},
+        {"ORVEL LineOut Sub to LineOut", "ORVEL", 5, settingmodel::kLineOutSubRole, settingmodel::kLineOutRole},
+        {"ORVEL LineOut to LineOut Sub", "ORVEL", 5, settingmodel::kLineOutRole, settingmodel::kLineOutSubRole},
+    };
+    const struct {
+        int band;
+        int32_t gain;
+    } bands[] = {{3, 6}, {13, -3}, {16, -4}, {18, 2}, {28, 5}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Open(c.model);
+        ASSERT_EQ(Model().Description().HasSecondEqBlock(c.channel), 0);
+        TakeRole(Model(), c.channel, c.from);
+        for (const auto& b : bands)
+            Model().SetEqBandGain(b.band, c.channel, b.gain);
+        WaitUntilTheRingIsEmpty();
+        ClickButton(OutputButtonOf(Panel(), c.channel));
+        ASSERT_EQ(Model().GetOutputType(c.channel), c.to);
+        for (const auto& b : bands)
+            EXPECT_EQ(Model().GetEqBandGain(b.band, c.channel), b.gain) << "band " << b.band;
+        ExpectProcessorHolds([](SettingModel& m) { m.SendAllEq(); }, "equaliser after the role change");
+    }
+}
+
+// A subwoofer channel with variable phase steps the phase through 16 all-pass steps; the
+// other roles have the polarity alone. The role change brings the phase into the new
+// role's range: the readout, the slider, the processor's words and the file agree.
+TEST_F(ConfigPanel, ARoleChangeBringsThePhaseIntoTheNewRolesRange)
+{
+    const struct {
+        const char* what;
+        int32_t from;
+        int32_t phase;
+        Qt::MouseButton button;
+        int32_t to;
+        int32_t phaseAfter;
+        const char* readout;
+        int sliderMaximum;
+    } cases[] = {
+        {"Subwoofer 1 at 180 degrees to Rear Fill", settingmodel::kSubwoofer1Role, 8, Qt::RightButton,
+         settingmodel::kRearFillRole, 1, "180.0", 1},
+        {"Subwoofer 1 at 360 degrees to Rear Fill", settingmodel::kSubwoofer1Role, 16, Qt::RightButton,
+         settingmodel::kRearFillRole, 1, "180.0", 1},
+        {"Subwoofer 1 at 0 degrees to Rear Fill", settingmodel::kSubwoofer1Role, 0, Qt::RightButton,
+         settingmodel::kRearFillRole, 0, "0.0", 1},
+        {"Rear Fill inverted to Subwoofer 1", settingmodel::kRearFillRole, 1, Qt::LeftButton,
+         settingmodel::kSubwoofer1Role, 1, "22.5", 16},
+        {"Subwoofer 1 at 90 degrees to Subwoofer 2", settingmodel::kSubwoofer1Role, 4, Qt::LeftButton,
+         settingmodel::kSubwoofer2Role, 4, "90.0", 16},
+    };
+    constexpr int kChannel = 6; // variable phase, subwoofer-capable
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Open("CORVA");
+        ASSERT_NE(Model().Description().HasVariablePhase(kChannel), 0);
+        TakeRole(Model(), kChannel, c.from);
+        Model().SetPhaseLinked(c.phase, kChannel);
+        ASSERT_EQ(Model().GetPhase(kChannel), c.phase);
+        ClickButton(OutputButtonOf(Panel(), kChannel), c.button);
+        ASSERT_EQ(Model().GetOutputType(kChannel), c.to);
+        EXPECT_EQ(Model().GetPhase(kChannel), c.phaseAfter);
+        ExpectProcessorHolds([](SettingModel& m) { m.SendAllPhases(); }, "phases after the role change");
+
+        panels::TForm2& main = program->MainPanel();
+        main.SelectChannel(main.FirstChannelButton + kChannel);
+        EXPECT_EQ(main.Kit.PanelLabel(main.Delay.PhaseReadout).Label->Caption(), c.readout);
+        EXPECT_EQ(main.Kit.GetSliderValue(main.Delay.PhaseSlider), c.phaseAfter);
+        EXPECT_EQ(main.Kit.GetSliderMax(main.Delay.PhaseSlider), c.sliderMaximum);
+
+        const std::vector<uint8_t> file = settingmodel::EncodeSetting(program->SettingTarget());
+        ASSERT_TRUE(settingmodel::LoadSettingFileBytes(program->SettingTarget(), file.data(), file.size()).Loaded());
+        EXPECT_EQ(Model().GetPhase(kChannel), c.phaseAfter) << "the saved phase loads back otherwise";
+    }
+}
+
+// One routing value for the screen, the model, the file and the processor: a source past
+// the device's inputs (the default routing of a device with fewer inputs than outputs, a
+// file of another device) is folded into the inputs where it enters the model, and the
+// processor gets the source the cell shows.
+TEST_F(ConfigPanel, TheRoutingShownIsTheRoutingTheProcessorGets)
+{
+    const auto expectOneRouting = [this](const char* when) {
+        SCOPED_TRACE(when);
+        const settingmodel::DeviceDescription& d = Model().Description();
+        for (int channel = 0; channel < Model().LoopChannelCount(); ++channel)
+            for (int slot = 0; slot < settingmodel::kRoutingSlots; ++slot) {
+                if (!d.GetRoutingSelectorAddress(channel, slot).Exists())
+                    continue;
+                const int e = settingmodel::kRoutingSlots * channel + slot;
+                const int32_t shown = Model().GetRoutingSource(e);
+                EXPECT_EQ(Model().Fields().routing[size_t(e)], shown) << "element " << e << " holds another value";
+                EXPECT_EQ(SelectorWords(channel, slot), OneHot(Model(), shown))
+                    << "output " << channel << ", slot " << slot << " routes another source than " << shown;
+            }
+    };
+    for (const char* model : {"CORVA", "ORVEL", "KV22", "TARN", "PELTA", "LUMIK"}) {
+        SCOPED_TRACE(model);
+        Open(model);
+        if (!Panel().IsBuilt())
+            continue;
+        expectOneRouting("after Reset");
+
+        // A file whose routing names a source on every output as a device with more
+        // inputs has it, loaded through a slot.
+        const std::filesystem::path file = dir.Path() / "wide.vqp";
+        for (int output = 0; output < settingmodel::kModelChannels; ++output)
+            Model().MutableFields().routing[size_t(settingmodel::kRoutingSlots * output)] = output + 1;
+        Model().MutableFields().routing[1] = 10;
+        ASSERT_TRUE(settingmodel::SaveSettingFile(program->SettingTarget(), file).saved);
+        Model().ResetSettingModel();
+        program->MemorySlots().SetSlotFile(0, file.string());
+        ClickButton(Panel().SlotButton(0));
+        ASSERT_EQ(program->MainPanel().GetSelectedSlot(), 0);
+        expectOneRouting("after a slot's file");
+    }
+}
+
+// On the optical layout the subwoofer-volume toggle shows the Control 2 knob: ticked for
+// "Subwoofer Volume", unticked for "Off". A click moves the knob, sends it and the device
+// configuration window follows; the window's choice moves the toggle.
+TEST_F(ConfigPanel, TheSubwooferVolumeToggleIsTheOpticalLayoutsControl2Knob)
+{
+    Open("CORVA");
+    panels::TForm7& panel = Panel();
+    panels::TOpto& window = program->DeviceConfigWindow();
+    window.LayoutDeviceConfig();
+    window.UpdateDeviceConfigControls();
+    const int toggle = panel.SubwooferVolumeToggle();
+    const auto sendControl2 = [this](SettingModel& m) {
+        settingmodel::SendControl2(settingmodel::ConfigurationContextOf(m), program->Configuration(), 2);
+    };
+    ASSERT_EQ(program->Configuration().GetControl2(), 0) << "the default knob is \"Off\"";
+    EXPECT_EQ(panel.Kit.GetButtonState(toggle), 0);
+
+    const struct {
+        const char* what;
+        std::function<void()> act;
+        int control2;
+    } steps[] = {
+        {"toggle ticked", [&] { ClickButton(toggle); }, 1},
+        {"toggle unticked", [&] { ClickButton(toggle); }, 0},
+        {"window: Subwoofer Volume", [&] { window.RadioGroup13->SetItemIndex(1); }, 1},
+        {"window: Off", [&] { window.RadioGroup13->SetItemIndex(0); }, 0},
+        {"toggle ticked again", [&] { ClickButton(toggle); }, 1},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.act();
+        EXPECT_EQ(program->Configuration().GetControl2(), step.control2);
+        EXPECT_EQ(panel.Kit.GetButtonState(toggle), step.control2) << "the toggle shows another knob";
+        EXPECT_EQ(window.RadioGroup13->ItemIndex(), step.control2) << "the window shows another knob";
+        ExpectProcessorHolds(sendControl2, "Control 2");
+    }
 }
 
 } // namespace
