@@ -176,12 +176,16 @@ void TransferQueue::StopTransferThread()
     WakeWorker();
     // The worker may be waiting for the GUI thread (the failure question):
     // keep handling window messages until it has finished its entry.
+    // A window message handled here may stop the worker again (a nested call): it
+    // waits the same way, and whichever call gets here first ends the thread.
     while (!workerFinished_.load()) {
         display_.ProcessPendingMessages();
         clock_.Sleep(kStopPollMs);
     }
-    worker_->Stop();
-    worker_.reset();
+    if (!worker_)
+        return;
+    const std::unique_ptr<win::WorkerThread> worker = std::move(worker_);
+    worker->Stop();
     workerRunning_.store(false);
     ring_.DropPending();
 }
