@@ -2,8 +2,8 @@
 // updater's window, against the simulated processor: the hidden gesture that
 // reveals it and what switches the gesture off; then each way through the
 // button (no device, No, Yes then cancel, a file flashed, a file refused, a
-// silent bootloader, a wrong key) with the boxes it shows and the frames that
-// reach the processor, the stop sequence's closing requests included.
+// silent or slow bootloader, a wrong key) with the boxes it shows and the frames
+// that reach the processor, the stop sequence's closing requests included.
 #include "HexText.h"
 
 #include "connect/ConnectBench.h"
@@ -47,6 +47,7 @@ struct PathCase {
     std::string failure;                // the failure box expected, if any
     std::string frames;                 // opcodes reaching the processor: 'K' 12, 'P' PC mode 0, 'S' SET BAUDRATE 51
     bool flashed = false;
+    bool leftInBootloader = false;      // the processor still waits in its bootloader at the end
 };
 
 std::vector<PathCase> PathCases(const std::filesystem::path& badFile)
@@ -60,8 +61,13 @@ std::vector<PathCase> PathCases(const std::filesystem::path& badFile)
         {"Yes and a good file: flashed, then the closing requests", true, none, vcl::IDYES, kGoodHex, "", "KPPPS", true},
         {"Yes and a bad file: refused before request 12", true, none, vcl::IDYES, kBadHex,
          devicelink::FileRefusedText(badFile, "a record with a wrong checksum (line 1)"), "PPPS", false},
+        // The bootloader started but does not answer (silent) or answers after the
+        // wait (slow): it ignores the closing requests and waits until the device is
+        // switched off, and the box says so.
         {"a silent bootloader: reported, the closing requests still go out", true, fault(sim::BootloaderFault::Silent),
-         vcl::IDYES, kGoodHex, std::string(devicelink::kFlashNotErasedText), "KPPPS", false},
+         vcl::IDYES, kGoodHex, std::string(devicelink::kFlashWaitsInBootloaderText), "KPPPS", false, true},
+        {"a slow bootloader: reported, the closing requests still go out", true, fault(sim::BootloaderFault::LateReply),
+         vcl::IDYES, kGoodHex, std::string(devicelink::kFlashWaitsInBootloaderText), "KPPPS", false, true},
         {"a wrong key: reported, the closing requests still go out", true,
          [](sim::ProcessorConfig& c) { c.bootloaderKey = {0x12, 0x34, 0x56, 0x78}; }, vcl::IDYES, kGoodHex,
          std::string(devicelink::kFlashNotErasedText), "KPPPS", false},
@@ -116,6 +122,7 @@ void RunPaths(vcl::testing::ScriptedDialogProvider& dialogs, const std::filesyst
         EXPECT_TRUE(program.ended()) << "the program ends in every case";
         EXPECT_EQ(FrameLetters(model()), c.frames);
         EXPECT_EQ(model().ControllerBootloader().EraseCount(), c.flashed ? 1u : 0u);
+        EXPECT_EQ(model().InBootloader(), c.leftInBootloader);
         if (c.flashed) {
             EXPECT_EQ(program.bar().Position(), 0) << "the bar goes back to 0 at the end";
             EXPECT_TRUE(model().ControllerBootloader().Flash() == ReferenceImage(file));
