@@ -233,7 +233,7 @@ void TForm1::FormMouseDown(vcl::TObject*, vcl::TMouseButton Button, vcl::TShiftS
 void TForm1::Button2Click(vcl::TObject*)
 {
     FlashingUi ui(*this);
-    RunFirmwareUpdate(session_.Link(), session_.Flashing(), ui);
+    session_.NoteFlashing(RunFirmwareUpdate(session_.Link(), session_.Flashing(), ui));
     // In every case: closing runs the stop sequence and ends the program.
     Close();
 }
