@@ -103,6 +103,10 @@ public:
     // handled there) waits as well, and the worker is ended once.
     void StopTransferThread();
     bool IsTransferThreadRunning() const { return workerRunning_.load(); }
+    // Waits while the ring holds entries, at most `polls` pauses of `pollMs` on `clock`,
+    // handling window messages meanwhile: the worker may be waiting for the GUI thread
+    // (the failure question), and the windows stay alive. True when the ring drained.
+    bool WaitUntilDrained(win::Clock& clock, int polls, uint32_t pollMs);
 
     // The long-transfer display after a whole setting has been queued (Reset).
     void ShowTransferProgress();

@@ -168,6 +168,17 @@ bool TransferQueue::StartTransferThread()
     return true;
 }
 
+bool TransferQueue::WaitUntilDrained(win::Clock& clock, int polls, uint32_t pollMs)
+{
+    for (int i = 0; i < polls; ++i) {
+        if (ring_.IsEmpty())
+            return true;
+        display_.ProcessPendingMessages();
+        clock.Sleep(pollMs);
+    }
+    return ring_.IsEmpty();
+}
+
 void TransferQueue::StopTransferThread()
 {
     if (!IsTransferThreadRunning())

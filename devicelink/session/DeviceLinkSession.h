@@ -245,6 +245,7 @@ private:
     bool handedOver_ = false;
     bool saveReminder_ = false;
     bool sessionClosed_ = false; // the stop sequence has talked to the processor and closed the logs
+    bool stopping_ = false;      // the stop sequence is waiting for the ring to drain
     bool ended_ = false;
     unsigned probeFailures_ = 0;
     std::optional<FirmwareUpdateOutcome> flashingOutcome_;

@@ -269,10 +269,13 @@ void TForm1::EndProgram()
     vcl::Application().Terminate();
 }
 
-bool TForm1::AskOnGuiThread(std::string_view text, std::string_view caption)
+bool TForm1::AskOnGuiThread(std::string_view text, std::string_view caption, const std::function<bool()>& stillWanted)
 {
     bool yes = false;
-    vcl::Application().Synchronize([&] { yes = MessageBox(text, caption, BoxButtons::YesNo) == BoxAnswer::Yes; });
+    vcl::Application().Synchronize([&] {
+        if (stillWanted())
+            yes = MessageBox(text, caption, BoxButtons::YesNo) == BoxAnswer::Yes;
+    });
     return yes;
 }
 
