@@ -80,7 +80,7 @@ endfunction()
 
 # Once every target is known (the end of the top folder): each GoogleTest program of
 # tests/ whose link closure holds the panels also links test_support_unwired_hooks,
-# so that a call of a panel hook nobody wired fails its test. Only then is the closure
+# so that a call of a panel or setting-model hook nobody wired fails its test. Only then is the closure
 # known: tests/support comes after the folders whose tests use it.
 function(_veltrona_link_closure target out)
   set(closure "")

@@ -1,6 +1,7 @@
 #include "panels/SettingFileRefusal.h"
 
 #include "platform/vcl/Application.h"
+#include "platform/vcl/Rtl.h"
 #include "platform/vcl/Types.h"
 #include "settingmodel/SettingFile.h"
 
@@ -9,7 +10,7 @@ namespace panels {
 void TellSettingFileNotLoaded(const settingmodel::SettingFileLoadOutcome& outcome)
 {
     vcl::Application().MessageBox(
-        QStringLiteral("This file can not be loaded:\n") + QString::fromStdString(outcome.problem),
+        QStringLiteral("This file can not be loaded:\n") + vcl::QStringOf(outcome.problem),
         QStringLiteral("Info"), vcl::MB_OK);
 }
 
@@ -19,7 +20,7 @@ std::optional<std::string> ChooseSettingFile(vcl::TOpenDialog& dialog)
     dialog.SetFilterIndex(1);
     if (!dialog.Execute())
         return std::nullopt;
-    std::string path = dialog.FileName().toStdString();
+    std::string path = vcl::StdStringOf(dialog.FileName());
     const settingmodel::CheckedSettingFile checked = settingmodel::ReadSettingFile(path);
     if (!checked.outcome.Loaded()) {
         TellSettingFileNotLoaded(checked.outcome);

@@ -49,8 +49,7 @@ void SettingModel::ResetSettingModel()
 {
     LinkSelectedChannelOnly();
     fields_.delayMode = 1;
-    if (hooks_.clearStoredSettingLoaded)
-        hooks_.clearStoredSettingLoaded();
+    hooks_.ClearStoredSettingLoaded();
     fields_.inputRoles[kInputRoleMarkerBWord] = kInputRoleMarkerB;
     fields_.inputRoles[kInputRoleMarkerAWord] = kInputRoleMarkerA;
 
@@ -108,10 +107,9 @@ void SettingModel::ResetSettingModel()
         for (int s = 1; s < kRoutingSlots; ++s)
             fields_.routing[std::size_t(kRoutingSlots * c + s)] = kNoRoutingSource;
 
-    if (description_.HasDeviceConfiguration() != 0 && hooks_.resetRoutingAndRoles)
-        hooks_.resetRoutingAndRoles(*this);
-    if (hooks_.resetDeviceConfiguration)
-        hooks_.resetDeviceConfiguration(*this);
+    if (description_.HasDeviceConfiguration() != 0)
+        hooks_.ResetRoutingAndRoles(*this);
+    hooks_.ResetDeviceConfiguration(*this);
 }
 
 int32_t SettingModel::GetEqBandFrequencyIndex(int band, int channel) const

@@ -16,6 +16,7 @@
 #include "settingmodel/FrequencyGrid.h"
 #include "settingmodel/SettingFields.h"
 #include "settingmodel/SubwooferPresetEdits.h"
+#include "settingmodel/UnwiredHook.h"
 #include "settingmodel/VolumeSourceEdits.h"
 
 #include <atomic>
@@ -23,6 +24,8 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace settingmodel {
 
@@ -37,8 +40,9 @@ uint8_t DefaultEqFrequencyIndex(int band, int generation);
 // The model holds the folded value wherever a value enters it.
 int32_t FoldRoutingSource(const DeviceDescription& description, int32_t source);
 
-// What the model asks of other parts of the program. Each may stay empty (tests,
-// tools); an empty hook does nothing.
+// What the model asks of other parts of the program. The program wires every one;
+// a call of an empty one is reported (UnwiredHook.h) and does nothing, so that a
+// forgotten hook shows instead of leaving the processor behind the model.
 struct SettingModelHooks {
     // The device link's stored-setting flag: a reset model no longer counts as
     // read from the processor.
@@ -50,6 +54,29 @@ struct SettingModelHooks {
     std::function<void(SettingModel&)> resetDeviceConfiguration;
     // The device configuration's words, the last step of SendAllSettings.
     std::function<void(SettingModel&)> sendDeviceConfiguration;
+
+    void ClearStoredSettingLoaded() const { CallHook(clearStoredSettingLoaded, "clearStoredSettingLoaded"); }
+    void ResetRoutingAndRoles(SettingModel& model) const
+    {
+        CallHook(resetRoutingAndRoles, "resetRoutingAndRoles", model);
+    }
+    void ResetDeviceConfiguration(SettingModel& model) const
+    {
+        CallHook(resetDeviceConfiguration, "resetDeviceConfiguration", model);
+    }
+    void SendDeviceConfiguration(SettingModel& model) const
+    {
+        CallHook(sendDeviceConfiguration, "sendDeviceConfiguration", model);
+    }
+
+    template <class Self, class Visit> static void ForEachHook(Self& self, Visit&& visit)
+    {
+        visit(self.clearStoredSettingLoaded, "clearStoredSettingLoaded");
+        visit(self.resetRoutingAndRoles, "resetRoutingAndRoles");
+        visit(self.resetDeviceConfiguration, "resetDeviceConfiguration");
+        visit(self.sendDeviceConfiguration, "sendDeviceConfiguration");
+    }
+    std::vector<std::string_view> UnwiredHooks() const { return UnwiredHookNames(*this); }
 };
 
 // The all-pass frequency of each phase step of a subwoofer channel, step 0 first.

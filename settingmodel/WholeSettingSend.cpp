@@ -15,8 +15,7 @@ void SettingModel::SendAllSettings()
     SendAllGains();
     SendMasterVolumeSource();
     SendSubwooferVolumeRouting();
-    if (hooks_.sendDeviceConfiguration)
-        hooks_.sendDeviceConfiguration(*this);
+    hooks_.SendDeviceConfiguration(*this);
 }
 
 } // namespace settingmodel

@@ -42,6 +42,7 @@ void Program::WireSettingModel()
     // The configuration panel's default routing and roles, which also name the channels.
     hooks.resetRoutingAndRoles = [this](settingmodel::SettingModel&) { configPanel_.ResetRoutingAndRoles(); };
     settingmodel::AddDeviceConfigurationHooks(hooks, configuration_);
+    NoteUnwired("setting model", hooks.UnwiredHooks());
     model_.SetHooks(std::move(hooks));
 }
 

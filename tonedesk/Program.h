@@ -34,6 +34,8 @@ public:
 
     // Shows the connect window and runs the message loop until the program ends.
     void Run();
+    // After Run: 0, or how the flashing that ended the program failed.
+    int ExitStatus() const { return int(session_.ExitStatusOfRun()); }
 
     devicelink::DeviceLinkSession& Session() { return session_; }
     settingmodel::SettingModel& Model() { return model_; }

@@ -15,7 +15,7 @@ int main(int argc, char** argv)
     try {
         tonedesk::Program program;
         program.Run();
-        return 0;
+        return program.ExitStatus();
     } catch (const std::exception& error) {
         // Shown like any exception, and the program ends with a failure status.
         app.ShowException(error);

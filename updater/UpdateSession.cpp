@@ -81,6 +81,7 @@ void UpdateSession::CreateDspWriteLog()
 bool UpdateSession::Open(int updateType)
 {
     if (!link_.Port().OpenDevice("DEV0")) {
+        deviceMissing_ = true;
         Ui().WithdrawUpdateButtons();
         Ui().ShowOkBox(kNoInterfaceText, "");
         return false;
@@ -103,6 +104,7 @@ HandshakeResult UpdateSession::HandshakeStep()
     if (state < 0)
         return HandshakeResult::ProbeAgain;
     if (state == kStateDoNotProgram) {
+        notAllowed_ = true;
         devicelink::SetPcModeOffThreeTimes(link_);
         CloseUpdateSession();
         return HandshakeResult::Finished;

@@ -6,6 +6,8 @@
 // and its companion, and the stop sequence. Everything runs on the GUI thread;
 // the user is reached only through UpdaterUi. Each test makes a fresh one.
 #include "devicelink/flows/ControllerFlashing.h"
+#include "devicelink/flows/ExitStatus.h"
+#include "devicelink/flows/FirmwareUpdate.h"
 #include "devicelink/core/DeviceIdentity.h"
 #include "devicelink/flows/FlashingSettings.h"
 #include "devicelink/core/DeviceLink.h"
@@ -19,6 +21,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -87,12 +90,16 @@ public:
     unsigned ProbeFailureCounter() const { return probeFailures_; }
     uint8_t BankCount() const { return bankCount_; }
     UpdateOutcome Outcome() const { return outcome_; }
-    // The update ended in a failure (the program's exit status tells scripts).
+    // The update ran and failed.
     bool Failed() const
     {
         return outcome_ == UpdateOutcome::WriteFailed || outcome_ == UpdateOutcome::Missing ||
                outcome_ == UpdateOutcome::Unusable;
     }
+    // How the run ended, for the program's exit status.
+    devicelink::ExitStatus ExitStatus() const;
+    // The "Firmware Update" button ran the flashing, which ends the run.
+    void NoteFlashing(devicelink::FirmwareUpdateOutcome outcome) { flashingOutcome_ = outcome; }
     // Program files whose download the processor did not take.
     int FailedDownloads() const { return failedDownloads_; }
     devicelink::DeviceLink& Link() { return link_; }
@@ -125,6 +132,9 @@ private:
     bool closed_ = false;
     int failedDownloads_ = 0;
     UpdateOutcome outcome_ = UpdateOutcome::None;
+    bool deviceMissing_ = false;
+    bool notAllowed_ = false;
+    std::optional<devicelink::FirmwareUpdateOutcome> flashingOutcome_;
 };
 
 } // namespace updater

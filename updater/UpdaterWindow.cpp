@@ -4,6 +4,7 @@
 #include "devicelink/windows/FirmwareUpdateWindowSteps.h"
 #include "updater/UpdaterPicture.h"
 #include "platform/vcl/Application.h"
+#include "platform/vcl/Rtl.h"
 
 namespace updater {
 
@@ -12,11 +13,6 @@ namespace {
 constexpr unsigned kHandshakeFirstTickMs = 200;
 constexpr unsigned kShowButtonsMs = 10;
 constexpr int kProgressBarMaximum = 14336;
-
-QString Text(std::string_view text)
-{
-    return QString::fromLatin1(text.data(), qsizetype(text.size()));
-}
 
 } // namespace
 
@@ -28,7 +24,7 @@ public:
     void PrepareFlashing() override { form_.ProgressBar1->Show(); }
     bool AskToContinue(std::string_view text, std::string_view caption) override
     {
-        return vcl::Application().MessageBox(Text(text), Text(caption), vcl::MB_YESNO) == vcl::IDYES;
+        return vcl::Application().MessageBox(vcl::QStringOf(text), vcl::QStringOf(caption), vcl::MB_YESNO) == vcl::IDYES;
     }
     void LinkMarkedConnected() override {}
     std::optional<std::string> ChooseHexFile(std::string_view filter) override
@@ -179,7 +175,7 @@ void TForm1::FormMouseDown(vcl::TObject*, vcl::TMouseButton Button, vcl::TShiftS
 void TForm1::Button2Click(vcl::TObject*)
 {
     FlashingUi ui(*this);
-    devicelink::RunFirmwareUpdate(session_.Link(), session_.Flashing(), ui);
+    session_.NoteFlashing(devicelink::RunFirmwareUpdate(session_.Link(), session_.Flashing(), ui));
     // In every case: closing runs the updater's stop sequence and ends the program.
     Close();
 }
@@ -193,22 +189,22 @@ void TForm1::WithdrawUpdateButtons()
 
 void TForm1::ShowOkBox(std::string_view text, std::string_view caption)
 {
-    vcl::Application().MessageBox(Text(text), Text(caption), vcl::MB_OK);
+    vcl::Application().MessageBox(vcl::QStringOf(text), vcl::QStringOf(caption), vcl::MB_OK);
 }
 
 bool TForm1::AskYesNo(std::string_view text, std::string_view caption)
 {
-    return vcl::Application().MessageBox(Text(text), Text(caption),
+    return vcl::Application().MessageBox(vcl::QStringOf(text), vcl::QStringOf(caption),
                                          vcl::MB_YESNO | vcl::MB_ICONWARNING | vcl::MB_DEFBUTTON2) == vcl::IDYES;
 }
 
 std::optional<std::string> TForm1::ChooseProgramFile(std::string_view filter)
 {
-    OpenDialog1.SetFilter(Text(filter));
+    OpenDialog1.SetFilter(vcl::QStringOf(filter));
     OpenDialog1.SetFilterIndex(1);
     if (!OpenDialog1.Execute() || OpenDialog1.FileName().isEmpty())
         return std::nullopt;
-    return OpenDialog1.FileName().toStdString();
+    return vcl::StdStringOf(OpenDialog1.FileName());
 }
 
 void TForm1::EndProgram()

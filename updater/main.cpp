@@ -18,8 +18,8 @@ int main(int argc, char** argv)
         updater::TForm1 window(session);
         window.Show();
         app.Run();
-        // A failed update ends with a failure status, so scripts can tell.
-        return session.Failed() ? 1 : 0;
+        // A run that did not program what was asked ends with a status that says why.
+        return int(session.ExitStatus());
     } catch (const std::exception& error) {
         app.ShowException(error);
         return 1;

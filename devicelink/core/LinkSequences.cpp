@@ -79,9 +79,11 @@ void SetPcModeOffThreeTimes(DeviceLink& link)
 
 void StopLink(DeviceLink& link, TransferQueue& transfer, win::Clock& clock)
 {
-    for (int i = 0; i < kDrainPolls && transfer.FillLevel() != 0; ++i)
-        clock.Sleep(kDrainPollMs);
+    // The user is closing already: a failure while the ring drains asks nothing (its
+    // Yes would only skip the closing requests below), and a question the worker
+    // handed to the GUI thread before is dropped there unseen.
     link.SetFailureQuestionArmed(0);
+    transfer.WaitUntilDrained(clock, kDrainPolls, kDrainPollMs);
     transfer.StopTransferThread();
     SetPcModeOffThreeTimes(link);
     if (!link.IsOfflineMode())

@@ -58,9 +58,10 @@ std::optional<uint8_t> RequestIdentification(DeviceLink& link, DeviceIdentity& i
 
 void SetPcModeOffThreeTimes(DeviceLink& link);
 
-// The link's part of the stop sequence: the ring is given up to 4 s to drain, the
-// failure question is disarmed, the worker ends (what it has not sent by now is
-// dropped), PC mode goes off, the processor goes back to 19200 and the port closes.
+// The link's part of the stop sequence: the failure question is disarmed, the ring
+// is given up to 4 s to drain (window messages are handled meanwhile), the worker
+// ends (what it has not sent by now is dropped), PC mode goes off, the processor
+// goes back to 19200 and the port closes.
 void StopLink(DeviceLink& link, TransferQueue& transfer, win::Clock& clock);
 
 } // namespace devicelink

@@ -98,9 +98,15 @@ public:
     // Orderly end of the worker (the stop sequence, before the device and the
     // logs are closed): the worker finishes the entry it is sending, then what is
     // still pending is dropped unsent. Handles window messages while it waits,
-    // so a failure question the worker is waiting on can still be answered.
+    // so a failure question the worker is waiting on can still be answered. Once
+    // stopped, a call does nothing; a call from inside another's wait (a message
+    // handled there) waits as well, and the worker is ended once.
     void StopTransferThread();
     bool IsTransferThreadRunning() const { return workerRunning_.load(); }
+    // Waits while the ring holds entries, at most `polls` pauses of `pollMs` on `clock`,
+    // handling window messages meanwhile: the worker may be waiting for the GUI thread
+    // (the failure question), and the windows stay alive. True when the ring drained.
+    bool WaitUntilDrained(win::Clock& clock, int polls, uint32_t pollMs);
 
     // The long-transfer display after a whole setting has been queued (Reset).
     void ShowTransferProgress();

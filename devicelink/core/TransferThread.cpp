@@ -168,6 +168,17 @@ bool TransferQueue::StartTransferThread()
     return true;
 }
 
+bool TransferQueue::WaitUntilDrained(win::Clock& clock, int polls, uint32_t pollMs)
+{
+    for (int i = 0; i < polls; ++i) {
+        if (ring_.IsEmpty())
+            return true;
+        display_.ProcessPendingMessages();
+        clock.Sleep(pollMs);
+    }
+    return ring_.IsEmpty();
+}
+
 void TransferQueue::StopTransferThread()
 {
     if (!IsTransferThreadRunning())
@@ -176,12 +187,16 @@ void TransferQueue::StopTransferThread()
     WakeWorker();
     // The worker may be waiting for the GUI thread (the failure question):
     // keep handling window messages until it has finished its entry.
+    // A window message handled here may stop the worker again (a nested call): it
+    // waits the same way, and whichever call gets here first ends the thread.
     while (!workerFinished_.load()) {
         display_.ProcessPendingMessages();
         clock_.Sleep(kStopPollMs);
     }
-    worker_->Stop();
-    worker_.reset();
+    if (!worker_)
+        return;
+    const std::unique_ptr<win::WorkerThread> worker = std::move(worker_);
+    worker->Stop();
     workerRunning_.store(false);
     ring_.DropPending();
 }

@@ -119,11 +119,15 @@ FlashResult ControllerFlashing::FlashHexFile(const std::filesystem::path& path)
     if (!check.Accepted())
         return {FlashOutcome::FileRefused, FileRefusedText(path, check.problem)};
 
-    // The entry request's own answer is not needed: the select-device reply shows
-    // whether the bootloader runs.
-    EnterBootloader();
-    if (!BootSelectDevice(kBootDeviceCode))
+    // The select-device reply shows whether the bootloader runs. Without it, the entry
+    // request's answer tells whether the processor went into its bootloader all the
+    // same (a slow or silent one), where it stays until it is switched off.
+    const bool entered = EnterBootloader();
+    if (!BootSelectDevice(kBootDeviceCode)) {
+        if (entered)
+            return {FlashOutcome::WaitsInBootloader, std::string(kFlashWaitsInBootloaderText)};
         return {FlashOutcome::NotErased, std::string(kFlashNotErasedText)};
+    }
     const FlashResult failed{FlashOutcome::MustFlashAgain, std::string(kFlashAgainText)};
     if (!BootChipErase())
         return failed;

@@ -37,6 +37,9 @@ inline constexpr std::string_view kFlashErrorCaption = "Error";
 inline constexpr std::string_view kFlashNotErasedText =
     "Firmware update failed: the device's bootloader did not answer. Nothing was erased; "
     "the device keeps its firmware.";
+inline constexpr std::string_view kFlashWaitsInBootloaderText =
+    "Firmware update failed: the device's bootloader did not answer in time. Nothing was erased, but the "
+    "device waits in its bootloader: switch it off and on, then flash again.";
 inline constexpr std::string_view kFlashAgainText =
     "Firmware update failed: the device's bootloader stopped answering. "
     "The device must be flashed again before it can be used !";
@@ -46,7 +49,9 @@ std::string FileRefusedText(const std::filesystem::path& path, const std::string
 enum class FlashOutcome {
     Flashed,
     FileRefused,     // nothing was sent
-    NotErased,       // the bootloader did not answer before the erase: the device is as it was
+    NotErased,       // the processor did not take the bootloader request: the device is as it was
+    WaitsInBootloader, // the bootloader started but did not answer in time: nothing was erased, and
+                       // only a power cycle brings the device back (it ignores the stop requests)
     MustFlashAgain,  // the bootloader stopped answering after the erase
 };
 

@@ -31,6 +31,7 @@ FirmwareUpdateOutcome RunFirmwareUpdate(DeviceLink& link, ControllerFlashing& fl
         ui.ShowFlashFailure(result.message, kFlashErrorCaption);
         return FirmwareUpdateOutcome::FileRefused;
     case FlashOutcome::NotErased:
+    case FlashOutcome::WaitsInBootloader:
     case FlashOutcome::MustFlashAgain:
         ui.ShowFlashFailure(result.message, kFlashErrorCaption);
         return FirmwareUpdateOutcome::Failed;

@@ -25,7 +25,8 @@ std::string ShortDescriptionNote(const std::string& fileName, std::size_t bytes)
 
 HandshakeStep DeviceLinkSession::ConnectHandshake()
 {
-    if (ended_)
+    // Also while the stop sequence waits for the ring: the link is being closed.
+    if (ended_ || stopping_)
         return {};
     if (!RaiseToFastRate(link_, probeFailures_))
         return {true, kProbeIntervalMs};

@@ -27,8 +27,11 @@ public:
     // The message loop stops after the current message.
     virtual void EndProgram() = 0;
     // The communication-failure question (Yes/No), from any thread: asked on the GUI
-    // thread, the caller waits for the answer. True for Yes.
-    virtual bool AskOnGuiThread(std::string_view text, std::string_view caption) = 0;
+    // thread, the caller waits for the answer. True for Yes. The GUI thread may take
+    // a while to come to it (the stop sequence's wait): `stillWanted` is asked there
+    // first, and when it says no, the question is not shown and the answer is No.
+    virtual bool AskOnGuiThread(std::string_view text, std::string_view caption,
+                                const std::function<bool()>& stillWanted) = 0;
     // Runs `task` on the GUI thread and waits for it (at once on the GUI thread).
     virtual void RunOnGuiThread(std::function<void()> task) = 0;
     // The stop timer (Timer4): the stop sequence 200 ms later (GUI thread).
@@ -46,7 +49,7 @@ public:
     std::optional<int> ChooseDemoModel() override { return std::nullopt; }
     void HideConnectWindow() override {}
     void EndProgram() override {}
-    bool AskOnGuiThread(std::string_view, std::string_view) override { return false; }
+    bool AskOnGuiThread(std::string_view, std::string_view, const std::function<bool()>&) override { return false; }
     void RunOnGuiThread(std::function<void()> task) override { task(); }
     void StartStopTimer() override {}
     void PostToGuiThread(std::function<void()>) override {}

@@ -17,7 +17,11 @@ public:
     explicit LinkUiBridge(DeviceLinkSession& session) : session_(session) {}
     bool AskCloseApplication(std::string_view text, std::string_view caption) override
     {
-        return session_.Ui().AskOnGuiThread(text, caption);
+        // A question the stop sequence disarmed while it waited for the GUI thread is stale.
+        const DeviceLink& link = session_.Link();
+        return session_.Ui().AskOnGuiThread(text, caption, [&link] {
+            return link.FailureQuestionArmed() > 0 && !link.IsOfflineMode();
+        });
     }
     void ClearProgressCountdown() override
     {
@@ -154,6 +158,10 @@ char DeviceLinkSession::GetModelLetter() const
 
 bool DeviceLinkSession::CloseSession()
 {
+    // A close that comes while the stop sequence waits for the ring (it handles
+    // window messages then) leaves the ending to that stop sequence.
+    if (stopping_)
+        return false;
     if (transfer_->IsTransferBusy())
         return false;
     if (!sessionClosed_) {
@@ -168,7 +176,9 @@ bool DeviceLinkSession::CloseSession()
             }
             // The worker ends before the last requests: nothing it has not sent by now
             // can reach the closed device or the closed logs.
+            stopping_ = true;
             StopLink(link_, *transfer_, linkClock_);
+            stopping_ = false;
         }
         log_.Close();
         sessionClosed_ = true;

@@ -14,6 +14,7 @@
 #include "devicelink/core/DeviceIdentity.h"
 #include "devicelink/core/DeviceLink.h"
 #include "devicelink/core/DeviceModelTable.h"
+#include "devicelink/flows/ExitStatus.h"
 #include "devicelink/flows/FlashingSettings.h"
 #include "devicelink/core/LinkSequences.h"
 #include "devicelink/core/LinkTransferRequests.h"
@@ -30,6 +31,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -195,6 +197,13 @@ public:
     // The flashing command switches the reminder off again.
     void SetSaveReminder(bool on) { saveReminder_ = on; }
     unsigned ProbeFailureCounter() const { return probeFailures_; }
+    // The "Firmware Update" button ran the flashing, which ends the program.
+    void NoteFlashing(FirmwareUpdateOutcome outcome) { flashingOutcome_ = outcome; }
+    // The program's exit status: a failed or cancelled flashing says so.
+    ExitStatus ExitStatusOfRun() const
+    {
+        return flashingOutcome_ ? ExitStatusOfFlashing(*flashingOutcome_) : ExitStatus::Done;
+    }
 
     DeviceLink& Link() { return link_; }
     TransferQueue& Transfer() override { return *transfer_; }
@@ -236,8 +245,10 @@ private:
     bool handedOver_ = false;
     bool saveReminder_ = false;
     bool sessionClosed_ = false; // the stop sequence has talked to the processor and closed the logs
+    bool stopping_ = false;      // the stop sequence is waiting for the ring to drain
     bool ended_ = false;
     unsigned probeFailures_ = 0;
+    std::optional<FirmwareUpdateOutcome> flashingOutcome_;
 };
 
 } // namespace devicelink

@@ -5,6 +5,7 @@
 #include "devicelink/pictures/MakerPicture.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/DesignScaling.h"
+#include "platform/vcl/Rtl.h"
 #include "settingmodel/DemoModels.h"
 #include "settingmodel/DeviceDescription.h"
 
@@ -34,11 +35,6 @@ vcl::TFont NarrowFont(vcl::TColor colour)
     font.Name = QStringLiteral("DejaVu Sans Condensed");
     font.Height = -11;
     return font;
-}
-
-QString Text(std::string_view text)
-{
-    return QString::fromLatin1(text.data(), qsizetype(text.size()));
 }
 
 unsigned BoxFlags(BoxButtons buttons)
@@ -144,7 +140,7 @@ TForm1::TForm1(DeviceLinkSession& session)
     PlaceScaled(*ComboBox1, 10, 148, 188, 24);
     QStringList demoModels;
     for (const settingmodel::DemoModel& demo : settingmodel::kDemoModels)
-        demoModels << Text(demo.listText);
+        demoModels << vcl::QStringOf(demo.listText);
     ComboBox1->SetItems(demoModels);
     ComboBox1->SetText(QString::fromLatin1(kSelectDemoText));
     ComboBox1->SetColor(vcl::clWindow);
@@ -237,14 +233,14 @@ void TForm1::FormMouseDown(vcl::TObject*, vcl::TMouseButton Button, vcl::TShiftS
 void TForm1::Button2Click(vcl::TObject*)
 {
     FlashingUi ui(*this);
-    RunFirmwareUpdate(session_.Link(), session_.Flashing(), ui);
+    session_.NoteFlashing(RunFirmwareUpdate(session_.Link(), session_.Flashing(), ui));
     // In every case: closing runs the stop sequence and ends the program.
     Close();
 }
 
 BoxAnswer TForm1::MessageBox(std::string_view text, std::string_view caption, BoxButtons buttons)
 {
-    return AnswerOf(vcl::Application().MessageBox(Text(text), Text(caption), BoxFlags(buttons)));
+    return AnswerOf(vcl::Application().MessageBox(vcl::QStringOf(text), vcl::QStringOf(caption), BoxFlags(buttons)));
 }
 
 std::optional<int> TForm1::ChooseDemoModel()
@@ -273,10 +269,13 @@ void TForm1::EndProgram()
     vcl::Application().Terminate();
 }
 
-bool TForm1::AskOnGuiThread(std::string_view text, std::string_view caption)
+bool TForm1::AskOnGuiThread(std::string_view text, std::string_view caption, const std::function<bool()>& stillWanted)
 {
     bool yes = false;
-    vcl::Application().Synchronize([&] { yes = MessageBox(text, caption, BoxButtons::YesNo) == BoxAnswer::Yes; });
+    vcl::Application().Synchronize([&] {
+        if (stillWanted())
+            yes = MessageBox(text, caption, BoxButtons::YesNo) == BoxAnswer::Yes;
+    });
     return yes;
 }
 
@@ -327,7 +326,7 @@ void TForm1::ShowMessage(std::string_view text, std::string_view caption)
 
 bool TForm1::AskYesNo(std::string_view text, std::string_view caption)
 {
-    return vcl::Application().MessageBox(Text(text), Text(caption),
+    return vcl::Application().MessageBox(vcl::QStringOf(text), vcl::QStringOf(caption),
                                          vcl::MB_YESNO | vcl::MB_ICONWARNING | vcl::MB_DEFBUTTON2) == vcl::IDYES;
 }
 

@@ -47,7 +47,8 @@ public:
     std::optional<int> ChooseDemoModel() override;
     void HideConnectWindow() override;
     void EndProgram() override;
-    bool AskOnGuiThread(std::string_view text, std::string_view caption) override;
+    bool AskOnGuiThread(std::string_view text, std::string_view caption,
+                        const std::function<bool()>& stillWanted) override;
     void RunOnGuiThread(std::function<void()> task) override;
     void StartStopTimer() override;
     // TransferDisplay.

@@ -1,5 +1,7 @@
 #include "devicelink/windows/FirmwareUpdateWindowSteps.h"
 
+#include "platform/vcl/Rtl.h"
+
 namespace devicelink {
 
 GestureButton GestureButtonOf(vcl::TMouseButton button)
@@ -14,11 +16,11 @@ GestureButton GestureButtonOf(vcl::TMouseButton button)
 
 std::optional<std::string> ChooseHexFileIn(vcl::TOpenDialog& dialog, std::string_view filter)
 {
-    dialog.SetFilter(QString::fromLatin1(filter.data(), qsizetype(filter.size())));
+    dialog.SetFilter(vcl::QStringOf(filter));
     dialog.SetFilterIndex(1);
     if (!dialog.Execute())
         return std::nullopt;
-    return dialog.FileName().toStdString();
+    return vcl::StdStringOf(dialog.FileName());
 }
 
 void PaintFlashProgress(vcl::TProgressBar& bar, int position)

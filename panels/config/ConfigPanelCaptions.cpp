@@ -4,6 +4,7 @@
 
 #include "panels/config/RoleNames.h"
 #include "panels/config/RoleStepping.h"
+#include "platform/vcl/Rtl.h"
 #include "settingmodel/DeviceConfigurationHooks.h"
 #include "settingmodel/OutputRoles.h"
 
@@ -16,7 +17,7 @@ namespace {
 // The file-name part of a slot's path ("No File" stays as it is).
 QString FileNamePart(const std::string& path)
 {
-    return QString::fromStdString(std::filesystem::path(path).filename().string());
+    return vcl::QStringOf(std::filesystem::path(path).filename().string());
 }
 
 } // namespace

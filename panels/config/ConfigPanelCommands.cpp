@@ -5,6 +5,7 @@
 #include "panels/SettingFileRefusal.h"
 
 #include "platform/vcl/Application.h"
+#include "platform/vcl/Rtl.h"
 #include "settingmodel/SettingFile.h"
 #include "settingmodel/SettingFileLoad.h"
 
@@ -129,7 +130,7 @@ void TForm7::LoadMemorySlotFile(int index)
         return;
     const std::string& path = *chosen;
     slots_->SetSlotFile(slot, path);
-    SetConfigButtonCaption(index, QString::fromStdString(std::filesystem::path(path).filename().string()));
+    SetConfigButtonCaption(index, vcl::QStringOf(std::filesystem::path(path).filename().string()));
     SelectMemorySlot(index);
     hooks_.ShowSlotFileNames();
 }

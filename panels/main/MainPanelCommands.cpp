@@ -5,6 +5,7 @@
 #include "panels/main/CommandFileNames.h"
 #include "panels/main/MainPanel.h"
 #include "platform/vcl/Application.h"
+#include "platform/vcl/Rtl.h"
 #include "platform/vcl/Types.h"
 #include "settingmodel/MemorySlots.h"
 #include "settingmodel/SettingFileLoad.h"
@@ -18,11 +19,6 @@ namespace {
 
 // Every channel's gain goes this much lower before the default setting is sent.
 constexpr int32_t kResetGainLoweringDb = 80;
-
-QString FromUtf8(const std::string& text)
-{
-    return QString::fromStdString(text);
-}
 
 } // namespace
 
@@ -53,13 +49,13 @@ bool TForm2::SaveSettingAs(int)
 {
     SaveDialog1.SetFilter(QString::fromLatin1(settingmodel::kSettingFileFilter));
     SaveDialog1.SetFilterIndex(1);
-    SaveDialog1.SetFileName(FromUtf8(memorySlots_->GetCurrentSlotFile()));
+    SaveDialog1.SetFileName(vcl::QStringOf(memorySlots_->GetCurrentSlotFile()));
     if (!SaveDialog1.Execute() || SaveDialog1.FileName().isEmpty())
         return false;
-    const std::string name = WithSettingFileExtension(SaveDialog1.FileName().toStdString());
+    const std::string name = WithSettingFileExtension(vcl::StdStringOf(SaveDialog1.FileName()));
     const settingmodel::SettingFileSaveOutcome saved = settingmodel::SaveSettingFile(*settingTarget_, name);
     if (!saved.saved) {
-        vcl::Application().MessageBox(QStringLiteral("The setting could not be saved:\n") + FromUtf8(saved.problem),
+        vcl::Application().MessageBox(QStringLiteral("The setting could not be saved:\n") + vcl::QStringOf(saved.problem),
                                       QStringLiteral("Error"), vcl::MB_OK);
         return false;
     }
@@ -75,7 +71,7 @@ void TForm2::ExportSdCardFile(int)
     SaveDialog1.SetFileName(QString());
     if (SaveDialog1.Execute() && !SaveDialog1.FileName().isEmpty()) {
         const std::string name =
-            WithSdCardFileExtension(SaveDialog1.FileName().toStdString(), SaveDialog1.FilterIndex());
+            WithSdCardFileExtension(vcl::StdStringOf(SaveDialog1.FileName()), SaveDialog1.FilterIndex());
         Link().SdExport().ExportSdCardFiles(name, Link().GetDspBankCount());
         // The export has read the stored setting back into the model.
         Model().SendAllSettings();
@@ -100,7 +96,7 @@ void TForm2::StoreSettingToDevice(int)
         saved.saved ? settingmodel::ReadWholeFile(outTmp, storeImage_.data(), storeImage_.size()) : 0;
     if (n != settingmodel::kSettingFileSize) {
         const std::string why = saved.saved ? outTmp.string() + " could not be read back" : saved.problem;
-        vcl::Application().MessageBox(QStringLiteral("The setting could not be stored:\n") + FromUtf8(why),
+        vcl::Application().MessageBox(QStringLiteral("The setting could not be stored:\n") + vcl::QStringOf(why),
                                       QStringLiteral("Error"), vcl::MB_OK);
         return;
     }

@@ -4,6 +4,7 @@
 #include "panels/SettingFileRefusal.h"
 #include "panels/main/MainPanel.h"
 #include "platform/vcl/Application.h"
+#include "platform/vcl/Rtl.h"
 #include "platform/vcl/Types.h"
 #include "settingmodel/MemorySlots.h"
 #include "settingmodel/SettingFileLoad.h"
@@ -17,7 +18,7 @@ namespace {
 
 QString NamePart(const std::string& path)
 {
-    return QString::fromStdString(std::filesystem::path(path).filename().string());
+    return vcl::QStringOf(std::filesystem::path(path).filename().string());
 }
 
 } // namespace

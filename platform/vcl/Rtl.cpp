@@ -63,4 +63,14 @@ QString ExtractFilePath(const QString& path)
     return path.left(LastSeparator(path) + 1);
 }
 
+QString QStringOf(std::string_view text)
+{
+    return QString::fromUtf8(text.data(), qsizetype(text.size()));
+}
+
+std::string StdStringOf(const QString& text)
+{
+    return text.toStdString();
+}
+
 } // namespace vcl

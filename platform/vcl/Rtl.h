@@ -3,6 +3,8 @@
 #include <QString>
 
 #include <stdexcept>
+#include <string>
+#include <string_view>
 
 namespace vcl {
 
@@ -17,6 +19,12 @@ public:
 // after "$" or "0x"; anything else (trailing text, an empty field, out of range) throws
 // EConvertError.
 int StrToInt(const QString& text);
+
+// The programs keep their texts and file names as std::string in UTF-8, as the file
+// dialogs give them and the file system takes them; these two are the one conversion
+// between such a text and what a window shows.
+QString QStringOf(std::string_view text);
+std::string StdStringOf(const QString& text);
 
 // The name part of a path (after the last '\\', '/' or ':').
 QString ExtractFileName(const QString& path);

@@ -30,7 +30,7 @@ int main(int argc, char** argv)
         app.Run();
         std::printf("autotest: %s\n", session.Closed() ? "stopped" : "still running");
         std::fflush(stdout);
-        return session.Failed() ? 1 : 0;
+        return int(session.ExitStatus());
     } catch (const std::exception& error) {
         app.ShowException(error);
         return 1;

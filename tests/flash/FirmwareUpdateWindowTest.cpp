@@ -2,11 +2,13 @@
 // updater's window, against the simulated processor: the hidden gesture that
 // reveals it and what switches the gesture off; then each way through the
 // button (no device, No, Yes then cancel, a file flashed, a file refused, a
-// silent bootloader, a wrong key) with the boxes it shows and the frames that
-// reach the processor, the stop sequence's closing requests included.
+// silent or slow bootloader, a wrong key) with the boxes it shows, the frames that
+// reach the processor, the stop sequence's closing requests included, and the
+// program's exit status.
 #include "HexText.h"
 
 #include "connect/ConnectBench.h"
+#include "devicelink/flows/ExitStatus.h"
 #include "devicelink/flows/FirmwareUpdate.h"
 #include "platform/vcl/Screenshot.h"
 #include "support/FileContents.h"
@@ -47,6 +49,8 @@ struct PathCase {
     std::string failure;                // the failure box expected, if any
     std::string frames;                 // opcodes reaching the processor: 'K' 12, 'P' PC mode 0, 'S' SET BAUDRATE 51
     bool flashed = false;
+    devicelink::ExitStatus exit = devicelink::ExitStatus::Done;
+    bool leftInBootloader = false;      // the processor still waits in its bootloader at the end
 };
 
 std::vector<PathCase> PathCases(const std::filesystem::path& badFile)
@@ -54,17 +58,29 @@ std::vector<PathCase> PathCases(const std::filesystem::path& badFile)
     auto fault = [](sim::BootloaderFault f) { return [f](sim::ProcessorConfig& c) { c.bootloaderFault = f; }; };
     auto none = [](sim::ProcessorConfig&) {};
     return {
-        {"no device: nothing is sent", false, none, std::nullopt, std::nullopt, "", "", false},
-        {"No to the warning: nothing is sent", true, none, vcl::IDNO, std::nullopt, "", "", false},
-        {"Yes, then the dialog cancelled: only the closing requests", true, none, vcl::IDYES, std::nullopt, "", "PPPS", false},
-        {"Yes and a good file: flashed, then the closing requests", true, none, vcl::IDYES, kGoodHex, "", "KPPPS", true},
+        {"no device: nothing is sent", false, none, std::nullopt, std::nullopt, "", "", false,
+         devicelink::ExitStatus::NoDevice},
+        {"No to the warning: nothing is sent", true, none, vcl::IDNO, std::nullopt, "", "", false,
+         devicelink::ExitStatus::Cancelled},
+        {"Yes, then the dialog cancelled: only the closing requests", true, none, vcl::IDYES, std::nullopt, "", "PPPS",
+         false, devicelink::ExitStatus::Cancelled},
+        {"Yes and a good file: flashed, then the closing requests", true, none, vcl::IDYES, kGoodHex, "", "KPPPS", true,
+         devicelink::ExitStatus::Done},
         {"Yes and a bad file: refused before request 12", true, none, vcl::IDYES, kBadHex,
-         devicelink::FileRefusedText(badFile, "a record with a wrong checksum (line 1)"), "PPPS", false},
+         devicelink::FileRefusedText(badFile, "a record with a wrong checksum (line 1)"), "PPPS", false,
+         devicelink::ExitStatus::Failed},
+        // The bootloader started but does not answer (silent) or answers after the
+        // wait (slow): it ignores the closing requests and waits until the device is
+        // switched off, and the box says so.
         {"a silent bootloader: reported, the closing requests still go out", true, fault(sim::BootloaderFault::Silent),
-         vcl::IDYES, kGoodHex, std::string(devicelink::kFlashNotErasedText), "KPPPS", false},
+         vcl::IDYES, kGoodHex, std::string(devicelink::kFlashWaitsInBootloaderText), "KPPPS", false,
+         devicelink::ExitStatus::Failed, true},
+        {"a slow bootloader: reported, the closing requests still go out", true, fault(sim::BootloaderFault::LateReply),
+         vcl::IDYES, kGoodHex, std::string(devicelink::kFlashWaitsInBootloaderText), "KPPPS", false,
+         devicelink::ExitStatus::Failed, true},
         {"a wrong key: reported, the closing requests still go out", true,
          [](sim::ProcessorConfig& c) { c.bootloaderKey = {0x12, 0x34, 0x56, 0x78}; }, vcl::IDYES, kGoodHex,
-         std::string(devicelink::kFlashNotErasedText), "KPPPS", false},
+         std::string(devicelink::kFlashNotErasedText), "KPPPS", false, devicelink::ExitStatus::Failed},
     };
 }
 
@@ -86,6 +102,7 @@ struct ProgramUnderTest {
     std::function<vcl::TButton&()> firmwareButton;
     std::function<vcl::TProgressBar&()> bar;
     std::function<bool()> ended;
+    std::function<devicelink::ExitStatus()> exitStatus;
 };
 
 void RunPaths(vcl::testing::ScriptedDialogProvider& dialogs, const std::filesystem::path& folder, ProgramUnderTest program,
@@ -116,6 +133,8 @@ void RunPaths(vcl::testing::ScriptedDialogProvider& dialogs, const std::filesyst
         EXPECT_TRUE(program.ended()) << "the program ends in every case";
         EXPECT_EQ(FrameLetters(model()), c.frames);
         EXPECT_EQ(model().ControllerBootloader().EraseCount(), c.flashed ? 1u : 0u);
+        EXPECT_EQ(int(program.exitStatus()), int(c.exit));
+        EXPECT_EQ(model().InBootloader(), c.leftInBootloader);
         if (c.flashed) {
             EXPECT_EQ(program.bar().Position(), 0) << "the bar goes back to 0 at the end";
             EXPECT_TRUE(model().ControllerBootloader().Flash() == ReferenceImage(file));
@@ -159,6 +178,7 @@ TEST_F(ConnectWindowFlashing, EveryWayThroughTheButton)
         [this]() -> vcl::TButton& { return *window->Button2; },
         [this]() -> vcl::TProgressBar& { return *window->ProgressBar1; },
         [this] { return session->Ended(); },
+        [this] { return session->ExitStatusOfRun(); },
     };
     RunPaths(dialogs, dir.Path(), program, [this]() -> sim::ProcessorModel& { return Model(); });
 }
@@ -209,6 +229,7 @@ TEST_F(UpdaterWindowFlashing, EveryWayThroughTheButton)
         [this]() -> vcl::TButton& { return *window->Button2; },
         [this]() -> vcl::TProgressBar& { return *window->ProgressBar1; },
         [this] { return session->Closed(); },
+        [this] { return session->ExitStatus(); },
     };
     RunPaths(dialogs, dir.Path(), program, [this]() -> sim::ProcessorModel& { return Model(); });
 }

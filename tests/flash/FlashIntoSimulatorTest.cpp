@@ -220,15 +220,19 @@ struct SilentCase {
     const char* what;
     std::function<void(sim::ProcessorConfig&)> configure;
     FlashOutcome outcome;
-    bool erased;
+    std::string_view message;
+    bool inBootloader; // the processor waits in its bootloader afterwards
 };
 
 TEST_F(FlashIntoSimulator, ABootloaderThatDoesNotAnswerIsAFailure)
 {
     const SilentCase cases[] = {
-        {"silent bootloader", [](auto& c) { c.bootloaderFault = sim::BootloaderFault::Silent; }, FlashOutcome::NotErased, false},
-        {"replies after the wait", [](auto& c) { c.bootloaderFault = sim::BootloaderFault::LateReply; }, FlashOutcome::NotErased, false},
-        {"wrong key: no bootloader", [](auto& c) { c.bootloaderKey = {1, 2, 3, 4}; }, FlashOutcome::NotErased, false},
+        {"silent bootloader", [](auto& c) { c.bootloaderFault = sim::BootloaderFault::Silent; },
+         FlashOutcome::WaitsInBootloader, devicelink::kFlashWaitsInBootloaderText, true},
+        {"replies after the wait", [](auto& c) { c.bootloaderFault = sim::BootloaderFault::LateReply; },
+         FlashOutcome::WaitsInBootloader, devicelink::kFlashWaitsInBootloaderText, true},
+        {"wrong key: no bootloader", [](auto& c) { c.bootloaderKey = {1, 2, 3, 4}; }, FlashOutcome::NotErased,
+         devicelink::kFlashNotErasedText, false},
     };
     for (const SilentCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -237,8 +241,9 @@ TEST_F(FlashIntoSimulator, ABootloaderThatDoesNotAnswerIsAFailure)
         Start(config);
         const devicelink::FlashResult result = flashing->FlashHexFile(WriteHex("ok.hex", DataRecords(0, Pattern(64, 1)) + EndRecord()));
         EXPECT_EQ(result.outcome, c.outcome);
-        EXPECT_EQ(result.message, devicelink::kFlashNotErasedText);
-        EXPECT_EQ(Bootloader().EraseCount() > 0, c.erased);
+        EXPECT_EQ(result.message, c.message);
+        EXPECT_EQ(Bootloader().EraseCount(), 0u) << "nothing was erased";
+        EXPECT_EQ(Model().InBootloader(), c.inBootloader);
     }
     EXPECT_EQ(Model().FramesWithOpcode(12).at(0).outcome, sim::FrameOutcome::Violation) << "the wrong key";
 }

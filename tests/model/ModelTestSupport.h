@@ -5,6 +5,7 @@
 #include "settingmodel/DescriptionFile.h"
 #include "settingmodel/DeviceDescription.h"
 #include "settingmodel/DspWord.h"
+#include "settingmodel/testing/NoOpModelHooks.h"
 #include "settingmodel/testing/RecordingDspSink.h"
 #include "settingmodel/SettingModel.h"
 #include "support/Hex.h"
@@ -189,6 +190,7 @@ private:
     void Start(std::string firmwareFileName)
     {
         model = std::make_unique<SettingModel>(description, sink);
+        model->SetHooks(NoOpModelHooks());
         model->SetFirmwareFileName(std::move(firmwareFileName));
         model->ResetSettingModel();
     }

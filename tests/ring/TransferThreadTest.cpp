@@ -170,6 +170,52 @@ TEST(TransferThread, StoppingWhileTheWorkerWaitsForTheGuiThreadDoesNotDeadlock)
     EXPECT_EQ(queue.FillLevel(), 0u) << "what was still pending is dropped";
 }
 
+// A window message handled inside the stop's wait stops the worker again (the
+// stop sequence run by a timer, the program's end): the nested stop waits as well,
+// the worker ends once, and the outer stop then finds nothing left to end.
+TEST(TransferThread, AStopFromInsideTheStopsOwnWaitEndsTheWorkerOnce)
+{
+    struct WaitingRequests : RecordingRequests {
+        RecordingDisplay* display = nullptr;
+        TransferQueue* queue = nullptr;
+        std::atomic<bool> waiting{false};
+        int nestedStops = 0;
+        bool WriteDspParameter(uint8_t chip, uint16_t address, const uint8_t* data, int n) override
+        {
+            std::atomic<bool> answered{false};
+            waiting = true;
+            // Runs on the GUI thread while the outer stop handles its messages.
+            display->PostToGuiThread([this, &answered] {
+                answered = true;
+                answered.notify_all();
+                ++nestedStops;
+                queue->StopTransferThread();
+                queue->StopTransferThread(); // and once more, stopped already
+            });
+            answered.wait(false);
+            return RecordingRequests::WriteDspParameter(chip, address, data, n);
+        }
+    } requests;
+    RecordingDisplay display;
+    TransferQueue queue(requests, display);
+    requests.display = &display;
+    requests.queue = &queue;
+    queue.SetLiveDspWrites(true);
+    queue.StartTransferThread();
+    uint8_t word[4] = {};
+    queue.QueueDspWrite(0, 1, word, 4, 0);
+    queue.QueueDspWrite(0, 2, word, 4, 0);
+    while (!requests.waiting.load())
+        std::this_thread::yield();
+    queue.StopTransferThread();
+    EXPECT_EQ(requests.nestedStops, 1);
+    EXPECT_FALSE(queue.IsTransferThreadRunning());
+    EXPECT_EQ(requests.Sent().size(), 1u) << "the worker finished the entry it was sending";
+    EXPECT_EQ(queue.FillLevel(), 0u) << "what was still pending is dropped";
+    queue.StopTransferThread();
+    EXPECT_FALSE(queue.IsTransferThreadRunning());
+}
+
 // The GUI thread queues slider movements and level reads while the worker
 // sends: every request reaches the link whole, and the newest value of every
 // parameter is sent (superseding drops only older ones).

@@ -1,6 +1,6 @@
-// Every hook through which the session, the panels and the windows reach the rest of
-// the DSP tool is wired by the program object: a forgotten one fails here instead of
-// doing nothing in the running program.
+// Every hook through which the session, the setting model, the panels and the
+// windows reach the rest of the DSP tool is wired by the program object: a forgotten
+// one fails here instead of doing nothing in the running program.
 #include "support/tonedesk/ProgramBench.h"
 
 #include "devicelink/session/DeviceLinkSession.h"
@@ -8,6 +8,7 @@
 #include "panels/config/ConfigPanelHooks.h"
 #include "panels/main/MainPanelHooks.h"
 #include "panels/windows/WindowHooks.h"
+#include "settingmodel/SettingModel.h"
 
 #include <gtest/gtest.h>
 
@@ -50,6 +51,7 @@ TEST(HookLists, AnEmptyStructNamesEveryHook)
     ExpectEveryMemberNamed<panels::AlignPanelHooks>("align panel");
     ExpectEveryMemberNamed<panels::ConfigPanelHooks>("configuration panel");
     ExpectEveryMemberNamed<panels::DeviceWindowHooks>("device windows");
+    ExpectEveryMemberNamed<settingmodel::SettingModelHooks>("setting model");
 }
 
 } // namespace

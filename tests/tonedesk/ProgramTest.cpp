@@ -7,6 +7,7 @@
 #include "settingmodel/DeviceConfigurationSenders.h"
 #include "settingmodel/OutputRoles.h"
 #include "settingmodel/SettingFileLoad.h"
+#include "settingmodel/testing/NoOpModelHooks.h"
 #include "settingmodel/testing/RecordingDspSink.h"
 #include "simulator/ProgramBanks.h"
 
@@ -116,6 +117,7 @@ TEST_F(ProgramTest, AResetOfTheModelResetsTheDeviceConfigurationAndTheRouting)
 
     settingmodel::RecordingDspSink unused;
     settingmodel::SettingModel reference(model.Description(), unused);
+    reference.SetHooks(settingmodel::NoOpModelHooks());
     reference.SetFirmwareFileName(model.FirmwareFileName());
     reference.ResetSettingModel();
     settingmodel::ResetRoutingAndRoles(reference, false);

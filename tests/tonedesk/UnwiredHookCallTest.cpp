@@ -1,6 +1,6 @@
-// A call of a panel hook that nobody wired: the program logs it and goes on with what
-// an empty hook gives, a test fails with the hook's name, and a fixture that means to
-// leave hooks alone fills them with do-nothings.
+// A call of a panel or setting-model hook that nobody wired: the program logs it and
+// goes on with what an empty hook gives, a test fails with the hook's name, and a
+// fixture that means to leave hooks alone fills them with do-nothings.
 #include "support/panels/NoOpHooks.h"
 
 #include "panels/UnwiredHook.h"
@@ -8,8 +8,9 @@
 #include "panels/config/ConfigPanelHooks.h"
 #include "panels/main/MainPanelHooks.h"
 #include "panels/windows/WindowHooks.h"
-
-#include <QtGlobal>
+#include "settingmodel/DeviceDescription.h"
+#include "settingmodel/SettingModel.h"
+#include "settingmodel/testing/RecordingDspSink.h"
 
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
@@ -57,6 +58,39 @@ TEST(UnwiredHookCall, EachWrapperReportsItsOwnHookByName)
     }
 }
 
+// The setting model's hooks follow the same rule: a whole-setting send without the
+// device configuration's sender, or a reset without its helpers, is reported by name.
+TEST(UnwiredHookCall, TheSettingModelReportsItsOwnHooksByName)
+{
+    settingmodel::DeviceDescription description;
+    settingmodel::RecordingDspSink sink;
+    settingmodel::SettingModel model(description, sink);
+    const struct {
+        const char* what;
+        std::function<void()> call;
+        std::vector<std::string> hooks;
+    } cases[] = {
+        {"whole-setting send", [&] { model.SendAllSettings(); }, {"sendDeviceConfiguration"}},
+        {"reset", [&] { model.ResetSettingModel(); },
+         {"clearStoredSettingLoaded", "resetRoutingAndRoles", "resetDeviceConfiguration"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ReportsNoted noted;
+        c.call();
+        EXPECT_EQ(reported, c.hooks);
+    }
+    settingmodel::SettingModelHooks hooks = testsupport::WithNoOpHooks(settingmodel::SettingModelHooks{});
+    int configurationSends = 0;
+    hooks.sendDeviceConfiguration = [&](settingmodel::SettingModel&) { ++configurationSends; };
+    model.SetHooks(hooks);
+    ReportsNoted noted;
+    model.SendAllSettings();
+    model.ResetSettingModel();
+    EXPECT_EQ(configurationSends, 1);
+    EXPECT_EQ(reported, std::vector<std::string>{});
+}
+
 TEST(UnwiredHookCall, AnUnwiredHookThatAnswersGivesWhatAnEmptyOneAlwaysGave)
 {
     ReportsNoted noted;
@@ -87,17 +121,12 @@ TEST(UnwiredHookCall, AWiredHookGetsItsArgumentsAndNothingIsReported)
 // The program's reporter: one line in the log, and the session goes on.
 TEST(UnwiredHookCall, TheProgramLogsTheCall)
 {
-    static std::vector<std::pair<QtMsgType, QString>> logged;
-    logged.clear();
     const panels::UnwiredHookReporter before = panels::SetUnwiredHookReporter(nullptr);
-    const QtMessageHandler handlerBefore = qInstallMessageHandler(
-        [](QtMsgType type, const QMessageLogContext&, const QString& text) { logged.emplace_back(type, text); });
+    ::testing::internal::CaptureStderr();
     panels::MainPanelHooks{}.ShowExpertWindow();
-    qInstallMessageHandler(handlerBefore);
+    const std::string logged = ::testing::internal::GetCapturedStderr();
     panels::SetUnwiredHookReporter(before);
-    ASSERT_EQ(logged.size(), 1u);
-    EXPECT_EQ(logged[0].first, QtCriticalMsg);
-    EXPECT_EQ(logged[0].second, QStringLiteral("hook showExpertWindow is not wired"));
+    EXPECT_EQ(logged, "hook showExpertWindow is not wired\n");
 }
 
 // What every test program that reaches the panels has installed.

@@ -1,5 +1,6 @@
-// Linked into every test program that reaches the panels: a call of a panel hook
-// that nobody wired fails the test that made it, instead of only being logged.
+// Linked into every test program that reaches the panels: a call of a panel or
+// setting-model hook that nobody wired fails the test that made it, instead of only
+// being logged.
 #include "panels/UnwiredHook.h"
 
 #include <gtest/gtest.h>

@@ -5,6 +5,7 @@
 #include "settingmodel/OutputRoles.h"
 #include "settingmodel/SettingFileLoad.h"
 #include "settingmodel/SettingModel.h"
+#include "settingmodel/testing/NoOpModelHooks.h"
 
 #include <cstdio>
 #include <map>
@@ -25,6 +26,7 @@ struct TracingModel {
             settingmodel::ResetRoutingAndRoles(m, false);
         };
         settingmodel::AddDeviceConfigurationHooks(hooks, configuration);
+        hooks.clearStoredSettingLoaded = [] {}; // no stored-setting flag here
         model.SetHooks(std::move(hooks));
         model.ResetSettingModel();
         sink.writes.clear();
@@ -46,6 +48,8 @@ std::vector<settingmodel::RecordedDspWrite> WritesOfChange(
     settingmodel::SettingModel copy(model.Description(), sink);
     copy.SetFirmwareFileName(model.FirmwareFileName());
     copy.MutableFields() = model.Fields();
+    // The copy reaches nothing of the program: what its hooks would send is not its change's.
+    copy.SetHooks(settingmodel::NoOpModelHooks());
     change(copy);
     return sink.writes;
 }

@@ -1,15 +1,14 @@
-#include "panels/UnwiredHook.h"
-
-#include <QtGlobal>
+#include "settingmodel/UnwiredHook.h"
 
 #include <atomic>
+#include <cstdio>
 
-namespace panels {
+namespace settingmodel {
 namespace {
 
 void LogUnwiredHook(std::string_view hookName)
 {
-    qCritical("hook %.*s is not wired", int(hookName.size()), hookName.data());
+    std::fprintf(stderr, "hook %.*s is not wired\n", int(hookName.size()), hookName.data());
 }
 
 std::atomic<UnwiredHookReporter> reporter{&LogUnwiredHook};
@@ -26,4 +25,4 @@ UnwiredHookReporter SetUnwiredHookReporter(UnwiredHookReporter next)
     return reporter.exchange(next ? next : &LogUnwiredHook);
 }
 
-} // namespace panels
+} // namespace settingmodel
