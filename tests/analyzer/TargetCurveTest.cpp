@@ -141,6 +141,7 @@ TEST(ReferenceCurveFile, SaveAndLoadRestoreTheSliders)
     emit w->ui->pushButton_4->pressed();
     EXPECT_EQ(w.dialogs->fileDialogCaptions.last(), QStringLiteral("Save Reference Curve"));
     EXPECT_EQ(w.dialogs->fileDialogFilters.last(), QStringLiteral("Files (*.zelref)"));
+    EXPECT_EQ(w.dialogs->saveDialogSuffixes, QStringList{QStringLiteral("zelref")});
     QFile saved(path);
     ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
     TargetCurve expected{};
