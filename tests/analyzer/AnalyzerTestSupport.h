@@ -46,6 +46,7 @@ public:
         return list;
     }
     CaptureCapabilities capabilities(const CaptureDevice&) override { return defaultCapabilities; }
+    InputCheck check(const CaptureDevice&) override { return InputCheck::Present; }
 };
 
 // Dialogs answered from a script; every question and message is recorded.

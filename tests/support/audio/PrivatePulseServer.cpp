@@ -4,6 +4,8 @@
 #include <QFile>
 #include <QThread>
 
+#include <signal.h>
+
 namespace sonoview::test {
 
 PrivatePulseServer::~PrivatePulseServer()
@@ -46,17 +48,57 @@ bool PrivatePulseServer::runPactl(const QStringList& arguments, int timeoutMs, Q
 
 bool PrivatePulseServer::start(QString* problem)
 {
-    return startServer(true, problem);
+    return startServer(Modules::Capture, problem);
 }
 
 bool PrivatePulseServer::startWithoutCapture(QString* problem)
 {
-    return startServer(false, problem);
+    return startServer(Modules::SinkOnly, problem);
 }
 
-bool PrivatePulseServer::startServer(bool withCapture, QString* problem)
+bool PrivatePulseServer::startWithoutSources(QString* problem)
 {
-    dir_ = std::make_unique<QTemporaryDir>(QStringLiteral("/tmp/sonoview-pulse-XXXXXX"));
+    return startServer(Modules::Nothing, problem);
+}
+
+bool PrivatePulseServer::restart(QString* problem)
+{
+    stop();
+    addedModules_.clear();
+    return startServer(modules_, problem);
+}
+
+void PrivatePulseServer::pause()
+{
+    if (server_.state() == QProcess::Running)
+        ::kill(pid_t(server_.processId()), SIGSTOP);
+}
+
+void PrivatePulseServer::resume()
+{
+    if (server_.state() == QProcess::Running)
+        ::kill(pid_t(server_.processId()), SIGCONT);
+}
+
+bool PrivatePulseServer::setDefaultSource(const QString& name)
+{
+    return runPactl({QStringLiteral("set-default-source"), name}, 5000);
+}
+
+QString PrivatePulseServer::defaultSource() const
+{
+    QString name;
+    if (!runPactl({QStringLiteral("get-default-source")}, 5000, &name))
+        return {};
+    return name.trimmed();
+}
+
+bool PrivatePulseServer::startServer(Modules modules, QString* problem)
+{
+    modules_ = modules;
+    // A restart keeps the folder, so the server comes back on the same socket.
+    if (!dir_)
+        dir_ = std::make_unique<QTemporaryDir>(QStringLiteral("/tmp/sonoview-pulse-XXXXXX"));
     if (!dir_->isValid()) {
         *problem = QStringLiteral("cannot make a runtime folder for PulseAudio");
         return false;
@@ -69,11 +111,13 @@ bool PrivatePulseServer::startServer(bool withCapture, QString* problem)
     QStringList arguments{QStringLiteral("-n"), QStringLiteral("--daemonize=no"), QStringLiteral("--system=false"),
                           QStringLiteral("--exit-idle-time=-1"), QStringLiteral("--use-pid-file=false"),
                           QStringLiteral("--disable-shm=true"), QStringLiteral("-L"),
-                          QStringLiteral("module-native-protocol-unix auth-anonymous=1 socket=") + socket,
-                          QStringLiteral("-L"),
-                          QStringLiteral("module-null-sink sink_name=ci_sink rate=48000 channels=1 "
-                                         "sink_properties=device.description=ci_sink")};
-    if (withCapture) {
+                          QStringLiteral("module-native-protocol-unix auth-anonymous=1 socket=") + socket};
+    if (modules != Modules::Nothing) {
+        arguments << QStringLiteral("-L")
+                  << QStringLiteral("module-null-sink sink_name=ci_sink rate=48000 channels=1 "
+                                    "sink_properties=device.description=ci_sink");
+    }
+    if (modules == Modules::Capture) {
         arguments << QStringLiteral("-L")
                   << QStringLiteral("module-remap-source source_name=ci_USB_capture master=ci_sink.monitor "
                                     "channels=1 source_properties=device.description=ci_USB_capture");
@@ -163,6 +207,7 @@ void PrivatePulseServer::stopPlaying()
 void PrivatePulseServer::stop()
 {
     stopPlaying();
+    resume();  // a frozen server would not see the request to end
     if (server_.state() != QProcess::NotRunning) {
         server_.terminate();
         if (!server_.waitForFinished(5000)) {

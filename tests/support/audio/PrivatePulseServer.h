@@ -25,7 +25,19 @@ public:
     bool start(QString* problem);
     // The same server without "ci_USB_capture", for tests that offer sources of their own.
     bool startWithoutCapture(QString* problem);
+    // A server with no sink and no source at all.
+    bool startWithoutSources(QString* problem);
     void stop();
+    // Stops the server and starts it again on the same socket with the same modules,
+    // as a user's `pulseaudio -k` does.
+    bool restart(QString* problem);
+    // Freezes the server (SIGSTOP) and lets it go on (SIGCONT): a server that takes
+    // connections but answers nothing.
+    void pause();
+    void resume();
+
+    bool setDefaultSource(const QString& name);
+    QString defaultSource() const;  // empty when pactl cannot tell
 
     // Offers one more capture source (the monitor of ci_sink re-exposed) with the given
     // PulseAudio source name and description; removeAddedSources takes them all away.
@@ -46,12 +58,14 @@ public:
 private:
     QProcessEnvironment environment() const;
     bool runPactl(const QStringList& arguments, int timeoutMs, QString* output = nullptr) const;
-    bool startServer(bool withCapture, QString* problem);
+    enum class Modules { Capture, SinkOnly, Nothing };
+    bool startServer(Modules modules, QString* problem);
 
     std::unique_ptr<QTemporaryDir> dir_;
     QProcess server_;
     QProcess player_;
     QStringList addedModules_;
+    Modules modules_ = Modules::Capture;
 };
 
 }  // namespace sonoview::test
