@@ -8,6 +8,8 @@
 #include <pulse/mainloop.h>
 #include <pulse/operation.h>
 
+#include <algorithm>
+
 namespace sonoview {
 
 namespace {

@@ -4,6 +4,8 @@
 #include <QFile>
 #include <QThread>
 
+#include <utility>
+
 #include <signal.h>
 
 namespace sonoview::test {
@@ -147,25 +149,48 @@ bool PrivatePulseServer::startServer(Modules modules, QString* problem)
     return false;
 }
 
+namespace {
+
+// The samples as a WAV file (16-bit mono 48 kHz), which pactl reads.
+QByteArray wavFile(const QByteArray& s16le)
+{
+    auto little = [](quint32 v, int bytes) {
+        QByteArray b;
+        for (int i = 0; i < bytes; ++i)
+            b += char(v >> (8 * i));
+        return b;
+    };
+    auto le32 = [&](quint32 v) { return little(v, 4); };
+    auto le16 = [&](quint16 v) { return little(v, 2); };
+    const quint32 rate = 48000;
+    QByteArray wav = "RIFF" + le32(36 + quint32(s16le.size())) + "WAVE";
+    wav += "fmt " + le32(16) + le16(1) + le16(1) + le32(rate) + le32(rate * 2) + le16(2) + le16(16);
+    wav += "data" + le32(quint32(s16le.size())) + s16le;
+    return wav;
+}
+
+}  // namespace
+
 bool PrivatePulseServer::play(const QByteArray& s16le, QString* problem)
 {
-    const QString path = dir_->filePath(QStringLiteral("signal.raw"));
+    stopPlaying();
+    const QString path = dir_->filePath(QStringLiteral("signal.wav"));
     QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(s16le) != s16le.size()) {
+    const QByteArray wav = wavFile(s16le);
+    if (!file.open(QIODevice::WriteOnly) || file.write(wav) != wav.size()) {
         *problem = QStringLiteral("cannot write the signal file");
         return false;
     }
     file.close();
-    player_.setProcessEnvironment(environment());
-    player_.setProcessChannelMode(QProcess::MergedChannels);
-    player_.start(QStringLiteral("pacat"),
-                  {QStringLiteral("--playback"), QStringLiteral("--device=ci_sink"), QStringLiteral("--raw"),
-                   QStringLiteral("--format=s16le"), QStringLiteral("--rate=48000"),
-                   QStringLiteral("--channels=1"), QStringLiteral("--latency-msec=100"), path});
-    if (!player_.waitForStarted(5000)) {
-        *problem = QStringLiteral("cannot start pacat: ") + player_.errorString();
+    if (!runPactl({QStringLiteral("upload-sample"), path, QStringLiteral("signal")}, 10000)) {
+        *problem = QStringLiteral("pactl could not upload the signal");
         return false;
     }
+    if (!runPactl({QStringLiteral("play-sample"), QStringLiteral("signal"), QStringLiteral("ci_sink")}, 5000)) {
+        *problem = QStringLiteral("pactl could not play the signal");
+        return false;
+    }
+    playing_ = true;
     return true;
 }
 
@@ -195,19 +220,23 @@ void PrivatePulseServer::removeAddedSources()
 
 void PrivatePulseServer::stopPlaying()
 {
-    if (player_.state() != QProcess::NotRunning) {
-        player_.terminate();
-        if (!player_.waitForFinished(3000)) {
-            player_.kill();
-            player_.waitForFinished(3000);
-        }
+    if (!std::exchange(playing_, false) || server_.state() != QProcess::Running)
+        return;
+    QString inputs;
+    if (!runPactl({QStringLiteral("list"), QStringLiteral("short"), QStringLiteral("sink-inputs")}, 5000, &inputs))
+        return;
+    // A sample played by the server belongs to no client and cannot be killed; muted,
+    // it adds nothing until it ends.
+    for (const QString& line : inputs.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+        runPactl({QStringLiteral("set-sink-input-mute"), line.section(QLatin1Char('\t'), 0, 0), QStringLiteral("1")},
+                 5000);
     }
 }
 
 void PrivatePulseServer::stop()
 {
+    resume();  // a frozen server would answer nothing, not even the request to end
     stopPlaying();
-    resume();  // a frozen server would not see the request to end
     if (server_.state() != QProcess::NotRunning) {
         server_.terminate();
         if (!server_.waitForFinished(5000)) {
