@@ -174,6 +174,10 @@ QByteArray wavFile(const QByteArray& s16le)
 bool PrivatePulseServer::play(const QByteArray& s16le, QString* problem)
 {
     stopPlaying();
+    if (s16le.size() * 2 > 16 * 1024 * 1024) {
+        *problem = QStringLiteral("the signal is longer than the server's sample cache takes (87 s)");
+        return false;
+    }
     const QString path = dir_->filePath(QStringLiteral("signal.wav"));
     QFile file(path);
     const QByteArray wav = wavFile(s16le);

@@ -47,7 +47,8 @@ public:
     // Plays raw 16-bit mono 48 kHz samples into ci_sink once, in real time, from the
     // server's own sample cache. No player process has to keep up: pacat, when it is
     // not scheduled in time on a busy machine, runs dry and leaves gaps of silence in
-    // the sound, which spread the tone into the neighbouring bands.
+    // the sound, which spread the tone into the neighbouring bands. The cache holds
+    // a sample of at most 16 MiB as 32-bit floats: up to 87 s of sound.
     bool play(const QByteArray& s16le, QString* problem);
     void stopPlaying();
 
