@@ -1,5 +1,7 @@
 #include "capture/CaptureDevices.h"
 
+#include "capture/PulseServerQuery.h"
+
 #include <QMediaDevices>
 
 #include <algorithm>
@@ -83,6 +85,10 @@ QAudioFormat nearestFormat(const CaptureCapabilities& device, const QAudioFormat
 
 namespace {
 
+// A server that answers at all answers within milliseconds; this only keeps a
+// hung one from holding the window at start-up.
+constexpr std::chrono::milliseconds kDefaultSourceLimit{1000};
+
 class SystemCaptureDevices final : public CaptureDeviceList {
     static CaptureDevice describe(const QAudioDevice& d)
     {
@@ -92,6 +98,12 @@ class SystemCaptureDevices final : public CaptureDeviceList {
 public:
     CaptureDevice defaultInput() override
     {
+        if (const std::optional<QString> name = pulseDefaultSourceName(kDefaultSourceLimit)) {
+            for (const QAudioDevice& d : QMediaDevices::audioInputs()) {
+                if (QString::fromUtf8(d.id()) == *name)
+                    return describe(d);
+            }
+        }
         return describe(QMediaDevices::defaultAudioInput());
     }
     QList<CaptureDevice> inputs() override
@@ -104,6 +116,23 @@ public:
     CaptureCapabilities capabilities(const CaptureDevice& device) override
     {
         return capabilitiesOf(device.device);
+    }
+    InputCheck check(const CaptureDevice& device) override
+    {
+        // A null device makes Qt take its first input, whatever that is then.
+        if (device.device.isNull())
+            return InputCheck::Present;
+        switch (pulseHasSource(QString::fromUtf8(device.device.id()), kInputCheckLimit)) {
+        case PulseAnswer::Yes:
+            return InputCheck::Present;
+        case PulseAnswer::No:
+            return InputCheck::Gone;
+        case PulseAnswer::NoServer:
+            return InputCheck::NoAudioSystem;
+        case PulseAnswer::NoAnswer:
+            break;
+        }
+        return InputCheck::NoAnswer;
     }
 };
 

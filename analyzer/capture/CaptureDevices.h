@@ -5,6 +5,7 @@
 #include <QList>
 #include <QString>
 
+#include <chrono>
 #include <memory>
 
 // The capture devices of the system and the choice of format, behind a small seam
@@ -54,6 +55,18 @@ struct CaptureDevice {
 // only its product name as description; its source name still says usb.
 int preferredIndex(const QList<CaptureDevice>& devices);
 
+// What the system says, asked again just before a capture starts, about the input
+// chosen earlier (the device list is read at start-up and may be stale by then).
+enum class InputCheck {
+    Present,        // the input is there (or it is no particular device)
+    Gone,           // the system no longer has it
+    NoAudioSystem,  // no audio server runs: a capture would deliver nothing
+    NoAnswer,       // the audio server did not answer within kInputCheckLimit
+};
+
+// How long START waits for the audio server's answer.
+inline constexpr std::chrono::milliseconds kInputCheckLimit{1500};
+
 // The system's list of audio inputs.
 class CaptureDeviceList {
 public:
@@ -61,9 +74,12 @@ public:
     virtual CaptureDevice defaultInput() = 0;
     virtual QList<CaptureDevice> inputs() = 0;  // in the system's order
     virtual CaptureCapabilities capabilities(const CaptureDevice& device) = 0;
+    virtual InputCheck check(const CaptureDevice& device) = 0;
 };
 
-// The real list, from QMediaDevices (PulseAudio on Linux).
+// The real list, from QMediaDevices (PulseAudio on Linux). The default input and
+// the check come from the PulseAudio server itself: Qt 6.4 marks no source as the
+// default and takes the first one instead, and its list is not asked again.
 std::unique_ptr<CaptureDeviceList> systemCaptureDevices();
 
 }  // namespace sonoview

@@ -34,10 +34,7 @@ MainWindow::MainWindow(QWidget* parent, AnalyzerServices services)
 
     setupCapture();
 
-    const QList<CaptureDevice> inputs = devices_->inputs();
-    for (const CaptureDevice& input : inputs)
-        ui->comboDevice->addItem(input.name, QVariant::fromValue(input));
-    const int preferred = preferredIndex(inputs);
+    const int preferred = fillDeviceList(QString());
     connect(ui->comboDevice, &QComboBox::activated, this, &MainWindow::deviceChanged);
 
     running = false;
@@ -64,6 +61,9 @@ MainWindow::MainWindow(QWidget* parent, AnalyzerServices services)
     if (preferred >= 0) {
         ui->comboDevice->setCurrentIndex(preferred);
         deviceChanged(preferred);
+    } else if (const int shown = indexOfInput(device); shown >= 0) {
+        // The list shows the input in use, which need not be the first.
+        ui->comboDevice->setCurrentIndex(shown);
     }
 
     ui->pushButton->click();
@@ -133,7 +133,36 @@ void MainWindow::createInput()
     running = false;
 }
 
+// Fills the device list; `leaveOut` names an input the system no longer has, which
+// Qt may still list for a moment. Returns the index of the preferred device, or -1.
+int MainWindow::fillDeviceList(const QString& leaveOut)
+{
+    QList<CaptureDevice> inputs = devices_->inputs();
+    if (!leaveOut.isEmpty())
+        inputs.removeIf([&](const CaptureDevice& input) { return input.id == leaveOut; });
+    for (const CaptureDevice& input : inputs)
+        ui->comboDevice->addItem(input.name, QVariant::fromValue(input));
+    return preferredIndex(inputs);
+}
+
+int MainWindow::indexOfInput(const CaptureDevice& input) const
+{
+    if (input.id.isEmpty())
+        return -1;
+    for (int i = 0; i < ui->comboDevice->count(); ++i) {
+        if (ui->comboDevice->itemData(i, Qt::UserRole).value<CaptureDevice>().id == input.id)
+            return i;
+    }
+    return -1;
+}
+
 void MainWindow::deviceChanged(int index)
+{
+    const QVariant selected = ui->comboDevice->itemData(index, Qt::UserRole);
+    useInput(selected.canConvert<CaptureDevice>() ? selected.value<CaptureDevice>() : CaptureDevice{});
+}
+
+void MainWindow::useInput(const CaptureDevice& input)
 {
     audioInfo->endCapture();
     // Deleting a PulseAudio input runs pending events; keep the old pointer out of
@@ -146,9 +175,34 @@ void MainWindow::deviceChanged(int index)
         delete old;
     }
     running = false;
-    const QVariant selected = ui->comboDevice->itemData(index, Qt::UserRole);
-    device = selected.canConvert<CaptureDevice>() ? selected.value<CaptureDevice>() : CaptureDevice{};
+    device = input;
     createInput();
+}
+
+// The chosen input has gone (a USB microphone unplugged): the list is read again and
+// the input chosen as at start-up, and the user is told.
+void MainWindow::fallBackFromVanishedInput()
+{
+    const CaptureDevice gone = device;
+    ui->comboDevice->clear();
+    const int preferred = fillDeviceList(gone.id);
+    CaptureDevice fallback = devices_->defaultInput();
+    if (fallback.id == gone.id)
+        fallback = {};
+    const int index = preferred >= 0 ? preferred : indexOfInput(fallback);
+    if (index >= 0) {
+        ui->comboDevice->setCurrentIndex(index);
+        deviceChanged(index);
+    } else {
+        useInput(fallback);
+    }
+    const QString text = device.name.isEmpty()
+                             ? QStringLiteral("The input \"%1\" is no longer there, and no other input was found.")
+                                   .arg(gone.name)
+                             : QStringLiteral("The input \"%1\" is no longer there. Sonoview now uses \"%2\"; "
+                                              "START measures with it.")
+                                   .arg(gone.name, device.name);
+    dialogs().showMessage(this, text);
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event)

@@ -148,6 +148,10 @@ private:
     void showLevels(const double* levels);
     void writeDifferenceLabels();
     void stopCapture();
+    int fillDeviceList(const QString& leaveOut);
+    int indexOfInput(const sonoview::CaptureDevice& input) const;
+    void useInput(const sonoview::CaptureDevice& input);
+    void fallBackFromVanishedInput();
 
     std::unique_ptr<sonoview::CaptureDeviceList> devices_;
     std::unique_ptr<UserDialogs> dialogs_;

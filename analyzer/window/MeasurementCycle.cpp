@@ -17,11 +17,26 @@ using namespace sonoview;
 void MainWindow::on_ppStartStop_clicked()
 {
     if (!running) {
+        const InputCheck input = devices_->check(device);
+        if (input == InputCheck::Gone) {
+            fallBackFromVanishedInput();
+            return;
+        }
+        if (input == InputCheck::NoAnswer) {
+            dialogs().showMessage(this, QStringLiteral("The audio system did not answer within %1 s, so the "
+                                                       "measurement was not started. Press START to try again.")
+                                            .arg(double(kInputCheckLimit.count()) / 1000.0));
+            return;
+        }
         for (double& average : audioInfo->bandAverage)
             average = 0;
         running = true;
         audioInfo->beginCapture();
-        if (audioInput)
+        // Qt's PulseAudio capture waits for the server's stream without a limit, and
+        // for ever when the stream fails, on this thread: it is started only for an
+        // input that the server has just confirmed. Without a server it could deliver
+        // nothing anyway, and the measurement runs silent.
+        if (audioInput && input == InputCheck::Present)
             audioInput->start(audioInfo);
         audioInfo->haveHistory = false;
         ui->ppStartStop->setText(QStringLiteral("STOP [s]"));

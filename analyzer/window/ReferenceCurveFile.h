@@ -25,11 +25,11 @@ struct ReferenceCurveReadResult {
 // Reads the band values from lines 3 ... 32; the first two lines are skipped
 // whatever they hold and lines after 32 are ignored. A file that ends before line
 // 32, or whose band lines are not whole numbers, is refused. `onlyTheBeginning`:
-// the bytes are the whole lines at the beginning of a longer file.
+// the bytes are the beginning of a longer file, and the line they end in is not taken.
 ReferenceCurveReadResult decodeReferenceCurve(const QByteArray& bytes, bool onlyTheBeginning = false);
 
-// Reads a file; only its beginning is looked at, so a huge or binary file costs
-// nothing. The result says why a file cannot be used.
+// Reads a regular file; only its beginning is looked at, so a huge or binary file
+// costs nothing. The result says why a file cannot be used.
 ReferenceCurveReadResult readReferenceCurveFile(const QString& path);
 
 // Writes the file; false when it cannot be created or written completely.

@@ -98,8 +98,8 @@ void MainWindow::on_pushButton_2_pressed()
 
 void MainWindow::on_pushButton_4_pressed()
 {
-    const QString name = withDefaultSuffix(
-        dialogs().getSaveFileName(this, QStringLiteral("Save Reference Curve"), kCurveFilter), kCurveSuffix);
+    const QString name =
+        dialogs().getSaveFileName(this, QStringLiteral("Save Reference Curve"), kCurveFilter, kCurveSuffix);
     if (name.isEmpty())
         return;
     TargetCurve curve{};

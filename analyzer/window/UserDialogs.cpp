@@ -2,16 +2,25 @@
 
 #include <QDesktopServices>
 #include <QFileDialog>
-#include <QFileInfo>
 #include <QMessageBox>
 
 namespace {
 
 class SystemUserDialogs final : public UserDialogs {
 public:
-    QString getSaveFileName(QWidget* parent, const QString& caption, const QString& filter) override
+    QString getSaveFileName(QWidget* parent, const QString& caption, const QString& filter,
+                            const QString& defaultSuffix) override
     {
-        return QFileDialog::getSaveFileName(parent, caption, QString(), filter);
+        // Qt's own dialog: a native one may ask about the name as typed and get the
+        // suffix only afterwards.
+        QFileDialog dialog(parent, caption, QString(), filter);
+        dialog.setOption(QFileDialog::DontUseNativeDialog);
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setFileMode(QFileDialog::AnyFile);
+        dialog.setDefaultSuffix(defaultSuffix);
+        if (dialog.exec() != QDialog::Accepted)
+            return {};
+        return dialog.selectedFiles().value(0);
     }
     QString getOpenFileName(QWidget* parent, const QString& caption, const QString& filter) override
     {
@@ -32,13 +41,6 @@ public:
 };
 
 }  // namespace
-
-QString withDefaultSuffix(const QString& name, const QString& suffix)
-{
-    if (name.isEmpty() || !QFileInfo(name).suffix().isEmpty())
-        return name;
-    return name + QLatin1Char('.') + suffix;
-}
 
 std::unique_ptr<UserDialogs> systemUserDialogs()
 {

@@ -16,8 +16,12 @@ class QWidget;
 class UserDialogs {
 public:
     virtual ~UserDialogs() = default;
-    // A save or open file dialog; an empty string when the user cancelled.
-    virtual QString getSaveFileName(QWidget* parent, const QString& caption, const QString& filter) = 0;
+    // A save or open file dialog; an empty string when the user cancelled. The save
+    // dialog adds `defaultSuffix` to a name typed without a suffix before it asks
+    // whether an existing file is to be replaced, so the question names the file
+    // that will be written.
+    virtual QString getSaveFileName(QWidget* parent, const QString& caption, const QString& filter,
+                                    const QString& defaultSuffix) = 0;
     virtual QString getOpenFileName(QWidget* parent, const QString& caption, const QString& filter) = 0;
     // A modal message box without a title of its own.
     virtual void showMessage(QWidget* parent, const QString& text) = 0;
@@ -25,10 +29,6 @@ public:
     virtual bool askYesNo(QWidget* parent, const QString& title, const QString& question) = 0;
     virtual void openUrl(const QUrl& url) = 0;
 };
-
-// The name a save command writes: the name chosen, with ".suffix" added when it has no
-// suffix at all (as the platform's dialogs add their default extension).
-QString withDefaultSuffix(const QString& name, const QString& suffix);
 
 // The real dialogs: QFileDialog, QMessageBox and QDesktopServices.
 std::unique_ptr<UserDialogs> systemUserDialogs();

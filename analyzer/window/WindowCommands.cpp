@@ -32,9 +32,8 @@ void MainWindow::on_ppSaveImg_pressed()
 {
     // The picture is taken before any dialog opens, so the dialog is not in it.
     const QPixmap picture = grab();
-    const QString name = withDefaultSuffix(
-        dialogs().getSaveFileName(this, QStringLiteral("Save Result Curve"), QStringLiteral("Files (*.png)")),
-        QStringLiteral("png"));
+    const QString name = dialogs().getSaveFileName(this, QStringLiteral("Save Result Curve"),
+                                                   QStringLiteral("Files (*.png)"), QStringLiteral("png"));
     if (name.isEmpty())
         return;
     if (!picture.save(name))

@@ -134,7 +134,7 @@ int main(int argc, char** argv)
     QCoreApplication application(argc, argv);
     sonoview::test::PrivatePulseServer server;
     // A tone long enough for every run.
-    if (server.start(&serverProblem) && server.play(toneBytes(600), &serverProblem))
+    if (server.start(&serverProblem) && server.play(toneBytes(80), &serverProblem))
         pulseServer = &server;
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -46,6 +46,7 @@ public:
         return list;
     }
     CaptureCapabilities capabilities(const CaptureDevice&) override { return defaultCapabilities; }
+    InputCheck check(const CaptureDevice&) override { return InputCheck::Present; }
 };
 
 // Dialogs answered from a script; every question and message is recorded.
@@ -54,14 +55,17 @@ public:
     struct Record {
         std::deque<QString> fileNames;  // answers to the file dialogs, in order
         std::deque<bool> answers;       // answers to the Yes/No questions
-        QStringList fileDialogCaptions, fileDialogFilters, messages, questions;
+        QStringList fileDialogCaptions, fileDialogFilters, saveDialogSuffixes, messages, questions;
         QList<QUrl> openedUrls;
         std::function<void()> whileFileDialogIsOpen;  // runs inside every file dialog
     };
     explicit ScriptedDialogs(std::shared_ptr<Record> record) : r(std::move(record)) {}
 
-    QString getSaveFileName(QWidget*, const QString& caption, const QString& filter) override
+    // Returns the scripted name as it stands: a real dialog would add the suffix.
+    QString getSaveFileName(QWidget*, const QString& caption, const QString& filter,
+                            const QString& defaultSuffix) override
     {
+        r->saveDialogSuffixes.append(defaultSuffix);
         return nextName(caption, filter);
     }
     QString getOpenFileName(QWidget*, const QString& caption, const QString& filter) override

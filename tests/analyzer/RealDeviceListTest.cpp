@@ -79,7 +79,7 @@ TEST_F(RealDeviceList, TheLastSourceWhoseNameOrDescriptionSaysUsbIsPreferred)
     struct Case {
         const char* name;
         std::vector<Source> sources;  // in the order the server offers them
-        const Source* preferred;      // none: the default input stays
+        const Source* preferred;      // none: the server's default source
     } cases[] = {
         {"the source name says usb, last", {usbInDescription, plain, usbInName}, &usbInName},
         {"the description says USB, last", {usbInName, plain, usbInDescription}, &usbInDescription},
@@ -114,12 +114,42 @@ TEST_F(RealDeviceList, TheLastSourceWhoseNameOrDescriptionSaysUsbIsPreferred)
             EXPECT_EQ(window.device.device.id().toStdString(), c.preferred->name.toStdString());
             EXPECT_EQ(combo->currentText().toStdString(), c.preferred->description.toStdString());
         } else {
-            EXPECT_EQ(window.device.device.id().toStdString(), QMediaDevices::defaultAudioInput().id().toStdString());
-            EXPECT_EQ(combo->currentIndex(), 0);
+            const QString serverDefault = server->defaultSource();
+            ASSERT_FALSE(serverDefault.isEmpty());
+            EXPECT_EQ(window.device.device.id().toStdString(), serverDefault.toStdString());
+            EXPECT_EQ(combo->currentData().value<CaptureDevice>().id.toStdString(), serverDefault.toStdString());
         }
 
         server->removeAddedSources();
         ASSERT_TRUE(QTest::qWaitFor([&] { return qtListsExactly({}, all); }, 5000))
             << "Qt still lists removed sources";
     }
+}
+
+// Qt 6.4 reports no PulseAudio source as the default and takes the first one; the
+// analyzer asks the server which source is its default. Each of two plain sources
+// in turn is the server's default, so one of them is not Qt's first.
+TEST_F(RealDeviceList, WithoutUsbTheServersDefaultSourceIsChosen)
+{
+    const Source headset{QStringLiteral("alsa_input.pci-0000_00_1f.3.analog-stereo"),
+                         QStringLiteral("Headset Microphone")};
+    for (const Source& s : {plain, headset}) {
+        QString addProblem;
+        ASSERT_TRUE(server->addSource(s.name, s.description, &addProblem)) << addProblem.toStdString();
+    }
+    ASSERT_TRUE(QTest::qWaitFor([&] { return qtListsExactly({plain, headset}, {}); }, 5000))
+        << "Qt does not list the server's sources";
+    for (const Source* chosen : {&plain, &headset}) {
+        SCOPED_TRACE(chosen->name.toStdString());
+        ASSERT_TRUE(server->setDefaultSource(chosen->name));
+
+        AnalyzerServices services;
+        services.dialogs = std::make_unique<ScriptedDialogs>(std::make_shared<ScriptedDialogs::Record>());
+        MainWindow window(nullptr, std::move(services));
+        EXPECT_EQ(window.device.id.toStdString(), chosen->name.toStdString());
+        EXPECT_EQ(window.device.device.id().toStdString(), chosen->name.toStdString());
+        EXPECT_EQ(window.ui->comboDevice->currentText().toStdString(), chosen->description.toStdString())
+            << "the list shows the input in use";
+    }
+    server->removeAddedSources();
 }

@@ -7,6 +7,9 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QTimer>
 #include <QShortcut>
 #include <QFile>
 #include <QGroupBox>
@@ -21,6 +24,8 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using namespace sonoview;
 using namespace sonoview::test;
@@ -139,6 +144,7 @@ TEST(WindowCommands, SaveResultWritesTheWindowAsItWasBeforeTheDialog)
     emit w->ui->ppSaveImg->pressed();
     EXPECT_EQ(w.dialogs->fileDialogCaptions.last(), QStringLiteral("Save Result Curve"));
     EXPECT_EQ(w.dialogs->fileDialogFilters.last(), QStringLiteral("Files (*.png)"));
+    EXPECT_EQ(w.dialogs->saveDialogSuffixes, QStringList{QStringLiteral("png")});
     const QImage saved(path);
     ASSERT_FALSE(saved.isNull());
     EXPECT_EQ(saved.size(), QSize(960, 550) * before.devicePixelRatio());
@@ -165,13 +171,74 @@ TEST(WindowCommands, SaveResultCancelledOrFailed)
                            QStringLiteral("Fehler beim speichern von ") + unknownFormat}));
 }
 
-// Both save commands add their format's suffix to a name chosen without one, so that
-// the file is a picture, or a curve that the Load dialog lists.
-TEST(WindowCommands, TheSaveCommandsAddTheirSuffixToANameWithout)
+namespace {
+
+// A window with the real dialogs (Qt's own file dialog and boxes, offscreen).
+std::unique_ptr<MainWindow> windowWithRealDialogs()
+{
+    testApplication();
+    AnalyzerServices services;
+    services.devices = std::make_unique<FakeCaptureDevices>();
+    return std::make_unique<MainWindow>(nullptr, std::move(services));
+}
+
+// Answers the real save dialog as a user does: goes to `folder`, types `typed` into
+// the name field and presses Return. A question whether to replace a file is
+// recorded and answered with `replace`; a dialog still open after that is cancelled.
+struct SaveDialogUser {
+    QString folder;
+    QString typed;
+    bool replace = false;
+    QString caption;
+    QStringList questions;
+};
+
+void runAnswering(SaveDialogUser& user, const std::function<void()>& command)
+{
+    bool typed = false;
+    QTimer poll;
+    poll.setInterval(20);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+            user.questions.append(box->text());
+            box->button(user.replace ? QMessageBox::Yes : QMessageBox::No)->click();
+        } else if (auto* dialog = qobject_cast<QFileDialog*>(modal)) {
+            if (typed) {
+                dialog->reject();
+                return;
+            }
+            typed = true;
+            user.caption = dialog->windowTitle();
+            dialog->setDirectory(user.folder);
+            auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            ASSERT_NE(name, nullptr);
+            name->setText(user.typed);
+            // Queued: the replace question opens inside the key press, and this timer
+            // must be free to answer it.
+            QMetaObject::invokeMethod(
+                name, [name] { QTest::keyClick(name, Qt::Key_Return); }, Qt::QueuedConnection);
+        }
+    });
+    poll.start();
+    command();
+}
+
+QByteArray contents(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+}  // namespace
+
+// Both save commands let the dialog add their format's suffix to a name typed
+// without one, so that the file is a picture, or a curve that the Load dialog lists.
+TEST(WindowCommands, TheSaveDialogsAddTheirSuffixToANameWithout)
 {
     struct Case {
         const char* command;
-        const char* chosen;
+        const char* typed;
         const char* written;
     };
     const Case cases[] = {
@@ -185,19 +252,57 @@ TEST(WindowCommands, TheSaveCommandsAddTheirSuffixToANameWithout)
         {"reference", "v1.2/curve", "v1.2/curve.zelref"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.command) + " saved as " + c.chosen);
+        SCOPED_TRACE(std::string(c.command) + " saved as " + c.typed);
         QTemporaryDir dir;
         ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("v1.2")));
-        TestWindow w;
-        w.dialogs->fileNames = {dir.filePath(QString::fromUtf8(c.chosen))};
-        if (std::string(c.command) == "result")
-            emit w->ui->ppSaveImg->pressed();
-        else
-            emit w->ui->pushButton_4->pressed();
-        EXPECT_TRUE(w.dialogs->messages.isEmpty()) << w.dialogs->messages.join('\n').toStdString();
+        auto w = windowWithRealDialogs();
+        SaveDialogUser user{dir.path(), QString::fromUtf8(c.typed), false, {}, {}};
+        const bool result = std::string(c.command) == "result";
+        runAnswering(user, [&] { emit(result ? w->ui->ppSaveImg : w->ui->pushButton_4)->pressed(); });
+        EXPECT_EQ(user.caption, result ? QStringLiteral("Save Result Curve") : QStringLiteral("Save Reference Curve"));
+        EXPECT_TRUE(user.questions.isEmpty()) << user.questions.join('\n').toStdString();
         EXPECT_TRUE(QFile::exists(dir.filePath(QString::fromUtf8(c.written)))) << "not written as " << c.written;
-        if (std::string(c.chosen) != c.written) {
-            EXPECT_FALSE(QFile::exists(dir.filePath(QString::fromUtf8(c.chosen)))) << "written without suffix";
+        if (std::string(c.typed) != c.written) {
+            EXPECT_FALSE(QFile::exists(dir.filePath(QString::fromUtf8(c.typed)))) << "written without suffix";
+        }
+    }
+}
+
+// A name typed without its suffix, where the file with the suffix exists: the dialog
+// asks about that file; No keeps it as it was, Yes replaces it.
+TEST(WindowCommands, TheSaveDialogsAskBeforeReplacingTheFileWithTheSuffix)
+{
+    struct Case {
+        const char* command;
+        const char* typed;
+        const char* existing;
+    };
+    const Case cases[] = {
+        {"reference", "keep", "keep.zelref"},
+        {"result", "result1", "result1.png"},
+    };
+    for (const Case& c : cases) {
+        for (const bool replace : {false, true}) {
+            SCOPED_TRACE(std::string(c.command) + (replace ? ", replaced" : ", kept"));
+            QTemporaryDir dir;
+            const QString existing = dir.filePath(QString::fromUtf8(c.existing));
+            {
+                QFile f(existing);
+                ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+                f.write("the user's own file\n");
+            }
+            auto w = windowWithRealDialogs();
+            SaveDialogUser user{dir.path(), QString::fromUtf8(c.typed), replace, {}, {}};
+            const bool result = std::string(c.command) == "result";
+            runAnswering(user, [&] { emit(result ? w->ui->ppSaveImg : w->ui->pushButton_4)->pressed(); });
+            ASSERT_EQ(user.questions.size(), 1);
+            EXPECT_EQ(user.questions[0],
+                      QString::fromUtf8(c.existing) + QStringLiteral(" already exists.\nDo you want to replace it?"));
+            if (replace)
+                EXPECT_NE(contents(existing), QByteArray("the user's own file\n"));
+            else
+                EXPECT_EQ(contents(existing), QByteArray("the user's own file\n"));
+            EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QString::fromUtf8(c.existing)});
         }
     }
 }

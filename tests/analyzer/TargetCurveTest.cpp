@@ -15,6 +15,14 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 using namespace sonoview;
 using namespace sonoview::test;
 
@@ -133,6 +141,7 @@ TEST(ReferenceCurveFile, SaveAndLoadRestoreTheSliders)
     emit w->ui->pushButton_4->pressed();
     EXPECT_EQ(w.dialogs->fileDialogCaptions.last(), QStringLiteral("Save Reference Curve"));
     EXPECT_EQ(w.dialogs->fileDialogFilters.last(), QStringLiteral("Files (*.zelref)"));
+    EXPECT_EQ(w.dialogs->saveDialogSuffixes, QStringList{QStringLiteral("zelref")});
     QFile saved(path);
     ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
     TargetCurve expected{};
@@ -191,6 +200,7 @@ TEST(ReferenceCurveFile, RefusedFilesKeepTheCurrentCurve)
     } cases[] = {
         {"ten lines", curveFileWith("ZEL Sonoview", "Version 1.01", 8), "holds 10 lines"},
         {"two lines", lines({"ZEL Sonoview", "Version 1.01"}), "holds 2 lines"},
+        {"one line", lines({"ZEL Sonoview"}), "it holds 1 line, a reference curve needs 32 lines"},
         {"empty", QByteArray(), "holds 0 lines"},
         {"a word", curveFileWith("ZEL Sonoview", "Version 1.01", 30).replace("\n5\n", "\nfive\n"),
          "line 18 is not a whole number"},
@@ -198,6 +208,8 @@ TEST(ReferenceCurveFile, RefusedFilesKeepTheCurrentCurve)
          "line 18 is not a whole number"},
         {"binary", QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16) + QByteArray(4000, '\0'), "not a text file"},
         {"one huge line", QByteArray(5 * 1024 * 1024, '7'), "first 16 KiB hold 0 whole lines"},
+        {"one line, then a huge one", "ZEL Sonoview\n" + QByteArray(5 * 1024 * 1024, '7'),
+         "first 16 KiB hold 1 whole line, a reference curve needs 32 lines"},
         // Only the first 16 KiB are read; here they end inside line 32 ("-15" cut to
         // "-1"), which must not be taken as a band value.
         {"last band line cut by the read limit", longHeaderCurveFile(), "first 16 KiB hold 31 whole lines"},
@@ -226,6 +238,59 @@ TEST(ReferenceCurveFile, RefusedFilesKeepTheCurrentCurve)
     emit w->ui->pushButton_2->pressed();
     EXPECT_EQ(w.dialogs->messages.size(), 2);
     EXPECT_EQ(row(*w.window, 3), std::vector<int>(kMakerCurve, kMakerCurve + kBandCount));
+}
+
+// Files that are no text of lines at all: a named pipe is refused before it is
+// opened (opening it would wait for a writer), and 2 GB of zeros, of which only the
+// beginning is read, are not text.
+TEST(ReferenceCurveFile, APipeOrAHugeFileOfZerosIsRefusedAsSuch)
+{
+    QTemporaryDir dir;
+    const QString pipe = dir.filePath(QStringLiteral("pipe.zelref"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    const QString zeros = dir.filePath(QStringLiteral("zeros.zelref"));
+    {
+        QFile f(zeros);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(f.resize(qint64(2) << 30));  // sparse: no disk space taken
+    }
+    struct Case {
+        QString path;
+        const char* why;
+    } cases[] = {
+        {pipe, "it is not a regular file"},
+        {zeros, "it is not a text file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        // Should the window open the pipe, a writer comes and goes, so that the test
+        // fails instead of waiting for ever.
+        std::atomic<bool> done{false};
+        std::atomic<bool> pipeWasOpened{false};
+        std::thread writer([&] {
+            const QByteArray name = QFile::encodeName(pipe);
+            while (!done) {
+                const int fd = ::open(name.constData(), O_WRONLY | O_NONBLOCK);
+                if (fd >= 0) {
+                    pipeWasOpened = true;
+                    ::close(fd);
+                    return;
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            }
+        });
+        TestWindow w;
+        w.dialogs->fileNames = {c.path};
+        emit w->ui->pushButton_2->pressed();
+        done = true;
+        writer.join();
+        EXPECT_FALSE(pipeWasOpened) << "the window opened the pipe";
+        ASSERT_EQ(w.dialogs->messages.size(), 1);
+        EXPECT_EQ(w.dialogs->messages[0],
+                  QStringLiteral("\"%1\" was not loaded: %2. The current curve is kept.")
+                      .arg(c.path, QString::fromLatin1(c.why)));
+        EXPECT_EQ(row(*w.window, 3), std::vector<int>(kMakerCurve, kMakerCurve + kBandCount));
+    }
 }
 
 TEST(ReferenceCurveFile, CancelledDialogsChangeAndShowNothing)

@@ -4,6 +4,10 @@
 #include <QFile>
 #include <QThread>
 
+#include <utility>
+
+#include <signal.h>
+
 namespace sonoview::test {
 
 PrivatePulseServer::~PrivatePulseServer()
@@ -46,17 +50,57 @@ bool PrivatePulseServer::runPactl(const QStringList& arguments, int timeoutMs, Q
 
 bool PrivatePulseServer::start(QString* problem)
 {
-    return startServer(true, problem);
+    return startServer(Modules::Capture, problem);
 }
 
 bool PrivatePulseServer::startWithoutCapture(QString* problem)
 {
-    return startServer(false, problem);
+    return startServer(Modules::SinkOnly, problem);
 }
 
-bool PrivatePulseServer::startServer(bool withCapture, QString* problem)
+bool PrivatePulseServer::startWithoutSources(QString* problem)
 {
-    dir_ = std::make_unique<QTemporaryDir>(QStringLiteral("/tmp/sonoview-pulse-XXXXXX"));
+    return startServer(Modules::Nothing, problem);
+}
+
+bool PrivatePulseServer::restart(QString* problem)
+{
+    stop();
+    addedModules_.clear();
+    return startServer(modules_, problem);
+}
+
+void PrivatePulseServer::pause()
+{
+    if (server_.state() == QProcess::Running)
+        ::kill(pid_t(server_.processId()), SIGSTOP);
+}
+
+void PrivatePulseServer::resume()
+{
+    if (server_.state() == QProcess::Running)
+        ::kill(pid_t(server_.processId()), SIGCONT);
+}
+
+bool PrivatePulseServer::setDefaultSource(const QString& name)
+{
+    return runPactl({QStringLiteral("set-default-source"), name}, 5000);
+}
+
+QString PrivatePulseServer::defaultSource() const
+{
+    QString name;
+    if (!runPactl({QStringLiteral("get-default-source")}, 5000, &name))
+        return {};
+    return name.trimmed();
+}
+
+bool PrivatePulseServer::startServer(Modules modules, QString* problem)
+{
+    modules_ = modules;
+    // A restart keeps the folder, so the server comes back on the same socket.
+    if (!dir_)
+        dir_ = std::make_unique<QTemporaryDir>(QStringLiteral("/tmp/sonoview-pulse-XXXXXX"));
     if (!dir_->isValid()) {
         *problem = QStringLiteral("cannot make a runtime folder for PulseAudio");
         return false;
@@ -69,11 +113,13 @@ bool PrivatePulseServer::startServer(bool withCapture, QString* problem)
     QStringList arguments{QStringLiteral("-n"), QStringLiteral("--daemonize=no"), QStringLiteral("--system=false"),
                           QStringLiteral("--exit-idle-time=-1"), QStringLiteral("--use-pid-file=false"),
                           QStringLiteral("--disable-shm=true"), QStringLiteral("-L"),
-                          QStringLiteral("module-native-protocol-unix auth-anonymous=1 socket=") + socket,
-                          QStringLiteral("-L"),
-                          QStringLiteral("module-null-sink sink_name=ci_sink rate=48000 channels=1 "
-                                         "sink_properties=device.description=ci_sink")};
-    if (withCapture) {
+                          QStringLiteral("module-native-protocol-unix auth-anonymous=1 socket=") + socket};
+    if (modules != Modules::Nothing) {
+        arguments << QStringLiteral("-L")
+                  << QStringLiteral("module-null-sink sink_name=ci_sink rate=48000 channels=1 "
+                                    "sink_properties=device.description=ci_sink");
+    }
+    if (modules == Modules::Capture) {
         arguments << QStringLiteral("-L")
                   << QStringLiteral("module-remap-source source_name=ci_USB_capture master=ci_sink.monitor "
                                     "channels=1 source_properties=device.description=ci_USB_capture");
@@ -103,25 +149,52 @@ bool PrivatePulseServer::startServer(bool withCapture, QString* problem)
     return false;
 }
 
+namespace {
+
+// The samples as a WAV file (16-bit mono 48 kHz), which pactl reads.
+QByteArray wavFile(const QByteArray& s16le)
+{
+    auto little = [](quint32 v, int bytes) {
+        QByteArray b;
+        for (int i = 0; i < bytes; ++i)
+            b += char(v >> (8 * i));
+        return b;
+    };
+    auto le32 = [&](quint32 v) { return little(v, 4); };
+    auto le16 = [&](quint16 v) { return little(v, 2); };
+    const quint32 rate = 48000;
+    QByteArray wav = "RIFF" + le32(36 + quint32(s16le.size())) + "WAVE";
+    wav += "fmt " + le32(16) + le16(1) + le16(1) + le32(rate) + le32(rate * 2) + le16(2) + le16(16);
+    wav += "data" + le32(quint32(s16le.size())) + s16le;
+    return wav;
+}
+
+}  // namespace
+
 bool PrivatePulseServer::play(const QByteArray& s16le, QString* problem)
 {
-    const QString path = dir_->filePath(QStringLiteral("signal.raw"));
+    stopPlaying();
+    if (s16le.size() * 2 > 16 * 1024 * 1024) {
+        *problem = QStringLiteral("the signal is longer than the server's sample cache takes (87 s)");
+        return false;
+    }
+    const QString path = dir_->filePath(QStringLiteral("signal.wav"));
     QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(s16le) != s16le.size()) {
+    const QByteArray wav = wavFile(s16le);
+    if (!file.open(QIODevice::WriteOnly) || file.write(wav) != wav.size()) {
         *problem = QStringLiteral("cannot write the signal file");
         return false;
     }
     file.close();
-    player_.setProcessEnvironment(environment());
-    player_.setProcessChannelMode(QProcess::MergedChannels);
-    player_.start(QStringLiteral("pacat"),
-                  {QStringLiteral("--playback"), QStringLiteral("--device=ci_sink"), QStringLiteral("--raw"),
-                   QStringLiteral("--format=s16le"), QStringLiteral("--rate=48000"),
-                   QStringLiteral("--channels=1"), QStringLiteral("--latency-msec=100"), path});
-    if (!player_.waitForStarted(5000)) {
-        *problem = QStringLiteral("cannot start pacat: ") + player_.errorString();
+    if (!runPactl({QStringLiteral("upload-sample"), path, QStringLiteral("signal")}, 10000)) {
+        *problem = QStringLiteral("pactl could not upload the signal");
         return false;
     }
+    if (!runPactl({QStringLiteral("play-sample"), QStringLiteral("signal"), QStringLiteral("ci_sink")}, 5000)) {
+        *problem = QStringLiteral("pactl could not play the signal");
+        return false;
+    }
+    playing_ = true;
     return true;
 }
 
@@ -151,17 +224,22 @@ void PrivatePulseServer::removeAddedSources()
 
 void PrivatePulseServer::stopPlaying()
 {
-    if (player_.state() != QProcess::NotRunning) {
-        player_.terminate();
-        if (!player_.waitForFinished(3000)) {
-            player_.kill();
-            player_.waitForFinished(3000);
-        }
+    if (!std::exchange(playing_, false) || server_.state() != QProcess::Running)
+        return;
+    QString inputs;
+    if (!runPactl({QStringLiteral("list"), QStringLiteral("short"), QStringLiteral("sink-inputs")}, 5000, &inputs))
+        return;
+    // A sample played by the server belongs to no client and cannot be killed; muted,
+    // it adds nothing until it ends.
+    for (const QString& line : inputs.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+        runPactl({QStringLiteral("set-sink-input-mute"), line.section(QLatin1Char('\t'), 0, 0), QStringLiteral("1")},
+                 5000);
     }
 }
 
 void PrivatePulseServer::stop()
 {
+    resume();  // a frozen server would answer nothing, not even the request to end
     stopPlaying();
     if (server_.state() != QProcess::NotRunning) {
         server_.terminate();

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QString>
+
+#include <chrono>
+#include <optional>
+
+// Questions put to the PulseAudio server itself, over a connection of our own that
+// is opened for the question and closed after it. Every question has a time limit:
+// a server that does not answer never holds the caller longer than that.
+namespace sonoview {
+
+enum class PulseAnswer {
+    Yes,
+    No,
+    NoServer,  // nothing listens where the server should be
+    NoAnswer,  // the server did not answer within the limit
+};
+
+// Whether the server has a source with this name (a source's name is the id of its
+// QAudioDevice).
+PulseAnswer pulseHasSource(const QString& sourceName, std::chrono::milliseconds limit);
+
+// The name of the server's default source; nothing when there is no server, it did
+// not answer in time or it has no default source.
+std::optional<QString> pulseDefaultSourceName(std::chrono::milliseconds limit);
+
+}  // namespace sonoview
