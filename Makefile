@@ -27,8 +27,9 @@ test: build
 	@cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
 
 # `make run` and `make run-updater` build only what they start: the three
-# programs, procsim and the sample files (no test, no benchmark).
-RUN_TARGETS := Tonedesk VQ-File-Update Sonoview procsim sample_descriptions sample_program
+# programs, procsim and the sample files, and what `cmake --install` copies
+# beside the programs (manual pages, menu icons); no test, no benchmark.
+RUN_TARGETS := installed_files procsim sample_program
 
 build-for-run: configure
 	@cmake --build $(BUILD_DIR) -j $(JOBS) --target $(RUN_TARGETS)
