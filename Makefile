@@ -12,7 +12,10 @@ export CCACHE_NOHASHDIR := true
 LAUNCHER := -DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache
 endif
 
-.PHONY: deps configure build build-for-run test run run-updater bench package asan tsan clean
+.PHONY: all deps configure build build-for-run test run run-updater bench package asan tsan clean
+
+# `make` alone builds the programs: what `make run` builds, without starting them.
+all: build-for-run
 
 deps:
 	@scripts/install-deps
