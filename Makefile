@@ -82,5 +82,6 @@ tsan: deps
 	@$(TSAN_TEST_ENV) cmake --build $(TSAN_DIR) -j $(JOBS)
 	@cd $(TSAN_DIR) && $(TSAN_TEST_ENV) ctest --output-on-failure -j $(JOBS)
 
+# Every build folder the targets above and tools/fuzz-* make.
 clean:
-	rm -rf $(BUILD_DIR) $(PACKAGE_DIR)
+	rm -rf $(BUILD_DIR) $(PACKAGE_DIR) $(ASAN_DIR) $(TSAN_DIR) build-fuzz
