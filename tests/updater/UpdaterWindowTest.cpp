@@ -53,7 +53,7 @@ TEST_F(UpdaterWindow, ComponentsAtTheirPlaces)
 // The picture's words stop short of its right edge at every size it is drawn at
 // (the window's picture and the 256-pixel menu icon): a word cut by the edge
 // reads as another one.
-TEST(UpdaterPicture, WordsEndInsideThePicture)
+TEST_F(UpdaterWindow, PictureWordsEndInsideThePicture)
 {
     const QSize sizes[] = {{123, 54}, {256, 256}};
     for (const QSize size : sizes) {
