@@ -9,6 +9,9 @@ CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=Release -DVELTRONA_WARNINGS_AS_ERRORS=ON
 ifneq ($(shell command -v ccache 2>/dev/null),)
 export CCACHE_BASEDIR := $(CURDIR)
 export CCACHE_NOHASHDIR := true
+# The precompiled headers (cmake/VeltronaPrecompiledHeaders.cmake): without this
+# ccache would compile every source that uses one instead of caching it.
+export CCACHE_SLOPPINESS := pch_defines,time_macros
 LAUNCHER := -DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache
 endif
 
