@@ -170,27 +170,26 @@ class BackgroundProcsim(unittest.TestCase):
         self.assertNotIn("Stopped", jobs)
         self.assertTrue(answers_on(self.link), "procsim does not answer on its link")
 
-    def test_kill_percent_one_ends_it_and_removes_the_link(self):
-        pid = self.start_in_background()
-        self.type_the_next_commands(pid)
-        self.shell.run("kill %1; wait %1")
-        self.assertTrue(gone(pid), "procsim still runs:\n" + self.shell.output)
-        self.assertFalse(os.path.lexists(self.link), "the link is left behind")
+    # How the user ends the background procsim: a command typed in the shell, or
+    # None for closing the terminal (the shell hangs up and passes SIGHUP on).
+    ENDINGS = {"kill %1 (SIGTERM)": "kill %1; wait %1",
+               "kill -HUP %1": "kill -HUP %1; wait %1",
+               "the terminal closed": None}
 
-    def test_sighup_ends_it_and_removes_the_link(self):
-        pid = self.start_in_background()
-        self.type_the_next_commands(pid)
-        self.shell.run("kill -HUP %1; wait %1")
-        self.assertTrue(gone(pid), "procsim still runs:\n" + self.shell.output)
-        self.assertFalse(os.path.lexists(self.link), "the link is left behind")
-
-    def test_a_closed_terminal_ends_it_and_removes_the_link(self):
-        pid = self.start_in_background()
-        self.type_the_next_commands(pid)
-        # The shell hangs up and passes SIGHUP on to its jobs.
-        self.shell.close()
-        self.assertTrue(gone(pid), "procsim outlived its terminal")
-        self.assertFalse(os.path.lexists(self.link), "the link is left behind")
+    def test_each_ending_ends_it_and_removes_the_link(self):
+        for name, command in self.ENDINGS.items():
+            with self.subTest(name):
+                if self.shell.pid is None:
+                    self.shell = Shell(self.folder)
+                    self.assertTrue(self.shell.wait_for("$ "), self.shell.output)
+                pid = self.start_in_background()
+                self.type_the_next_commands(pid)
+                if command:
+                    self.shell.run(command)
+                else:
+                    self.shell.close()
+                self.assertTrue(gone(pid), "procsim still runs:\n" + self.shell.output)
+                self.assertFalse(os.path.lexists(self.link), "the link is left behind")
 
     def test_in_the_foreground_it_reads_its_console_again(self):
         pid = self.start_in_background()
