@@ -9,10 +9,16 @@ CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=Release -DVELTRONA_WARNINGS_AS_ERRORS=ON
 ifneq ($(shell command -v ccache 2>/dev/null),)
 export CCACHE_BASEDIR := $(CURDIR)
 export CCACHE_NOHASHDIR := true
+# The precompiled headers (cmake/VeltronaPrecompiledHeaders.cmake): without this
+# ccache would compile every source that uses one instead of caching it.
+export CCACHE_SLOPPINESS := pch_defines,time_macros
 LAUNCHER := -DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache
 endif
 
-.PHONY: deps configure build build-for-run test run run-updater bench package asan tsan clean
+.PHONY: all deps configure build build-for-run test run run-updater bench package asan tsan clean
+
+# `make` alone builds the programs: what `make run` builds, without starting them.
+all: build-for-run
 
 deps:
 	@scripts/install-deps
@@ -27,8 +33,9 @@ test: build
 	@cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
 
 # `make run` and `make run-updater` build only what they start: the three
-# programs, procsim and the sample files (no test, no benchmark).
-RUN_TARGETS := Tonedesk VQ-File-Update Sonoview procsim sample_descriptions sample_program
+# programs, procsim and the sample files, and what `cmake --install` copies
+# beside the programs (manual pages, menu icons); no test, no benchmark.
+RUN_TARGETS := installed_files procsim sample_program
 
 build-for-run: configure
 	@cmake --build $(BUILD_DIR) -j $(JOBS) --target $(RUN_TARGETS)
@@ -78,5 +85,6 @@ tsan: deps
 	@$(TSAN_TEST_ENV) cmake --build $(TSAN_DIR) -j $(JOBS)
 	@cd $(TSAN_DIR) && $(TSAN_TEST_ENV) ctest --output-on-failure -j $(JOBS)
 
+# Every build folder the targets above and tools/fuzz-* make.
 clean:
-	rm -rf $(BUILD_DIR) $(PACKAGE_DIR)
+	rm -rf $(BUILD_DIR) $(PACKAGE_DIR) $(ASAN_DIR) $(TSAN_DIR) build-fuzz

@@ -3,6 +3,7 @@
 #include "devicelink/pictures/MakerPicture.h"
 #include "platform/vcl/FontFiles.h"
 
+#include <QFontMetricsF>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
@@ -50,11 +51,21 @@ QImage DrawUpdaterPicture(int width, int height)
     painter.setBrush(QColor(146, 194, 239));
     painter.drawPath(arrow);
 
-    // The program's purpose in two lines beside the chip.
+    // The program's purpose in two lines beside the chip, in the largest size whose
+    // longer line fits: a cut word would read as another one.
     const QRectF words(chip.right() + 8, chip.top() - 2, width - chip.right() - 9, chip.height() + 4);
-    painter.setFont(vcl::FontOf(vcl::FontFace::CondensedBold, std::max(7, int(height * 0.19))));
+    const QString text = QStringLiteral("FILE\nUPDATE");
+    const int flags = Qt::AlignLeft | Qt::AlignVCenter;
+    QFont font = vcl::FontOf(vcl::FontFace::CondensedBold, std::max(7, int(height * 0.19)));
+    while (font.pixelSize() > 4) {
+        const QRectF needed = QFontMetricsF(font).boundingRect(words, flags, text);
+        if (needed.width() <= words.width() && needed.height() <= words.height())
+            break;
+        font.setPixelSize(font.pixelSize() - 1);
+    }
+    painter.setFont(font);
     painter.setPen(QColor(146, 194, 239));
-    painter.drawText(words, Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("FILE\nUPDATE"));
+    painter.drawText(words, flags, text);
     return image;
 }
 

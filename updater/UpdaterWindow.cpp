@@ -109,7 +109,20 @@ TForm1::~TForm1()
 void TForm1::FormCreate(vcl::TObject*)
 {
     Label1->SetCaption(QString::fromStdString(GetVersionText()));
+    FitVersionText();
     session_.CreateDspWriteLog();
+}
+
+// The version text keeps as much room to the window's right edge as to its left:
+// where the font is wider than the one the window was laid out for, a smaller size.
+void TForm1::FitVersionText()
+{
+    constexpr int kSmallestHeight = -8;
+    vcl::TFont font = Label1->Font();
+    while (Label1->Left() + Label1->Width() > ClientWidth() - Label1->Left() && font.Height < kSmallestHeight) {
+        ++font.Height;
+        Label1->SetFont(font);
+    }
 }
 
 void TForm1::FormClose(vcl::TObject*, vcl::TCloseAction&)

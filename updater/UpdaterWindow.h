@@ -67,6 +67,7 @@ public:
 private:
     class FlashingUi;
     void StartUpdate(int updateType);
+    void FitVersionText();
 
     UpdateSession& session_;
     devicelink::FirmwareGesture gesture_;

@@ -91,6 +91,7 @@ std::string UsageText()
            "  --lenient              do not count requests outside PC mode as violations\n"
            "  --log                  print every frame as it is received\n"
            "  --quiet                print only the terminal's path\n"
+           "  --no-console           read no commands from standard input\n"
            "  --help                 this text\n"
            "\n"
            "Fault rules: ACTION[=VALUE[,VALUE2]][:op=OP,...][:from=N][:count=N|all][:addr=LO-HI]\n"
@@ -99,8 +100,11 @@ std::string UsageText()
            "  refuse-write, stop, power-cycle. Times as 40ms or 500us. Example:\n"
            "  --fault lose-answer:op=5:from=3:count=2\n"
            "\n"
-           "Commands on standard input (each answered by 'ok' or 'error: ...'); when standard\n"
-           "input ends, procsim goes on serving until it is interrupted (SIGINT, SIGTERM):\n"
+           "Commands on standard input (each answered by 'ok' or 'error: ...'). On a terminal\n"
+           "they are read only while procsim runs in the foreground: started in the background\n"
+           "(&) it serves the link and leaves the terminal to the shell until fg. When standard\n"
+           "input ends, procsim goes on serving until SIGINT, SIGTERM or SIGHUP ends it; it\n"
+           "then saves its memories and removes its --link:\n"
            "  level V [CHANNEL]           level byte of every channel, or of one\n"
            "  level-word CHIP ADDR [CH]   a level word; selector CHIP ADDR COUNT: the channel selector\n"
            "  state S[,S...]              state script of the identification\n"
@@ -146,6 +150,8 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error)
             options.logFrames = true;
         } else if (option == "--quiet") {
             options.quiet = true;
+        } else if (option == "--no-console") {
+            options.console = false;
         } else if (option == "--lenient") {
             options.config.pcModeRequired = false;
         } else if (option == "--sample-program") {

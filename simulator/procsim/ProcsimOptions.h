@@ -27,6 +27,7 @@ struct Options {
     bool sampleProgram = false;
     bool logFrames = false;
     bool quiet = false;
+    bool console = true; // commands read from standard input
     bool help = false;
 };
 

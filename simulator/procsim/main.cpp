@@ -1,13 +1,16 @@
 // procsim: the simulated processor on a pseudo-terminal. See --help.
 #include "platform/win/Clock.h"
 #include "simulator/ProcessorModel.h"
+#include "simulator/procsim/Console.h"
 #include "simulator/procsim/ConsoleCommands.h"
 #include "simulator/ProgramBanks.h"
 #include "simulator/SampleProgram.h"
 #include "simulator/procsim/ProcsimOptions.h"
 #include "simulator/procsim/PseudoTerminal.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
@@ -45,7 +48,7 @@ private:
 class Procsim {
 public:
     Procsim(procsim::Options options, const sigset_t& waitMask)
-        : options_(std::move(options)), waitMask_(waitMask), model_(options_.config)
+        : options_(std::move(options)), waitMask_(waitMask), model_(options_.config), console_(options_.console)
     {
     }
 
@@ -123,25 +126,21 @@ private:
 
     int Loop()
     {
-        bool inputOpen = true;
         while (!stopRequested) {
+            const bool readConsole = console_.Readable();
             pollfd fds[2] = {{terminal_.MasterFd(), short(POLLIN | (pending_.empty() ? 0 : POLLOUT)), 0},
                              {STDIN_FILENO, POLLIN, 0}};
             const std::optional<timespec> timeout = Timeout();
             // The stop signals are let in only while procsim waits here, so that
             // one that comes just before the wait still ends it.
-            if (::ppoll(fds, inputOpen ? 2 : 1, timeout ? &*timeout : nullptr, &waitMask_) < 0 && errno != EINTR)
+            if (::ppoll(fds, readConsole ? 2 : 1, timeout ? &*timeout : nullptr, &waitMask_) < 0 && errno != EINTR)
                 return Fail(std::string("poll: ") + std::strerror(errno));
             if (fds[0].revents & POLLIN)
                 ReceiveFromPc();
             Deliver();
-            if (inputOpen && (fds[1].revents & (POLLIN | POLLHUP))) {
-                switch (ReadCommands()) {
-                case Input::Quit: return 0;
-                case Input::Closed: inputOpen = false; break; // keep serving until a signal
-                case Input::More: break;
-                }
-            }
+            // After the end of its input procsim keeps serving until a signal.
+            if (readConsole && (fds[1].revents & (POLLIN | POLLHUP | POLLERR)) && RunCommands() == Input::Quit)
+                return 0;
         }
         return 0;
     }
@@ -159,9 +158,14 @@ private:
         auto next = model_.NextOutputMicros();
         if (!next)
             next = model_.NextEventMicros();
+        const uint64_t now = clock_.Now();
+        // In the background the console is looked at again now and then (fg).
+        if (console_.WaitsForForeground()) {
+            const uint64_t recheck = now + uint64_t(std::chrono::microseconds(procsim::Console::kForegroundRecheck).count());
+            next = next ? std::min(*next, recheck) : recheck;
+        }
         if (!next)
             return std::nullopt;
-        const uint64_t now = clock_.Now();
         const uint64_t micros = *next <= now ? 0 : *next - now;
         return timespec{time_t(micros / 1000000), long(micros % 1000000) * 1000};
     }
@@ -206,19 +210,11 @@ private:
         printed_ = model_.FramesRecorded();
     }
 
-    enum class Input { More, Quit, Closed };
+    enum class Input { More, Quit };
 
-    Input ReadCommands()
+    Input RunCommands()
     {
-        char buffer[1024];
-        const ssize_t count = ::read(STDIN_FILENO, buffer, sizeof buffer);
-        if (count <= 0)
-            return Input::Closed;
-        input_.append(buffer, size_t(count));
-        size_t end;
-        while ((end = input_.find('\n')) != std::string::npos) {
-            const std::string line = input_.substr(0, end);
-            input_.erase(0, end + 1);
+        for (const std::string& line : console_.ReadLines()) {
             if (line.find_first_not_of(" \t\r") == std::string::npos)
                 continue;
             model_.AdvanceTo(clock_.Now());
@@ -237,8 +233,8 @@ private:
     sim::ProcessorModel model_;
     procsim::PseudoTerminal terminal_;
     Elapsed clock_;
+    procsim::Console console_;
     std::vector<uint8_t> pending_;
-    std::string input_;
     uint64_t printed_ = 0; // frames printed by --log
 };
 
@@ -259,15 +255,19 @@ int main(int argc, char** argv)
     // A processor answers to the microsecond: the kernel's default 50 µs of timer
     // slack would add that much to every wake-up of the line's next event.
     ::prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
-    std::signal(SIGINT, RequestStop);
-    std::signal(SIGTERM, RequestStop);
-    std::signal(SIGPIPE, SIG_IGN);
+    // Each stop signal ends procsim cleanly: memories saved, link removed. SIGHUP
+    // comes when the terminal it was started from closes.
+    constexpr int kStopSignals[] = {SIGINT, SIGTERM, SIGHUP};
     sigset_t stopSignals, waitMask;
     sigemptyset(&stopSignals);
-    sigaddset(&stopSignals, SIGINT);
-    sigaddset(&stopSignals, SIGTERM);
+    for (int signal : kStopSignals) {
+        std::signal(signal, RequestStop);
+        sigaddset(&stopSignals, signal);
+    }
+    std::signal(SIGPIPE, SIG_IGN);
+    procsim::KeepRunningInTheBackground();
     sigprocmask(SIG_BLOCK, &stopSignals, &waitMask);
-    sigdelset(&waitMask, SIGINT);
-    sigdelset(&waitMask, SIGTERM);
+    for (int signal : kStopSignals)
+        sigdelset(&waitMask, signal);
     return Procsim(std::move(*options), waitMask).Run();
 }

@@ -4,6 +4,7 @@
 #include "UpdaterBench.h"
 
 #include "platform/vcl/Screenshot.h"
+#include "updater/UpdaterPicture.h"
 
 #include <cstdlib>
 
@@ -42,9 +43,29 @@ TEST_F(UpdaterWindow, ComponentsAtTheirPlaces)
     }
     EXPECT_EQ(f.Label1->pos(), QPoint(8, 168));
     EXPECT_EQ(f.Label1->Caption(), "Version 2.10, Rev 1, 06-03-2011");
+    // The whole text inside the window, as far from its right edge as from its left.
+    EXPECT_LE(f.Label1->geometry().right() + 1, f.ClientWidth() - 8) << f.Label1->geometry().width();
     EXPECT_EQ(f.Button3->Caption(), "Update VQ1 File");
     EXPECT_EQ(f.Button4->Caption(), "Update VQ2 File");
     EXPECT_EQ(f.ProgressBar1->Max(), 14336);
+}
+
+// The picture's words stop short of its right edge at every size it is drawn at
+// (the window's picture and the 256-pixel menu icon): a word cut by the edge
+// reads as another one.
+TEST_F(UpdaterWindow, PictureWordsEndInsideThePicture)
+{
+    const QSize sizes[] = {{123, 54}, {256, 256}};
+    for (const QSize size : sizes) {
+        const QImage picture = updater::DrawUpdaterPicture(size.width(), size.height());
+        // Below the maker's name: the chip and the words beside it.
+        int rightmost = -1;
+        for (int y = picture.height() / 2; y < picture.height(); ++y)
+            for (int x = picture.width() - 1; x > rightmost; --x)
+                if (qAlpha(picture.pixel(x, y)) != 0)
+                    rightmost = x;
+        EXPECT_LT(rightmost, picture.width() - 2) << size.width() << "x" << size.height();
+    }
 }
 
 TEST_F(UpdaterWindow, Timer3ShowsTheUpdateButtonsAfter10Ms)
