@@ -114,10 +114,13 @@ bool PrivatePulseServer::play(const QByteArray& s16le, QString* problem)
     file.close();
     player_.setProcessEnvironment(environment());
     player_.setProcessChannelMode(QProcess::MergedChannels);
+    // Two seconds of sound wait in the server: with a tenth of a second, a player held up
+    // by a busy machine let the sink run dry ("Stream underrun."), and the silence it
+    // played lowered the level of the block that held it.
     player_.start(QStringLiteral("pacat"),
                   {QStringLiteral("--playback"), QStringLiteral("--device=ci_sink"), QStringLiteral("--raw"),
                    QStringLiteral("--format=s16le"), QStringLiteral("--rate=48000"),
-                   QStringLiteral("--channels=1"), QStringLiteral("--latency-msec=100"), path});
+                   QStringLiteral("--channels=1"), QStringLiteral("--latency-msec=2000"), path});
     if (!player_.waitForStarted(5000)) {
         *problem = QStringLiteral("cannot start pacat: ") + player_.errorString();
         return false;
