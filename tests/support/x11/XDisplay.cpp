@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 
@@ -104,17 +105,22 @@ std::optional<uint32_t> XDisplay::Cardinal(xcb_window_t window, const char* prop
     return value;
 }
 
-void XDisplay::Iconify(xcb_window_t window)
+void XDisplay::AskWindowManager(xcb_window_t window, const char* type, uint32_t value)
 {
     xcb_client_message_event_t message{};
     message.response_type = XCB_CLIENT_MESSAGE;
     message.format = 32;
     message.window = window;
-    message.type = Atom("WM_CHANGE_STATE");
-    message.data.data32[0] = 3; // IconicState
+    message.type = Atom(type);
+    message.data.data32[0] = value;
     xcb_send_event(c_, 0, Root(), XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
                    reinterpret_cast<const char*>(&message));
     Focus(); // a round trip
+}
+
+void XDisplay::Iconify(xcb_window_t window)
+{
+    AskWindowManager(window, "WM_CHANGE_STATE", 3); // IconicState
 }
 
 xcb_window_t XDisplay::Focus() const
@@ -125,12 +131,18 @@ xcb_window_t XDisplay::Focus() const
     return focus;
 }
 
-xcb_window_t XDisplay::Cover()
+xcb_window_t XDisplay::PlainWindow(uint16_t width, uint16_t height)
 {
     const xcb_window_t w = xcb_generate_id(c_);
     const xcb_screen_t* s = xcb_setup_roots_iterator(xcb_get_setup(c_)).data;
-    xcb_create_window(c_, XCB_COPY_FROM_PARENT, w, s->root, 0, 0, 800, 600, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
+    xcb_create_window(c_, XCB_COPY_FROM_PARENT, w, s->root, 0, 0, width, height, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
                       s->root_visual, 0, nullptr);
+    return w;
+}
+
+xcb_window_t XDisplay::Cover()
+{
+    const xcb_window_t w = PlainWindow(800, 600);
     const char name[] = "Cover";
     xcb_change_property(c_, XCB_PROP_MODE_REPLACE, w, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8, sizeof name - 1, name);
     xcb_map_window(c_, w);
@@ -139,6 +151,24 @@ xcb_window_t XDisplay::Cover()
     xcb_set_input_focus(c_, XCB_INPUT_FOCUS_PARENT, w, XCB_CURRENT_TIME);
     Focus(); // a round trip
     return w;
+}
+
+xcb_window_t XDisplay::Unmapped()
+{
+    const xcb_window_t w = PlainWindow(1, 1);
+    Focus(); // a round trip
+    return w;
+}
+
+void XDisplay::Destroy(xcb_window_t window)
+{
+    xcb_destroy_window(c_, window);
+    Focus(); // a round trip
+}
+
+void XDisplay::RequestFrameExtents(xcb_window_t window)
+{
+    AskWindowManager(window, "_NET_REQUEST_FRAME_EXTENTS", 0);
 }
 
 bool WaitForDisplay(const std::function<bool()>& condition, std::chrono::milliseconds limit)
@@ -159,7 +189,7 @@ WindowManager::~WindowManager()
     }
 }
 
-bool WindowManager::Start(const XDisplay& display, std::string* problem)
+bool WindowManager::Start(XDisplay& display, std::string* problem)
 {
     process_.start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
     if (!process_.waitForStarted()) {
@@ -174,6 +204,27 @@ bool WindowManager::Start(const XDisplay& display, std::string* problem)
     };
     if (!WaitForDisplay(taken)) {
         *problem = "openbox did not take the display";
+        return false;
+    }
+    // Taking the display is not yet handling events. While openbox starts, it reads the
+    // events that have come (a program's request to map its window, say) into a queue of
+    // its own; its event loop then waits on the connection without looking into that
+    // queue, so they lie there until some later event wakes it. It is ready once it
+    // answers from its event loop; each question asked again is such a wake-up.
+    const xcb_window_t probe = display.Unmapped();
+    auto asked = std::chrono::steady_clock::time_point();
+    const bool answers = WaitForDisplay([&] {
+        if (display.Cardinal(probe, "_NET_FRAME_EXTENTS"))
+            return true;
+        if (const auto now = std::chrono::steady_clock::now(); now - asked >= std::chrono::milliseconds(20)) {
+            display.RequestFrameExtents(probe);
+            asked = now;
+        }
+        return false;
+    });
+    display.Destroy(probe);
+    if (!answers) {
+        *problem = "openbox took the display but does not answer";
         return false;
     }
     return true;

@@ -43,8 +43,18 @@ public:
     xcb_window_t Focus() const;
     // A plain window over the whole screen's top-left, on top of every other.
     xcb_window_t Cover();
+    // A plain window that is never mapped, and its end.
+    xcb_window_t Unmapped();
+    void Destroy(xcb_window_t window);
+    // Asks the window manager for the frame it would give the window: it answers with
+    // _NET_FRAME_EXTENTS on the window.
+    void RequestFrameExtents(xcb_window_t window);
 
 private:
+    xcb_window_t PlainWindow(uint16_t width, uint16_t height);
+    // A client message about the window to the root, where the window manager takes it.
+    void AskWindowManager(xcb_window_t window, const char* type, uint32_t value);
+
     xcb_connection_t* c_;
 };
 
@@ -63,8 +73,9 @@ class WindowManager {
 public:
     WindowManager() = default;
     ~WindowManager();
-    // Starts it and waits until it has taken the display; false (with the reason) when not.
-    bool Start(const XDisplay& display, std::string* problem);
+    // Starts it and waits until it has taken the display and handles events; false
+    // (with the reason) when not.
+    bool Start(XDisplay& display, std::string* problem);
 
 private:
     QProcess process_;
