@@ -1,0 +1,115 @@
+#pragma once
+// The whole DSP tool on the in-process processor, driven through its panels' own
+// buttons, sliders and windows, and the one invariant every step must keep:
+//   (a) the processor's DSP memory holds what a whole-setting send of the setting
+//       model's current state writes;
+//   (b) every readout and control shows the model's value: the panels show what a
+//       fresh refresh from the model shows, the link and channel buttons follow the
+//       link mask and the selected channel, the sliders hold the model's values and the
+//       device configuration window or the options window shows the configuration;
+//   (c) the setting saved through the panel loads back to the same file bytes and the
+//       same words.
+#include "support/tonedesk/ProgramBench.h"
+
+#include "settingmodel/DeviceConfiguration.h"
+#include "settingmodel/SettingFile.h"
+#include "settingmodel/SettingModel.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace agreement {
+
+class AgreementBench;
+
+// One thing a user does, as a table row or a random sequence shows it.
+struct PanelStep {
+    std::string text;
+    std::function<void(AgreementBench&)> run;
+};
+
+class AgreementBench : public testsupport::ProgramBench {
+public:
+    AgreementBench() : ProgramBench("agreement") {}
+    void TestBody() override {}
+
+    // A processor of this model, connected with "Read DSP Setting" unticked, so that the
+    // hand-over sends the whole default setting; the configuration panel is shown too
+    // when the model has it.
+    void Open(const std::string& model);
+    const std::string& ModelName() const { return model_; }
+
+    // Runs the steps in order and checks the invariant after each; the first step after
+    // which it fails, with what failed.
+    ::testing::AssertionResult RunChecked(const std::vector<PanelStep>& steps);
+    // The invariant now.
+    ::testing::AssertionResult Agrees();
+
+    // ---- what a user does (each waits until what it sent has reached the processor)
+    void SelectChannel(int channel);
+    void ClickLink(int channel);
+    // The main panel's slider dragged to this value (the kit keeps it in its range).
+    void DragMainSlider(int slider, int value);
+    // '+' or '-' on the keyboard-selected main-panel slider (selected first).
+    void StepMainSlider(int slider, int delta);
+    void ClickMainButton(int button, Qt::MouseButton mouseButton = Qt::LeftButton);
+    void ClickConfigButton(int button, Qt::MouseButton mouseButton = Qt::LeftButton);
+    void PressReset();
+    // Save through the main panel's Save button into the working folder.
+    std::filesystem::path SaveAs(const std::string& name);
+    // A right click on the main panel's slot button and this file chosen: the slot
+    // remembers it and loads it.
+    void ChooseSlotFile(int slot, const std::filesystem::path& file);
+    // The same on the configuration panel.
+    void ChooseConfigSlotFile(int slot, const std::filesystem::path& file);
+    // A left click on the main panel's slot button: its file is loaded again.
+    void SelectSlot(int slot);
+    // The hidden key sequence that starts or stops the sweep, then some sweep ticks.
+    void TypeSweepKeys();
+    void AdvanceSweep(int ticks);
+    bool SweepRunning();
+    // Store, then the DSP tool started again and connected, reading the stored setting.
+    void StoreAndReconnect();
+    void Settle();
+
+    tonedesk::Program& Program() { return *program; }
+    const std::filesystem::path& Folder() const { return dir.Path(); }
+    panels::TForm2& Main() { return program->MainPanel(); }
+    panels::TForm7& Config() { return program->ConfigPanel(); }
+    settingmodel::SettingModel& Model() { return program->Model(); }
+    bool HasConfigPanel() { return Config().IsBuilt(); }
+    bool UsesDeviceConfigWindow();
+    // Channels with a button on the main panel.
+    int ChannelButtons();
+
+    // The main panel's sliders and buttons this model has, by name ("band 3" is the
+    // fourth equaliser band).
+    struct NamedWidget {
+        std::string name;
+        int index;
+    };
+    std::vector<NamedWidget> MainSliders();
+    std::vector<NamedWidget> MainButtons();
+    int MainSlider(const std::string& name);
+
+    // A setting file made from these fields and this configuration as a file of that
+    // form holds them (a crafted file: the values need not be any the panels offer).
+    std::filesystem::path WriteSettingFile(const std::string& name, const settingmodel::SettingFields& fields,
+                                           const settingmodel::DeviceConfiguration& configuration,
+                                           settingmodel::SettingFileForm form = settingmodel::SettingFileForm::Current);
+
+    // Checks (a), (b) and (c) on their own.
+    ::testing::AssertionResult ProcessorHoldsTheModel();
+    ::testing::AssertionResult PanelsShowTheModel();
+    ::testing::AssertionResult SavedSettingLoadsBack();
+
+private:
+    std::string model_;
+    int saves_ = 0;
+};
+
+} // namespace agreement
