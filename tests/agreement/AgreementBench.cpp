@@ -1,6 +1,7 @@
 #include "AgreementBench.h"
 
 #include "panels/windows/ShowDeviceConfiguration.h"
+#include "settingmodel/DeviceConfigurationHooks.h"
 #include "settingmodel/SettingFileLoad.h"
 #include "support/FileContents.h"
 #include "support/tonedesk/SettingSendTraces.h"
@@ -50,6 +51,70 @@ std::string FirstDifference(const std::vector<uint8_t>& a, const std::vector<uin
             return "first at offset " + std::to_string(i) + ": " + std::to_string(a[i]) + " against " +
                    std::to_string(b[i]);
     return a.size() == b.size() ? "none" : "lengths " + std::to_string(a.size()) + " and " + std::to_string(b.size());
+}
+
+// The parameter whose description entry starts at this word, for readable failures.
+std::string ParameterAt(const settingmodel::DeviceDescription& d, uint8_t chip, uint16_t word)
+{
+    const auto is = [&](const settingmodel::DspAddress& at) {
+        return at.WordAddress() != 0 && at.block == chip && at.WordAddress() == word;
+    };
+    for (int c = 0; c < 9; ++c) {
+        const std::string channel = " of channel " + std::to_string(c);
+        for (int stage = 0; stage < 9; ++stage)
+            if (is(d.GetFilterStageAddress(stage, c)))
+                return (stage < 4 ? "low-pass stage " + std::to_string(stage)
+                                  : stage < 8 ? "high-pass stage " + std::to_string(stage - 4) : "parametric") +
+                       channel;
+        for (int block = 0; block < 2; ++block) {
+            const settingmodel::DspAddress at = d.GetEqBlockAddress(c, block);
+            if (at.WordAddress() != 0 && at.block == chip && word >= at.WordAddress() && word < at.WordAddress() + 75)
+                return "equaliser band " + std::to_string(15 * block + (word - at.WordAddress()) / 5) + channel;
+        }
+        for (int slot = 0; slot < 4; ++slot)
+            if (is(d.GetRoutingSelectorAddress(c, slot)))
+                return "routing selector " + std::to_string(slot) + channel;
+        if (is(d.GetMuteAddress(c)))
+            return "mute" + channel;
+        if (is(d.GetPolarityAddress(c)))
+            return "polarity" + channel;
+        if (is(d.GetDelayAddress(c)))
+            return "delay " + std::to_string(c);
+        if (is(d.GetGainAddress(c)))
+            return "gain" + channel;
+        if (is(d.GetPhaseAllPassAddress(c)))
+            return "phase all-pass" + channel;
+        if (is(d.GetSubwooferVolumeSwitchAddress(c)))
+            return "subwoofer-volume switch" + channel;
+        if (is(d.GetMixerGainAddress(c)))
+            return "mixer gain" + channel;
+    }
+    for (int entry = 0; entry < 18; ++entry)
+        if (is(d.GetDeviceConfigurationAddress(entry)))
+            return "device configuration entry " + std::to_string(entry);
+    if (is(d.GetMasterVolumeSwitchAddress()))
+        return "master-volume switch";
+    return {};
+}
+
+// The writes of the trace whose bytes the processor does not hold, named.
+std::string NamedDifferences(const settingmodel::DeviceDescription& d, const sim::ProcessorMemories& memories,
+                             const std::vector<settingmodel::RecordedDspWrite>& trace)
+{
+    std::map<std::pair<uint8_t, uint16_t>, const settingmodel::RecordedDspWrite*> last;
+    for (const auto& write : trace)
+        last[{write.chip, write.address}] = &write;
+    std::set<std::string> names;
+    for (const auto& [at, write] : last) {
+        if (memories.ReadDsp(write->chip, write->address, write->bytes.size()) == write->bytes)
+            continue;
+        const std::string name = ParameterAt(d, write->chip, write->address);
+        names.insert(name.empty() ? "a write at word " + std::to_string(write->address) : name);
+    }
+    std::string text;
+    for (const std::string& name : names)
+        text += (text.empty() ? "\n  in: " : ", ") + name;
+    return text;
 }
 
 } // namespace
@@ -311,7 +376,10 @@ void AgreementBench::StoreAndReconnect()
             }
         }
     }
-    return testsupport::HoldsWhatTheTraceLeaves(Processor().Memories(), trace);
+    ::testing::AssertionResult held = testsupport::HoldsWhatTheTraceLeaves(Processor().Memories(), trace);
+    if (!held)
+        held << NamedDifferences(Model().Description(), Processor().Memories(), trace);
+    return held;
 }
 
 ::testing::AssertionResult AgreementBench::PanelsShowTheModel()
@@ -398,35 +466,66 @@ void AgreementBench::StoreAndReconnect()
     // The window of the device options shows the configuration.
     const settingmodel::DeviceConfiguration& config = program->Configuration();
     if (UsesDeviceConfigWindow()) {
+        // The window loads its controls when it is shown: each value is one its control
+        // offers, and an open window shows it.
         panels::TOpto& window = program->DeviceConfigWindow();
-        const auto position = [&](vcl::TScrollBar* bar, int value, const char* what) {
-            expect(bar->Position() == value, std::string(what) + " shows " + std::to_string(bar->Position()) +
-                                                 ", the configuration holds " + std::to_string(value));
+        const bool open = window.isVisible();
+        const auto bar = [&](vcl::TScrollBar* control, int value, const char* what) {
+            if (control->isHidden())
+                return;
+            expect(value >= control->Min() && value <= control->Max(),
+                   std::string(what) + " holds " + std::to_string(value) + ", its scroll bar offers " +
+                       std::to_string(control->Min()) + ".." + std::to_string(control->Max()));
+            expect(!open || control->Position() == value, std::string(what) + " shows " +
+                                                               std::to_string(control->Position()) + ", it holds " +
+                                                               std::to_string(value));
         };
-        position(window.ScrollBar1, config.GetPowerSaveTime(), "the power-save time");
-        position(window.ScrollBar2, config.GetAuxGain(), "the AUX gain");
-        position(window.ScrollBar3, config.GetDetectionSensitivity(), "the sensitivity");
-        position(window.ScrollBar4, config.GetReleaseTime(), "the release time");
-        position(window.ScrollBar5, config.GetRearAttenuation(), "the rear attenuation");
-        expect(window.CheckBox1->Checked() == (config.GetPowerSave() == 0), "the power-save box");
+        bar(window.ScrollBar1, config.GetPowerSaveTime(), "the power-save time");
+        bar(window.ScrollBar2, config.GetAuxGain(), "the AUX gain");
+        bar(window.ScrollBar3, config.GetDetectionSensitivity(), "the sensitivity");
+        bar(window.ScrollBar4, config.GetReleaseTime(), "the release time");
+        bar(window.ScrollBar5, config.GetRearAttenuation(), "the rear attenuation");
+        // The groups of the model's layout (as the window lays itself out), and the item
+        // each byte chooses.
+        const int family = settingmodel::ConfigurationContextOf(model).Family();
+        const auto item = [&](vcl::TRadioGroup* group, int value, const char* what) {
+            const bool offered = value >= 0 && value < group->Count();
+            expect(offered, std::string(what) + " holds " + std::to_string(value) + ", " +
+                                group->objectName().toStdString() + " offers " + std::to_string(group->Count()) +
+                                " items");
+            expect(!open || group->ItemIndex() == value, std::string(what) + " shows item " +
+                                                             std::to_string(group->ItemIndex()) + ", it holds " +
+                                                             std::to_string(value));
+            return offered ? group->Items()[value].toStdString() : std::string("(none)");
+        };
+        struct Groups {
+            vcl::TRadioGroup *control1, *control2, *modeSwitch, *detection, *auxMode;
+        };
+        const Groups groups = family == 1   ? Groups{window.RadioGroup2, window.RadioGroup3, window.RadioGroup4,
+                                                   window.RadioGroup5, window.RadioGroup6}
+                              : family == 2 ? Groups{window.RadioGroup8, window.RadioGroup9, window.RadioGroup10,
+                                                     window.RadioGroup5, window.RadioGroup6}
+                                            : Groups{window.RadioGroup14, window.RadioGroup13, window.RadioGroup15,
+                                                     window.RadioGroup11, window.RadioGroup12};
+        if (!window.RadioGroup1->isHidden())
+            item(window.RadioGroup1, config.GetImpedance(), "the impedance");
+        const std::string control1 = item(groups.control1, config.GetControl1(), "Control1");
+        const std::string control2 = item(groups.control2, config.GetControl2(), "Control2");
+        item(groups.modeSwitch, config.GetModeSwitch(), "the mode switch");
+        item(groups.detection, config.GetDetectionMode(), "the detection mode");
+        if (!groups.auxMode->isHidden())
+            item(groups.auxMode, config.GetAuxMode(), "the AUX mode");
+        expect(!open || window.CheckBox1->Checked() == (config.GetPowerSave() == 0), "the power-save box");
         // The configuration panel's remote toggles say what the window's remote groups say.
         if (HasConfigPanel()) {
-            const auto chosen = [](std::initializer_list<vcl::TRadioGroup*> groups) {
-                for (vcl::TRadioGroup* group : groups)
-                    if (!group->isHidden() && group->ItemIndex() >= 0 && group->ItemIndex() < group->Count())
-                        return group->Items()[group->ItemIndex()].toStdString();
-                return std::string("(nothing)");
-            };
-            const std::string control1 = chosen({window.RadioGroup2, window.RadioGroup8, window.RadioGroup14});
-            const std::string control2 = chosen({window.RadioGroup3, window.RadioGroup9, window.RadioGroup13});
             const int master = Config().Kit.GetButtonState(Config().MasterVolumeToggle());
             const int subwoofer = Config().Kit.GetButtonState(Config().SubwooferVolumeToggle());
             expect(master == (control1 == "Master Volume" ? 1 : 0),
                    std::string("the master-volume toggle is ") + (master ? "ticked" : "not ticked") +
-                       " while Control1 shows \"" + control1 + '"');
+                       " while Control1 is \"" + control1 + '"');
             expect(subwoofer == (control2 == "Subwoofer Volume" ? 1 : 0),
                    std::string("the subwoofer-volume toggle is ") + (subwoofer ? "ticked" : "not ticked") +
-                       " while Control2 shows \"" + control2 + '"');
+                       " while Control2 is \"" + control2 + '"');
         }
     } else {
         panels::TForm8& window = program->OptionsWindow();

@@ -175,6 +175,40 @@ PanelStep PresetOrOptions()
             }};
 }
 
+// A device configuration whose every byte is beyond what its control offers.
+settingmodel::DeviceConfiguration CraftedConfiguration()
+{
+    settingmodel::DeviceConfiguration config;
+    config.SetImpedance(7);
+    config.SetControl1(200);
+    config.SetControl2(200);
+    config.SetModeSwitch(200);
+    config.SetAuxGain(255);
+    config.SetDetectionSensitivity(255);
+    config.SetReleaseTime(255);
+    config.SetRearAttenuation(255);
+    config.SetAuxMode(9);
+    config.SetDetectionMode(9);
+    config.SetPowerSaveTime(INT_MAX);
+    return config;
+}
+
+// The setting with that configuration, chosen for slot 0 of the main panel or of the
+// configuration panel.
+PanelStep CraftedConfigurationFile(bool configPanel = false)
+{
+    return {std::string("load the setting with a crafted device configuration through the ") +
+                (configPanel ? "configuration" : "main") + " panel's slot",
+            [configPanel](AgreementBench& b) {
+                const fs::path file =
+                    b.WriteSettingFile("crafted-configuration", b.Model().Fields(), CraftedConfiguration());
+                if (configPanel)
+                    b.ChooseConfigSlotFile(0, file);
+                else
+                    b.ChooseSlotFile(0, file);
+            }};
+}
+
 // A setting file that holds values no control offers, loaded through slot 0.
 PanelStep CraftedFile(settingmodel::SettingFileForm form)
 {
@@ -203,19 +237,8 @@ PanelStep CraftedFile(settingmodel::SettingFileForm form)
                 f.eqQ.fill(250);
                 f.eqFrequencyIndex.fill(250);
                 f.masterVolumeSource = 7;
-                settingmodel::DeviceConfiguration config;
-                config.SetImpedance(7);
-                config.SetControl1(200);
-                config.SetControl2(200);
-                config.SetModeSwitch(200);
-                config.SetAuxGain(255);
-                config.SetDetectionSensitivity(255);
-                config.SetReleaseTime(255);
-                config.SetRearAttenuation(255);
-                config.SetAuxMode(9);
-                config.SetDetectionMode(9);
-                config.SetPowerSaveTime(INT_MAX);
-                b.ChooseSlotFile(0, b.WriteSettingFile(older ? "crafted-older" : "crafted", f, config, form));
+                b.ChooseSlotFile(0,
+                                 b.WriteSettingFile(older ? "crafted-older" : "crafted", f, CraftedConfiguration(), form));
             }};
 }
 
@@ -248,7 +271,7 @@ std::vector<Sequence> GeneralSequences()
           Drag("phase", 1), Select(3), Link(0), Save("second"), ChooseSlot(1, "second"), SelectSlot(0),
           KeyStep("volume", 2), SelectSlot(1)}},
         {"CraftedFiles",
-         {CraftedFile(settingmodel::SettingFileForm::Current), Select(1), KeyStep("volume", 1),
+         {CraftedConfigurationFile(), Select(1), CraftedFile(settingmodel::SettingFileForm::Current), KeyStep("volume", 1),
           CraftedFile(settingmodel::SettingFileForm::Older), Drag("band 2", 5)}},
         {"PresetAndOptions", {Select(2), PresetOrOptions(), Drag("high-pass frequency", 40), PresetOrOptions()}},
         {"SweepStartAndStop", {Drag("band 0", 3), Sweep(4), Sweep(1), Select(1), Drag("band 0", 8), Sweep(2), Sweep(0)}},
@@ -306,7 +329,7 @@ TEST_F(AgreementTableMends, TheLinkMaskFollowsTheSelectionAfterASlotLoad)
 TEST_F(AgreementTableMends, TheDeviceConfigurationOfALoadedFileIsWhatTheWindowShows)
 {
     Open("ORVEL");
-    EXPECT_TRUE(RunChecked({CraftedFile(settingmodel::SettingFileForm::Current)}));
+    EXPECT_TRUE(RunChecked({CraftedConfigurationFile(true), CraftedConfigurationFile(false)}));
 }
 
 // A role change sends every band whose address or value changes.
