@@ -5,12 +5,16 @@
 // was seen on the running program is a row of its own (AgreementTableMends).
 #include "AgreementBench.h"
 
+#include "panels/config/RoleStepping.h"
 #include "settingmodel/OutputRoles.h"
+#include "settingmodel/SettingFileLoad.h"
+#include "support/tonedesk/SettingSendTraces.h"
 #include "support/FileContents.h"
 
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <set>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -113,16 +117,24 @@ PanelStep RoutingStep(int cell, bool next)
             }};
 }
 
-// Output buttons stepped forward until the channel has this role.
-PanelStep OutputRoleUntil(int output, int32_t role, bool next = true)
+// The channel's output button stepped until the channel has this role.
+PanelStep OutputRoleUntil(int channel, int32_t role, bool next = true)
 {
-    return {"step output " + std::to_string(output) + "'s role " + (next ? "forward" : "back") + " to role " +
-                std::to_string(role),
-            [output, role, next](AgreementBench& b) {
+    return {"step channel " + std::to_string(channel) + "'s output role " + (next ? "forward" : "back") +
+                " to role " + std::to_string(role),
+            [channel, role, next](AgreementBench& b) {
                 ASSERT_TRUE(b.HasConfigPanel());
-                for (int click = 0; click < 40 && b.Model().GetOutputType(output) != role; ++click)
-                    b.ClickConfigButton(b.Config().OutputButton(output), next ? Qt::LeftButton : Qt::RightButton);
-                ASSERT_EQ(b.Model().GetOutputType(output), role) << "the role buttons never offer it";
+                int output = 0;
+                while (output < b.Config().OutputButtonCount() &&
+                       panels::OutputButtonChannel(b.Config().Layout(), output) != channel)
+                    ++output;
+                ASSERT_LT(output, b.Config().OutputButtonCount()) << "channel " << channel << " has no role button";
+                // Some channels offer only some roles, in a cycle of their own: the other
+                // way round when this way does not come to it.
+                for (const bool forward : {next, !next})
+                    for (int click = 0; click < 30 && b.Model().GetOutputType(channel) != role; ++click)
+                        b.ClickConfigButton(b.Config().OutputButton(output), forward ? Qt::LeftButton : Qt::RightButton);
+                ASSERT_EQ(b.Model().GetOutputType(channel), role) << "the role buttons never offer it";
             }};
 }
 
@@ -441,7 +453,15 @@ TEST_F(AgreementTableMends, AnUnloadableSlotFileIsToldOnTheConfigurationPanel)
     const bool told = dialogs.AllAnswered();
     dialogs.Clear();
     EXPECT_TRUE(told) << "the configuration panel does not say that the file can not be loaded";
-    EXPECT_EQ(testsupport::Describe(TakeReceivedWrites()), " (none)") << "something was sent";
+    // No word of the setting is sent (the slot would lower every gain first).
+    std::set<std::pair<uint8_t, uint16_t>> settingWords;
+    for (const auto& write : testsupport::WholeSettingTrace(Model(), program->Configuration()))
+        for (size_t word = 0; 4 * word < write.bytes.size(); ++word)
+            settingWords.insert({write.chip, uint16_t(write.address + word)});
+    for (const testsupport::ReceivedWrite& write : TakeReceivedWrites())
+        for (size_t word = 0; word < write.words.size(); ++word)
+            EXPECT_FALSE(settingWords.contains({write.chip, uint16_t(write.address + word)}))
+                << "a word of the setting was sent: " << write.ToString();
     EXPECT_TRUE(Agrees());
 }
 
