@@ -17,9 +17,11 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace agreement {
@@ -32,9 +34,21 @@ struct PanelStep {
     std::function<void(AgreementBench&)> run;
 };
 
+// Real time whose pauses last a tenth: the transfer worker polls its ring ten times as
+// often, and a long transfer's display ends after its empty polls ten times as soon.
+// What the worker does and in which order stays the same.
+class BriskClock final : public win::Clock {
+public:
+    void Sleep(uint32_t ms) override { std::this_thread::sleep_for(std::chrono::microseconds(100 * ms)); }
+    uint64_t NowMicros() const override { return realTime_.NowMicros(); }
+
+private:
+    win::SystemClock realTime_;
+};
+
 class AgreementBench : public testsupport::ProgramBench {
 public:
-    AgreementBench() : ProgramBench("agreement") {}
+    AgreementBench() : ProgramBench("agreement") { workerClock = &brisk_; }
     void TestBody() override {}
 
     // A processor of this model, connected with "Read DSP Setting" unticked, so that the
@@ -75,6 +89,11 @@ public:
     // Store, then the DSP tool started again and connected, reading the stored setting.
     void StoreAndReconnect();
     void Settle();
+    // The next box the program shows, and the answer the user gives.
+    void ExpectBox(const QString& text, const QString& caption, unsigned buttons, int answer)
+    {
+        dialogs.ExpectBox(text, caption, buttons, answer);
+    }
 
     tonedesk::Program& Program() { return *program; }
     const std::filesystem::path& Folder() const { return dir.Path(); }
@@ -102,12 +121,17 @@ public:
                                            const settingmodel::DeviceConfiguration& configuration,
                                            settingmodel::SettingFileForm form = settingmodel::SettingFileForm::Current);
 
+    // Whether (c) saves through the main panel's Save button (else it writes the bytes
+    // the model encodes, which the button writes too, without the flush).
+    bool saveThroughPanel = true;
+
     // Checks (a), (b) and (c) on their own.
     ::testing::AssertionResult ProcessorHoldsTheModel();
     ::testing::AssertionResult PanelsShowTheModel();
     ::testing::AssertionResult SavedSettingLoadsBack();
 
 private:
+    BriskClock brisk_;
     std::string model_;
     int saves_ = 0;
 };

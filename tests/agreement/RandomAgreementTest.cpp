@@ -121,6 +121,9 @@ std::string Run(AgreementBench& b, const Action& action)
         const auto sliders = b.MainSliders();
         const auto& chosen = sliders[a % sliders.size()];
         const int delta = int(c % 7) - 3 == 0 ? 1 : int(c % 7) - 3;
+        // A slider that is off cannot be chosen for the keys.
+        if (b.Main().Kit.Slider(chosen.index).Disabled)
+            return "(the " + chosen.name + " slider is off)";
         b.StepMainSlider(chosen.index, delta);
         return "press " + std::string(delta > 0 ? "+" : "-") + " " + std::to_string(std::abs(delta)) +
                " times on the " + chosen.name + " slider";
@@ -128,9 +131,18 @@ std::string Run(AgreementBench& b, const Action& action)
     case Action::MainButton: {
         const auto buttons = b.MainButtons();
         const auto& chosen = buttons[a % buttons.size()];
-        const bool right = chosen.name == "fine equaliser" && c % 2 == 1;
+        // The fine equaliser's button: a left click resets the band frequencies, a right
+        // click sets the bands flat; both ask first.
+        const bool fine = chosen.name == "fine equaliser";
+        const bool right = fine && c % 2 == 1;
+        const bool sure = c % 4 < 2;
+        if (fine)
+            b.ExpectBox(right ? "Are you sure to set the EQ to flat ?"
+                              : "All frequency bands will be set to their default value! Are you sure?",
+                        "Info", vcl::MB_YESNO, sure ? vcl::IDYES : vcl::IDNO);
         b.ClickMainButton(chosen.index, right ? Qt::RightButton : Qt::LeftButton);
-        return std::string(right ? "right-click " : "click ") + chosen.name;
+        return std::string(right ? "right-click " : "click ") + chosen.name +
+               (fine ? sure ? " and answer Yes" : " and answer No" : "");
     }
     case Action::OutputRole: {
         if (!config)
@@ -268,6 +280,7 @@ struct Outcome {
 Outcome RunSequence(AgreementBench& b, const std::string& model, const std::vector<Action>& actions)
 {
     Outcome outcome;
+    b.saveThroughPanel = false;
     b.Open(model);
     for (size_t i = 0; i < actions.size(); ++i) {
         outcome.texts.push_back(Run(b, actions[i]));
@@ -326,14 +339,17 @@ TEST_P(RandomAgreement, PanelActionSequences)
     const std::string model = GetParam();
     const long minutes = FromEnvironment("VELTRONA_AGREEMENT_MINUTES").value_or(0);
     const long count = FromEnvironment("VELTRONA_AGREEMENT_SEQUENCES").value_or(minutes > 0 ? LONG_MAX : kSuiteSequences);
-    const auto deadline = std::chrono::steady_clock::now() +
-                          std::chrono::seconds(minutes > 0 ? minutes * 60 / long(kModels.size()) : LONG_MAX / 4);
+    const auto start = std::chrono::steady_clock::now();
+    const auto inTime = [&] {
+        return minutes <= 0 || std::chrono::steady_clock::now() - start <
+                                   std::chrono::seconds(minutes * 60 / long(kModels.size()));
+    };
     const uint32_t firstSeed = uint32_t(FromEnvironment("VELTRONA_AGREEMENT_SEED").value_or(1));
     const uint32_t modelSeeds = uint32_t(std::find(kModels.begin(), kModels.end(), model) - kModels.begin()) << 24;
 
     std::set<std::string> seen;
     long run = 0;
-    for (; run < count && std::chrono::steady_clock::now() < deadline && int(seen.size()) < kReportedDisagreements;
+    for (; run < count && inTime() && int(seen.size()) < kReportedDisagreements;
          ++run) {
         const uint32_t seed = modelSeeds + firstSeed + uint32_t(run);
         std::mt19937 rng(seed);
@@ -350,7 +366,8 @@ TEST_P(RandomAgreement, PanelActionSequences)
         ADD_FAILURE() << model << ", seed " << seed << ": the shortest failing sequence found (" << shortest.size()
                       << " of " << kSequenceLength << " actions):" << listing << "\n" << outcome.message;
     }
-    std::printf("[ %s ] %ld random sequences of %d actions\n", model.c_str(), run, kSequenceLength);
+    std::printf("[ %s ] %ld random sequences of %d actions in %.1f s\n", model.c_str(), run, kSequenceLength,
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
 }
 
 INSTANTIATE_TEST_SUITE_P(EverySampleModel, RandomAgreement, ::testing::ValuesIn(kModels),
