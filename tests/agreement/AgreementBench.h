@@ -131,6 +131,9 @@ public:
     ::testing::AssertionResult SavedSettingLoadsBack();
 
 private:
+    // Where a setting file holds the link mask.
+    std::vector<size_t> LinkMaskOffsets();
+
     BriskClock brisk_;
     std::string model_;
     int saves_ = 0;
