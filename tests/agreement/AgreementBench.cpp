@@ -209,22 +209,25 @@ fs::path AgreementBench::WriteSettingFile(const std::string& name, const setting
 
 // ---- what a user does
 
-void AgreementBench::ClickMainButton(int button, Qt::MouseButton mouseButton)
+// A press and release on the button's face; the kit performs the click 100 ms later.
+void AgreementBench::ClickButtonOf(QWidget& panel, const panels::PanelWidgetKit& kit, int button,
+                                   Qt::MouseButton mouseButton)
 {
-    const QRect face = Main().Kit.Button(button).Image->geometry();
-    QWidget& target = vcl::testing::PressAt(Main(), face.center(), mouseButton);
-    vcl::testing::Release(target, target.mapFrom(&Main(), face.center()), mouseButton);
+    const QRect face = kit.Button(button).Image->geometry();
+    QWidget& target = vcl::testing::PressAt(panel, face.center(), mouseButton);
+    vcl::testing::Release(target, target.mapFrom(&panel, face.center()), mouseButton);
     Advance(100);
     Settle();
 }
 
+void AgreementBench::ClickMainButton(int button, Qt::MouseButton mouseButton)
+{
+    ClickButtonOf(Main(), Main().Kit, button, mouseButton);
+}
+
 void AgreementBench::ClickConfigButton(int button, Qt::MouseButton mouseButton)
 {
-    const QRect face = Config().Kit.Button(button).Image->geometry();
-    QWidget& target = vcl::testing::PressAt(Config(), face.center(), mouseButton);
-    vcl::testing::Release(target, target.mapFrom(&Config(), face.center()), mouseButton);
-    Advance(100);
-    Settle();
+    ClickButtonOf(Config(), Config().Kit, button, mouseButton);
 }
 
 void AgreementBench::SelectChannel(int channel)

@@ -13,6 +13,7 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <optional>
 #include <random>
 #include <set>
@@ -181,8 +182,14 @@ std::string Run(AgreementBench& b, const Action& action)
     case Action::SaveAndChoose: {
         const std::string name = "random-" + std::to_string(a % 3);
         const int slot = int(c % 2);
-        b.ChooseSlotFile(slot, b.SaveAs(name));
-        return "save as " + name + " and choose it for slot " + std::to_string(slot);
+        const bool configPanel = config && c % 4 >= 2;
+        const std::filesystem::path file = b.SaveAs(name);
+        if (configPanel)
+            b.ChooseConfigSlotFile(slot, file);
+        else
+            b.ChooseSlotFile(slot, file);
+        return "save as " + name + " and choose it for slot " + std::to_string(slot) + " of the " +
+               (configPanel ? "configuration" : "main") + " panel";
     }
     case Action::ReloadSlot: {
         const int slot = int(a % 2);
@@ -192,9 +199,21 @@ std::string Run(AgreementBench& b, const Action& action)
         return "click slot " + std::to_string(slot);
     }
     case Action::Crafted: {
-        // The model's setting with some fields beyond what the controls offer.
+        // The model's setting with some fields and configuration bytes beyond what the
+        // controls offer.
         settingmodel::SettingFields f = b.Model().Fields();
+        settingmodel::DeviceConfiguration configuration = b.Program().Configuration();
         std::mt19937 values(a);
+        for (int n = 0; n < 2; ++n) {
+            const auto byte = uint8_t(values());
+            switch (values() % 5) {
+            case 0: configuration.SetAuxGain(byte); break;
+            case 1: configuration.SetControl2(byte % 5); break;
+            case 2: configuration.SetReleaseTime(byte); break;
+            case 3: configuration.SetImpedance(byte % 4); break;
+            default: configuration.SetPowerSaveTime(int32_t(values() % 1000)); break;
+            }
+        }
         for (int n = 0; n < 6; ++n) {
             const size_t channel = values() % settingmodel::kModelChannels;
             switch (values() % 6) {
@@ -206,8 +225,14 @@ std::string Run(AgreementBench& b, const Action& action)
             default: f.delay[channel] = int32_t(values() % 5000); break;
             }
         }
-        b.ChooseSlotFile(0, b.WriteSettingFile("crafted", f, b.Program().Configuration()));
-        return "load a crafted file (values " + std::to_string(a) + ") through slot 0";
+        const std::filesystem::path file = b.WriteSettingFile("crafted", f, configuration);
+        const bool configPanel = config && c % 2 == 1;
+        if (configPanel)
+            b.ChooseConfigSlotFile(0, file);
+        else
+            b.ChooseSlotFile(0, file);
+        return "load a crafted file (values " + std::to_string(a) + ") through slot 0 of the " +
+               (configPanel ? "configuration" : "main") + " panel";
     }
     case Action::DeviceWindow: {
         b.Program().ShowDeviceConfiguration();
