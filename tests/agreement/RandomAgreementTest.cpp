@@ -8,6 +8,8 @@
 // count per model instead, VELTRONA_AGREEMENT_SEED the first seed.
 #include "AgreementBench.h"
 
+#include "panels/config/RoleStepping.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -151,7 +153,8 @@ std::string Run(AgreementBench& b, const Action& action)
         const int output = int(a % uint32_t(b.Config().OutputButtonCount()));
         const bool next = c % 2 == 0;
         b.ClickConfigButton(b.Config().OutputButton(output), next ? Qt::LeftButton : Qt::RightButton);
-        return std::string(next ? "next" : "previous") + " role of output " + std::to_string(output);
+        return std::string(next ? "next" : "previous") + " role of output " + std::to_string(output) + " (channel " +
+               std::to_string(panels::OutputButtonChannel(b.Config().Layout(), output)) + ")";
     }
     case Action::InputRole: {
         if (!config)
