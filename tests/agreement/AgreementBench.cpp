@@ -230,6 +230,24 @@ void AgreementBench::ClickConfigButton(int button, Qt::MouseButton mouseButton)
     ClickButtonOf(Config(), Config().Kit, button, mouseButton);
 }
 
+void AgreementBench::OnTheAlignPanel(const std::function<void(panels::TForm5&)>& edit)
+{
+    panels::TForm5& align = program->AlignPanel();
+    align.BringToFront();
+    Settle();
+    edit(align);
+    Settle();
+    // Its close button only hides it; the main panel comes to the front again.
+    align.Hide();
+    Main().BringToFront();
+    Settle();
+}
+
+void AgreementBench::ClickAlignButton(int button, Qt::MouseButton mouseButton)
+{
+    ClickButtonOf(program->AlignPanel(), program->AlignPanel().Kit, button, mouseButton);
+}
+
 void AgreementBench::SelectChannel(int channel)
 {
     ClickMainButton(Main().FirstChannelButton + channel);
@@ -242,9 +260,13 @@ void AgreementBench::ClickLink(int channel)
 
 void AgreementBench::DragMainSlider(int slider, int value)
 {
+    DragSliderOf(Main().Kit, slider, value);
+}
+
+void AgreementBench::DragSliderOf(panels::PanelWidgetKit& kit, int slider, int value)
+{
     // What a move of the mouse does to the dragged slider: the value from the cursor,
     // kept in the range, then the action, then the knob.
-    panels::PanelWidgetKit& kit = Main().Kit;
     if (kit.Slider(slider).Disabled)
         return;
     kit.SetSliderValue(slider, std::clamp(value, kit.GetSliderMin(slider), kit.GetSliderMax(slider)));

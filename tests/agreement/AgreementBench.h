@@ -72,6 +72,11 @@ public:
     void StepMainSlider(int slider, int delta);
     void ClickMainButton(int button, Qt::MouseButton mouseButton = Qt::LeftButton);
     void ClickConfigButton(int button, Qt::MouseButton mouseButton = Qt::LeftButton);
+    void ClickAlignButton(int button, Qt::MouseButton mouseButton = Qt::LeftButton);
+    void DragSliderOf(panels::PanelWidgetKit& kit, int slider, int value);
+    // The align panel brought to the front, this done on it, then the panel closed and
+    // the main panel in front again.
+    void OnTheAlignPanel(const std::function<void(panels::TForm5&)>& edit);
     void PressReset();
     // Save through the main panel's Save button into the working folder.
     std::filesystem::path SaveAs(const std::string& name);

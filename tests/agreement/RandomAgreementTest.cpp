@@ -63,6 +63,7 @@ struct Action {
         DeviceWindow,
         Sweep,
         StoreAndReconnect,
+        Align,
         KindCount
     };
     Kind kind;
@@ -70,7 +71,7 @@ struct Action {
 };
 
 // How often each kind comes, out of the sum.
-constexpr int kWeights[Action::KindCount] = {8, 6, 30, 8, 8, 6, 3, 5, 2, 3, 3, 2, 1, 3, 2, 1};
+constexpr int kWeights[Action::KindCount] = {8, 6, 30, 8, 8, 6, 3, 5, 2, 3, 3, 2, 1, 3, 2, 1, 4};
 
 Action RandomAction(std::mt19937& rng)
 {
@@ -292,6 +293,46 @@ std::string Run(AgreementBench& b, const Action& action)
     case Action::StoreAndReconnect:
         b.StoreAndReconnect();
         return "Store, then start the DSP tool again and connect";
+    case Action::Align: {
+        std::string what;
+        b.OnTheAlignPanel([&](panels::TForm5& align) {
+            if (align.RowCount() == 0) {
+                what = "(the align panel has no rows)";
+                return;
+            }
+            const int row = int(a % uint32_t(align.RowCount()));
+            const panels::AlignRowWidgets& widgets = align.Row(row);
+            const std::string where = " of align row " + std::to_string(row);
+            switch (c % 5) {
+            case 0:
+            case 1: {
+                const int slider = c % 5 == 0 ? widgets.delaySlider : widgets.phaseSlider;
+                if (slider == panels::NoWidget || align.Kit.Slider(slider).Disabled) {
+                    what = "(no slider" + where + ")";
+                    return;
+                }
+                const int lowest = align.Kit.GetSliderMin(slider), highest = align.Kit.GetSliderMax(slider);
+                const int value = lowest + int((c / 5) % uint32_t(highest - lowest + 1));
+                b.DragSliderOf(align.Kit, slider, value);
+                what = std::string("drag the ") + (c % 5 == 0 ? "delay" : "phase") + " slider" + where + " to " +
+                       std::to_string(value);
+                return;
+            }
+            default: {
+                const int button = c % 5 == 2 ? widgets.mute : c % 5 == 3 ? widgets.distance : widgets.delay;
+                if (button == panels::NoWidget) {
+                    what = "(no button" + where + ")";
+                    return;
+                }
+                b.ClickAlignButton(button);
+                what = std::string("click the ") + (c % 5 == 2 ? "mute" : c % 5 == 3 ? "distance" : "delay") +
+                       " button" + where;
+                return;
+            }
+            }
+        });
+        return "on the align panel: " + what + ", then back to the main panel";
+    }
     case Action::KindCount:
         break;
     }
