@@ -351,6 +351,12 @@ Outcome RunSequence(AgreementBench& b, const std::string& model, const std::vect
     Outcome outcome;
     b.saveThroughPanel = false;
     b.Open(model);
+    // A disagreement the hand-over leaves is no sequence's.
+    if (const ::testing::AssertionResult agrees = b.Agrees(); !agrees) {
+        outcome.agrees = false;
+        outcome.message = "after the hand-over, before any action:\n" + std::string(agrees.message());
+        return outcome;
+    }
     for (size_t i = 0; i < actions.size(); ++i) {
         outcome.texts.push_back(Run(b, actions[i]));
         const ::testing::AssertionResult agrees = b.Agrees();
@@ -382,14 +388,14 @@ std::string KindOf(const std::string& message)
 std::vector<Action> Shrink(AgreementBench& b, const std::string& model, std::vector<Action> actions, Outcome& last)
 {
     actions.resize(last.failedAt);
-    bool dropped = true;
+    bool dropped = !actions.empty();
     while (dropped) {
         dropped = false;
         for (size_t i = 0; i < actions.size() && actions.size() > 1; ++i) {
             std::vector<Action> shorter = actions;
             shorter.erase(shorter.begin() + std::ptrdiff_t(i));
             Outcome tried = RunSequence(b, model, shorter);
-            if (!tried.agrees) {
+            if (!tried.agrees && tried.failedAt > 0) {
                 shorter.resize(tried.failedAt);
                 actions = shorter;
                 last = tried;
