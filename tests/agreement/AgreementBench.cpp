@@ -125,9 +125,18 @@ void AgreementBench::Open(const std::string& model)
     Start(model);
     program->ConnectWindow().CheckBox1->SetChecked(false);
     ConnectAndHandOver();
-    if (HasConfigPanel())
-        Config().BringToFront();
-    Main().BringToFront();
+    front_ = nullptr;
+    ToFront(Main());
+}
+
+void AgreementBench::ToFront(panels::PanelForm& panel)
+{
+    // The panels lie on one another: the user sees and clicks the one in front, and a
+    // panel brought to the front refreshes itself.
+    if (front_ == &panel)
+        return;
+    panel.BringToFront();
+    front_ = &panel;
     Settle();
 }
 
@@ -222,25 +231,25 @@ void AgreementBench::ClickButtonOf(QWidget& panel, const panels::PanelWidgetKit&
 
 void AgreementBench::ClickMainButton(int button, Qt::MouseButton mouseButton)
 {
+    ToFront(Main());
     ClickButtonOf(Main(), Main().Kit, button, mouseButton);
 }
 
 void AgreementBench::ClickConfigButton(int button, Qt::MouseButton mouseButton)
 {
+    ToFront(Config());
     ClickButtonOf(Config(), Config().Kit, button, mouseButton);
 }
 
 void AgreementBench::OnTheAlignPanel(const std::function<void(panels::TForm5&)>& edit)
 {
     panels::TForm5& align = program->AlignPanel();
-    align.BringToFront();
-    Settle();
+    ToFront(align);
     edit(align);
     Settle();
     // Its close button only hides it; the main panel comes to the front again.
     align.Hide();
-    Main().BringToFront();
-    Settle();
+    ToFront(Main());
 }
 
 void AgreementBench::ClickAlignButton(int button, Qt::MouseButton mouseButton)
@@ -260,6 +269,7 @@ void AgreementBench::ClickLink(int channel)
 
 void AgreementBench::DragMainSlider(int slider, int value)
 {
+    ToFront(Main());
     DragSliderOf(Main().Kit, slider, value);
 }
 
@@ -278,6 +288,7 @@ void AgreementBench::DragSliderOf(panels::PanelWidgetKit& kit, int slider, int v
 
 void AgreementBench::StepMainSlider(int slider, int delta)
 {
+    ToFront(Main());
     Main().Kit.MoveKeyboardSelection(slider);
     const Qt::Key key = delta > 0 ? Qt::Key_Plus : Qt::Key_Minus;
     const QString text = delta > 0 ? QStringLiteral("+") : QStringLiteral("-");
@@ -320,6 +331,7 @@ void AgreementBench::SelectSlot(int slot)
 
 void AgreementBench::TypeSweepKeys()
 {
+    ToFront(Main());
     dialogs.ExpectBox("Who are you ? Best regards, Tobin", "Info", vcl::MB_OK, vcl::IDOK);
     for (Qt::Key key : {Qt::Key_K, Qt::Key_E, Qt::Key_V, Qt::Key_1, Qt::Key_7}) {
         vcl::testing::KeyPress(Main(), key);
@@ -344,10 +356,8 @@ void AgreementBench::StoreAndReconnect()
     ClickMainButton(Main().StoreButton);
     RestartProgram();
     ConnectAndHandOver();
-    if (HasConfigPanel())
-        Config().BringToFront();
-    Main().BringToFront();
-    Settle();
+    front_ = nullptr;
+    ToFront(Main());
 }
 
 // ---- the invariant
@@ -419,8 +429,9 @@ void AgreementBench::StoreAndReconnect()
     panels::PanelWidgetKit& kit = main.Kit;
     const int selected = model.GetSelectedChannel();
 
+    const bool mainInFront = front_ == &main;
     // The buttons that say which channels an edit changes.
-    for (int c = 0; c < ChannelButtons(); ++c) {
+    for (int c = 0; c < ChannelButtons() && mainInFront; ++c) {
         const int lit = kit.GetButtonState(main.FirstLinkButton + c);
         expect(lit == int((model.GetLinkMask() >> c) & 1u),
                "link button " + std::to_string(c) + " is " + (lit ? "lit" : "dark") + " while the link mask is " +
@@ -431,27 +442,22 @@ void AgreementBench::StoreAndReconnect()
                    " while the selected channel is " + std::to_string(selected));
     }
 
-    // What the panels show now, and what they show when they are refreshed from the model.
+    // What the panel in front shows now, and what it shows when it is refreshed from the
+    // model (the others refresh themselves when they come to the front).
     const auto faces = [&] {
-        std::vector<std::string> lines = Face(kit, "main");
-        if (HasConfigPanel()) {
-            const auto config = Face(Config().Kit, "config");
-            lines.insert(lines.end(), config.begin(), config.end());
-        }
-        // The align panel refreshes itself whenever it is shown.
-        if (program->AlignPanel().isVisible()) {
-            const auto align = Face(program->AlignPanel().Kit, "align");
-            lines.insert(lines.end(), align.begin(), align.end());
-        }
-        return lines;
+        if (mainInFront)
+            return Face(kit, "main");
+        if (HasConfigPanel() && front_ == &Config())
+            return Face(Config().Kit, "config");
+        return Face(program->AlignPanel().Kit, "align");
     };
     const std::vector<std::string> shown = faces();
-    main.RefreshMainPanel();
-    if (HasConfigPanel()) {
+    if (mainInFront) {
+        main.RefreshMainPanel();
+    } else if (HasConfigPanel() && front_ == &Config()) {
         Config().RefreshConfigPanel();
         Config().RefreshVolumeToggles();
-    }
-    if (program->AlignPanel().isVisible()) {
+    } else {
         program->AlignPanel().RefreshAlignDelayReadouts();
         program->AlignPanel().RefreshAlignPhaseReadouts();
         program->AlignPanel().RefreshAlignModeButtons();
@@ -466,7 +472,7 @@ void AgreementBench::StoreAndReconnect()
     // The selected channel's sliders hold the model's values (a kit slider keeps its
     // value in its range: a value the control cannot offer shows here).
     const auto slider = [&](int index, int32_t value, const char* what) {
-        if (index == panels::NoWidget)
+        if (index == panels::NoWidget || !mainInFront)
             return;
         expect(kit.GetSliderValue(index) == value, std::string(what) + " slider at " +
                                                        std::to_string(kit.GetSliderValue(index)) + ", the model holds " +
@@ -478,7 +484,7 @@ void AgreementBench::StoreAndReconnect()
     slider(main.Crossovers.LowPassFreqSlider, model.GetLowpassFrequency(selected), "low-pass frequency");
     slider(main.Crossovers.HighPassTypeSlider, model.GetHighpassType(selected), "high-pass type");
     slider(main.Crossovers.LowPassTypeSlider, model.GetLowpassType(selected), "low-pass type");
-    expect(kit.GetButtonState(main.MuteButton) == model.GetMute(selected), "the mute button");
+    expect(!mainInFront || kit.GetButtonState(main.MuteButton) == model.GetMute(selected), "the mute button");
 
     // A routing element holds the source its cell shows and the processor routes.
     for (int element = 0; element < 4 * model.LoopChannelCount(); ++element) {
@@ -542,7 +548,7 @@ void AgreementBench::StoreAndReconnect()
             item(groups.auxMode, config.GetAuxMode(), "the AUX mode");
         expect(!open || window.CheckBox1->Checked() == (config.GetPowerSave() == 0), "the power-save box");
         // The configuration panel's remote toggles say what the window's remote groups say.
-        if (HasConfigPanel()) {
+        if (HasConfigPanel() && front_ == &Config()) {
             const int master = Config().Kit.GetButtonState(Config().MasterVolumeToggle());
             const int subwoofer = Config().Kit.GetButtonState(Config().SubwooferVolumeToggle());
             expect(master == (control1 == "Master Volume" ? 1 : 0),

@@ -140,7 +140,11 @@ private:
     // Where a setting file holds the link mask.
     std::vector<size_t> LinkMaskOffsets();
 
+    // Brings the panel to the front, as the user's click on it does.
+    void ToFront(panels::PanelForm& panel);
+
     BriskClock brisk_;
+    panels::PanelForm* front_ = nullptr;
     std::string model_;
     int saves_ = 0;
 };
