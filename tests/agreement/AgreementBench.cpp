@@ -559,13 +559,15 @@ void AgreementBench::StoreAndReconnect()
                        " while Control2 is \"" + control2 + '"');
         }
     } else {
+        // It refreshes itself when it is shown.
         panels::TForm8& window = program->OptionsWindow();
         const uint8_t source = model.GetMasterVolumeSource();
-        if (source <= 2) {
+        if (window.isVisible() && source <= 2) {
             expect(window.CheckBox1->Checked() == (source == 1), "the master-volume box");
             expect(window.CheckBox3->Checked() == (source == 2), "the tracking box");
         }
-        expect(window.CheckBox2->Checked() == (model.GetSubwooferVolumeControl() != 0), "the subwoofer-volume box");
+        expect(!window.isVisible() || window.CheckBox2->Checked() == (model.GetSubwooferVolumeControl() != 0),
+               "the subwoofer-volume box");
     }
     if (wrong.empty())
         return ::testing::AssertionSuccess();
