@@ -422,17 +422,21 @@ TEST_P(RandomAgreement, PanelActionSequences)
     const uint32_t firstSeed = uint32_t(FromEnvironment("VELTRONA_AGREEMENT_SEED").value_or(1));
     const uint32_t modelSeeds = uint32_t(std::find(kModels.begin(), kModels.end(), model) - kModels.begin()) << 24;
 
+    // The suite stops once a few kinds of disagreement are shown; a timed run goes on to
+    // its end and counts the failing sequences of kinds already shown.
     std::set<std::string> seen;
-    long run = 0;
-    for (; run < count && inTime() && int(seen.size()) < kReportedDisagreements;
-         ++run) {
+    long run = 0, failing = 0;
+    for (; run < count && inTime() && (minutes > 0 || int(seen.size()) < kReportedDisagreements); ++run) {
         const uint32_t seed = modelSeeds + firstSeed + uint32_t(run);
         std::mt19937 rng(seed);
         std::vector<Action> actions;
         for (int i = 0; i < kSequenceLength; ++i)
             actions.push_back(RandomAction(rng));
         Outcome outcome = RunSequence(*this, model, actions);
-        if (outcome.agrees || !seen.insert(KindOf(outcome.message)).second)
+        if (outcome.agrees)
+            continue;
+        ++failing;
+        if (int(seen.size()) >= kReportedDisagreements || !seen.insert(KindOf(outcome.message)).second)
             continue;
         const std::vector<Action> shortest = Shrink(*this, model, actions, outcome);
         std::string listing;
@@ -441,8 +445,9 @@ TEST_P(RandomAgreement, PanelActionSequences)
         ADD_FAILURE() << model << ", seed " << seed << ": the shortest failing sequence found (" << shortest.size()
                       << " of " << kSequenceLength << " actions):" << listing << "\n" << outcome.message;
     }
-    std::printf("[ %s ] %ld random sequences of %d actions in %.1f s\n", model.c_str(), run, kSequenceLength,
-                std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    std::printf("[ %s ] %ld random sequences of %d actions in %.1f s, %ld failing\n", model.c_str(), run,
+                kSequenceLength, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(),
+                failing);
 }
 
 INSTANTIATE_TEST_SUITE_P(EverySampleModel, RandomAgreement, ::testing::ValuesIn(kModels),
