@@ -1,6 +1,7 @@
 #include "panels/DelayPhaseReadouts.h"
 
 #include "settingmodel/AlignEdits.h"
+#include "settingmodel/SettingRanges.h"
 
 #include <algorithm>
 
@@ -54,7 +55,7 @@ bool HasSteppedPhase(const settingmodel::AlignEdits& model, int channel)
 
 int PhaseSliderMaximum(bool steppedPhase)
 {
-    return steppedPhase ? 16 : 1;
+    return settingmodel::PhaseRange(steppedPhase).highest;
 }
 
 QString PhaseDegreesText(int32_t phase, bool steppedPhase)

@@ -28,4 +28,14 @@ std::optional<std::string> ChooseSettingFile(vcl::TOpenDialog& dialog)
     return path;
 }
 
+settingmodel::SettingFileLoadOutcome LoadMemorySlotTellingWhyNot(settingmodel::MemorySlots& memorySlots, int slot,
+                                                                  const settingmodel::SettingFileTarget& target)
+{
+    const settingmodel::SettingFileLoadOutcome loaded = memorySlots.LoadMemorySlot(slot, target);
+    // Nothing of such a file was sent; the user is told why the slot stays off.
+    if (!loaded.Loaded() && loaded.result != settingmodel::SettingFileLoadResult::NotFound)
+        TellSettingFileNotLoaded(loaded);
+    return loaded;
+}
+
 } // namespace panels

@@ -218,16 +218,20 @@ void SettingModel::SendAllMutes()
 
 // ---- Routing ----
 
+int32_t FoldRoutingSource(const DeviceDescription& description, int32_t source)
+{
+    const int32_t inputs = description.GetInputCount();
+    const int32_t lastSource = inputs + 2 * description.GetOpticalInputCount();
+    if (source > lastSource && inputs > 0)
+        return AnalogRoutingSource(source % inputs);
+    return source;
+}
+
 int32_t SettingModel::GetRoutingSource(int element) const
 {
     if (element < 0 || element >= kRoutingElements)
         return 0;
-    const int32_t v = fields_.routing[std::size_t(element)];
-    const int32_t inputs = description_.GetInputCount();
-    const int32_t lastSource = inputs + 2 * description_.GetOpticalInputCount();
-    if (v > lastSource && inputs > 0)
-        return AnalogRoutingSource(v % inputs);
-    return v;
+    return FoldRoutingSource(description_, fields_.routing[std::size_t(element)]);
 }
 
 void SettingModel::SetRoutingSource(int element, int32_t source, bool send)

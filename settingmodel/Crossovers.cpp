@@ -7,6 +7,7 @@
 #include "settingmodel/DesignLimits.h"
 #include "settingmodel/DspSenders.h"
 #include "settingmodel/FilterMaths.h"
+#include "settingmodel/SettingRanges.h"
 
 #include <cmath>
 
@@ -260,25 +261,36 @@ void SettingModel::SetCrossoverParamLinked(int id, int32_t value)
 {
     if (IsSendSuspended() || id < kLowpassSlopeParam || id > kParametricBypassParam)
         return;
+    // A frequency is set on the selected channel's own scale; a linked channel
+    // keeps its own scale (Hz on a subwoofer) and range, and takes the value of
+    // its own slider nearest to the same frequency.
+    const int selected = GetSelectedChannel();
+    const bool frequency =
+        id == kLowpassFrequencyParam || id == kHighpassFrequencyParam || id == kParametricFrequencyParam;
+    const int32_t selectedHz = id == kLowpassFrequencyParam    ? GetLowpassHz(selected)
+                               : id == kHighpassFrequencyParam ? GetHighpassHz(selected)
+                                                               : GetParametricHz(selected);
+    const double hz = selectedHz != 0 ? double(value) : CrossoverIndexToHz(value);
     ForEachLinkedChannel([&](int c) {
         const auto i = std::size_t(c);
+        const int32_t v = frequency && c != selected ? NearestOfferedFrequency(*this, id, c, hz) : value;
         switch (id) {
-        case kLowpassSlopeParam: fields_.lowpass.slope[i] = value; break;
-        case kLowpassFrequencyParam: fields_.lowpass.frequency[i] = value; break;
-        case kLowpassQParam: fields_.lowpass.q[i] = value; break;
-        case kHighpassSlopeParam: fields_.highpass.slope[i] = value; break;
-        case kHighpassFrequencyParam: fields_.highpass.frequency[i] = value; break;
-        case kHighpassQParam: fields_.highpass.q[i] = value; break;
-        case kParametricGainParam: fields_.parametric.gain[i] = value; break;
-        case kParametricFrequencyParam: fields_.parametric.frequency[i] = value; break;
-        case kParametricQParam: fields_.parametric.q[i] = value; break;
-        case kLowpassExtraParam: fields_.lowpass.extra[i] = value; break;
-        case kHighpassExtraParam: fields_.highpass.extra[i] = value; break;
-        case kLowpassTypeParam: fields_.lowpass.type[i] = value; break;
-        case kHighpassTypeParam: fields_.highpass.type[i] = value; break;
-        case kLowpassBypassParam: fields_.lowpass.bypass[i] = value; break;
-        case kHighpassBypassParam: fields_.highpass.bypass[i] = value; break;
-        case kParametricBypassParam: fields_.parametric.bypass[i] = value; break;
+        case kLowpassSlopeParam: fields_.lowpass.slope[i] = v; break;
+        case kLowpassFrequencyParam: fields_.lowpass.frequency[i] = v; break;
+        case kLowpassQParam: fields_.lowpass.q[i] = v; break;
+        case kHighpassSlopeParam: fields_.highpass.slope[i] = v; break;
+        case kHighpassFrequencyParam: fields_.highpass.frequency[i] = v; break;
+        case kHighpassQParam: fields_.highpass.q[i] = v; break;
+        case kParametricGainParam: fields_.parametric.gain[i] = v; break;
+        case kParametricFrequencyParam: fields_.parametric.frequency[i] = v; break;
+        case kParametricQParam: fields_.parametric.q[i] = v; break;
+        case kLowpassExtraParam: fields_.lowpass.extra[i] = v; break;
+        case kHighpassExtraParam: fields_.highpass.extra[i] = v; break;
+        case kLowpassTypeParam: fields_.lowpass.type[i] = v; break;
+        case kHighpassTypeParam: fields_.highpass.type[i] = v; break;
+        case kLowpassBypassParam: fields_.lowpass.bypass[i] = v; break;
+        case kHighpassBypassParam: fields_.highpass.bypass[i] = v; break;
+        case kParametricBypassParam: fields_.parametric.bypass[i] = v; break;
         }
         switch (id) {
         case kLowpassSlopeParam: case kLowpassFrequencyParam: case kLowpassQParam: case kLowpassExtraParam:

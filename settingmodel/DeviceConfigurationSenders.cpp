@@ -217,12 +217,30 @@ uint8_t IsMasterVolumeRemote(const DeviceConfigurationContext& context, const De
     return masterVolumeSource;
 }
 
+namespace {
+// The optical layout's Control 2 choices: "Off", "Subwoofer Volume".
+constexpr uint8_t kOpticalControl2Off = 0;
+constexpr uint8_t kOpticalControl2SubwooferVolume = 1;
+} // namespace
+
 uint8_t IsSubwooferVolumeRemote(const DeviceConfigurationContext& context, const DeviceConfiguration& config,
                                 uint8_t subwooferVolumeFlag)
 {
-    if (context.Family() != 0 || context.Rules().opticalConfiguration)
+    // Families 1 and 2 name "Subwoofer Volume" first; the optical layout second.
+    if (context.Family() != 0)
         return config.GetControl2() == 0 ? 1 : 0;
+    if (context.Rules().opticalConfiguration)
+        return config.GetControl2() == kOpticalControl2SubwooferVolume ? 1 : 0;
     return subwooferVolumeFlag;
+}
+
+bool SetSubwooferVolumeRemote(const DeviceConfigurationContext& context, DeviceConfiguration& config,
+                              uint8_t remote)
+{
+    if (context.Family() != 0 || !context.Rules().opticalConfiguration)
+        return false;
+    config.SetControl2(remote != 0 ? kOpticalControl2SubwooferVolume : kOpticalControl2Off);
+    return true;
 }
 
 void SendDetectorEnvelope(const DeviceDescription& description, DspSink& sink, int envelope,

@@ -134,43 +134,56 @@ void SettingModel::SetEqBandGain(int band, int channel, int32_t gainDb)
     if (IsSendSuspended() || !IsEqBand(band) || channel < 0 || channel >= LoopChannelCount())
         return;
     fields_.eqGain[std::size_t(EqElement(band, channel))] = gainDb;
+    SendEqBand(band, channel);
+}
+
+void SettingModel::SendEqBand(int band, int channel)
+{
+    if (!IsEqBand(band) || !IsModelChannel(channel))
+        return;
     const DspAddress at = GetEqBandAddress(band, channel);
     SendBiquad(sink_, DesignEqBand(band, channel), at.WordAddress(), at.block);
 }
 
 void SettingModel::SendAllEq()
 {
+    for (int c = 0; c < LoopChannelCount(); ++c)
+        SendChannelEq(c);
+}
+
+void SettingModel::SendChannelEq(int c)
+{
     constexpr std::size_t kBlockBands = 10;
     static_assert(kBlockBands * kBiquadBytes <= kMaxDspWriteBytes, "a block write must fit one request");
-    for (int c = 0; c < LoopChannelCount(); ++c) {
-        std::array<uint8_t, kEqBands * kBiquadBytes> words{};
-        // A channel with the even bands only goes band by band, whatever its
-        // number: its bands 16-28 sit in the places of the odd ones, which a
-        // block write would overwrite with bands 1-13.
-        const bool bandByBand = CarriesEvenBandsOnly(c);
-        uint8_t* out = words.data();
-        for (int b = 0; b < kEqBands; ++b) {
-            const BiquadCoefficients section = DesignEqBand(b, c);
-            out = PackBiquad(section, out);
-            if (bandByBand) {
-                const DspAddress at = GetEqBandAddress(b, c);
-                SendBiquad(sink_, section, at.WordAddress(), at.block);
-            }
+    if (c < 0 || c >= LoopChannelCount())
+        return;
+    std::array<uint8_t, kEqBands * kBiquadBytes> words{};
+    // A channel with the even bands only goes band by band, whatever its
+    // number: its bands 16-28 sit in the places of the odd ones, which a
+    // block write would overwrite with bands 1-13.
+    const bool bandByBand = CarriesEvenBandsOnly(c);
+    uint8_t* out = words.data();
+    for (int b = 0; b < kEqBands; ++b) {
+        const BiquadCoefficients section = DesignEqBand(b, c);
+        out = PackBiquad(section, out);
+        if (bandByBand) {
+            const DspAddress at = GetEqBandAddress(b, c);
+            SendBiquad(sink_, section, at.WordAddress(), at.block);
         }
-        if (bandByBand)
-            continue;
-        const auto queueBands = [&](int first, std::size_t count) {
-            const DspAddress at = GetEqBandAddress(first, c);
-            if (at.Exists())
-                sink_.QueueDspWrite(at.block, at.WordAddress(), words.data() + std::size_t(first) * kBiquadBytes,
-                                    count * kBiquadBytes, 0);
-        };
-        queueBands(0, kBlockBands);
-        queueBands(10, 5);
-        if (GetEqBandAddress(15, c).Exists()) {
-            queueBands(15, kBlockBands);
-            queueBands(25, 5);
-        }
+    }
+    if (bandByBand)
+        return;
+    const auto queueBands = [&](int first, std::size_t count) {
+        const DspAddress at = GetEqBandAddress(first, c);
+        if (at.Exists())
+            sink_.QueueDspWrite(at.block, at.WordAddress(), words.data() + std::size_t(first) * kBiquadBytes,
+                                count * kBiquadBytes, 0);
+    };
+    queueBands(0, kBlockBands);
+    queueBands(10, 5);
+    if (GetEqBandAddress(15, c).Exists()) {
+        queueBands(15, kBlockBands);
+        queueBands(25, 5);
     }
 }
 

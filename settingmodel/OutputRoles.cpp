@@ -2,6 +2,7 @@
 
 #include "settingmodel/DeviceConfiguration.h"
 #include "settingmodel/ModelRules.h"
+#include "settingmodel/SettingRanges.h"
 
 namespace settingmodel {
 
@@ -40,6 +41,11 @@ bool IsSubwooferRole(int32_t role)
     return role == kSubwoofer1Role || role == kSubwoofer2Role || role == kLineOutSubRole || role == kOutSubRole;
 }
 
+bool HasOutputRoles(const SettingModel& model)
+{
+    return model.Description().HasDeviceConfiguration() != 0;
+}
+
 int OutputRoleLayout(const SettingModel& model)
 {
     return model.Description().GetDeviceFamily(kRoleLayoutFamily, model.FirmwareFileName());
@@ -67,12 +73,35 @@ int32_t HighestOutputRole(const SettingModel& model)
     return HighestRole(OutputRoleLayout(model));
 }
 
+void ApplyOutputRoleScale(SettingModel& model, int channel, int32_t role)
+{
+    const int32_t subwoofer = RowOf(role).subwoofer;
+    model.SetHighpassHz(channel, subwoofer);
+    model.SetLowpassHz(channel, subwoofer);
+    model.SetParametricHz(channel, subwoofer);
+    model.SetSubwooferChannel(channel, uint8_t(subwoofer));
+    // The role has no parametric frequency of its own: the stored one is read on the new
+    // scale, where its slider reaches.
+    if (IsModelChannel(channel)) {
+        const int32_t resolution = model.Description().GetCrossoverResolution();
+        const ValueRange offered = ParametricFrequencyRange(subwoofer != 0, resolution);
+        int32_t& frequency = model.MutableFields().parametric.frequency[std::size_t(channel)];
+        frequency = offered.Clamp(frequency);
+    }
+}
+
 void ApplyOutputRoleDefaults(SettingModel& model, int channel, int32_t role)
 {
     const OutputRoleDefault& row = RowOf(role);
-    model.SetHighpassHz(channel, row.subwoofer);
-    model.SetLowpassHz(channel, row.subwoofer);
-    model.SetSubwooferChannel(channel, uint8_t(row.subwoofer));
+    ApplyOutputRoleScale(model, channel, role);
+    // The phase becomes a value the new role's phase control offers: an all-pass
+    // step only on a subwoofer channel with variable phase, else the polarity.
+    if (IsModelChannel(channel)) {
+        const bool steppedPhase =
+            model.IsSubwooferChannel(channel) && model.Description().HasVariablePhase(channel) != 0;
+        int32_t& phase = model.MutableFields().phase[std::size_t(channel)];
+        phase = PhaseRange(steppedPhase).Clamp(phase);
+    }
     // A subwoofer channel keeps its crossovers in Hz; the others as indices of
     // the crossover scale, N steps per sixth of an octave.
     const int32_t scale = model.IsSubwooferChannel(channel) ? 1 : model.Description().GetCrossoverResolution();
@@ -93,8 +122,9 @@ void ApplyOutputRoles(SettingModel& model, bool storedSettingLoaded)
         if (role > highest || role < 0)
             role = kNotUsedRole;
         model.SetOutputType(channel, role);
-        model.SetSubwooferChannel(channel, uint8_t(RowOf(role).subwoofer));
-        if (!storedSettingLoaded)
+        if (storedSettingLoaded)
+            ApplyOutputRoleScale(model, channel, role);
+        else
             ApplyOutputRoleDefaults(model, channel, role);
     }
 }
@@ -112,9 +142,9 @@ void ResetRouting(SettingModel& model)
         if (layout == kLineOutRoleLayout || layout == kFullSubRoleLayout || (channelSwitch && output > 3)) {
             // Every slot mixes in one more input: slot s takes input s.
             for (int s = 0; s < kRoutingSlots; ++s)
-                f.routing[first + std::size_t(s)] = AnalogRoutingSource(s);
+                f.routing[first + std::size_t(s)] = FoldRoutingSource(model.Description(), AnalogRoutingSource(s));
         } else {
-            f.routing[first] = AnalogRoutingSource(output);
+            f.routing[first] = FoldRoutingSource(model.Description(), AnalogRoutingSource(output));
         }
     }
     for (int input = 0; input < int(kDefaultInputRoles.size()); ++input)

@@ -66,21 +66,32 @@ extern const std::array<OutputRoleDefault, kOutputRoleCount> kOutputRoleDefaults
 // LineOut Sub, Out Sub).
 bool IsSubwooferRole(int32_t role);
 
+// Whether the model's channels have output roles: only a model with the configuration
+// panel shows and steps them. Without, a channel's subwoofer and Hz flags are the ones
+// its setting was made with (Reset's subwoofer), not derived from a role.
+bool HasOutputRoles(const SettingModel& model);
+
 // The layout of the role buttons (an OutputRoleLayoutKind): GetDeviceFamily(3),
 // where a firmware with FirmwareRules::speakerRoleLayout counts as kSpeakerRoleLayout.
 int OutputRoleLayout(const SettingModel& model);
 // The last output role the model's layout offers.
 int32_t HighestOutputRole(const SettingModel& model);
 
-// Applies row role of the table to a channel: Hz flags, subwoofer flag, both
-// crossover frequencies (Hz on a subwoofer channel, else indices of the
-// crossover scale), slopes and types. A role outside the table applies row 0.
+// Puts a channel on the scale of its role: the subwoofer flag and the Hz flags of
+// both crossovers and the parametric filter (Hz on a subwoofer channel, else indices
+// of the crossover scale); the parametric frequency is kept inside what its slider
+// offers on that scale. A role outside the table counts as row 0.
+void ApplyOutputRoleScale(SettingModel& model, int channel, int32_t role);
+
+// Applies row role of the table to a channel: its scale (ApplyOutputRoleScale), both
+// crossover frequencies (Hz on a subwoofer channel, else indices of the crossover
+// scale), slopes and types. A role outside the table applies row 0.
 void ApplyOutputRoleDefaults(SettingModel& model, int channel, int32_t role);
 
 // Clamps every looped channel's output role to its layout (a role above the
-// layout's last, or a negative one, becomes 0), sets its subwoofer flag from
-// the role and, unless the setting was just read back from the processor,
-// the rest of the role's defaults.
+// layout's last, or a negative one, becomes 0), puts it on its role's scale
+// and, unless the setting was just read back from the processor, applies the
+// rest of the role's defaults.
 void ApplyOutputRoles(SettingModel& model, bool storedSettingLoaded);
 
 // The default routing, input roles and output roles; nothing when the

@@ -34,9 +34,12 @@ void ConvertInputRoles(SettingFields& f)
 
 // The subwoofer and Hz flags are not stored: they follow the output roles of
 // the channels whose flat routing-selector entry exists. The older form knew
-// only the two subwoofer roles Subwoofer 1 and 2.
+// only the two subwoofer roles Subwoofer 1 and 2. A model without output roles
+// keeps the flags its setting was made with.
 void SetSubwooferFlagsFromRoles(SettingModel& m, SettingFileForm form)
 {
+    if (!HasOutputRoles(m))
+        return;
     SettingFields& f = m.MutableFields();
     const auto& selectors = m.Description().Fields().routingSelector;
     for (int i = 0; i < kModelChannels; ++i) {
@@ -99,7 +102,7 @@ void FinishLoad(const SettingFileTarget& target, int32_t fileCrossoverResolution
         f.eqFrequencySteps = kEqScaleSteps;
     else if (generation == 2)
         f.eqFrequencySteps = kEqGeneration2Steps;
-    f.linkMask = 1;
+    m.LinkSelectedChannelOnly();
 }
 
 void ConvertCurrentForm(const SettingFileTarget& target)
@@ -195,7 +198,7 @@ SettingFileLoadOutcome LoadSettingFileBytes(const SettingFileTarget& target, con
         ConvertOlderForm(target); // the configuration keeps its values
     }
     FinishLoad(target, contents.crossoverResolution);
-    SanitizeLoadedSetting(target.model, target.delayLimit ? target.delayLimit() : -1);
+    SanitizeLoadedSetting(target.model, target.configuration, target.delayLimit ? target.delayLimit() : -1);
     outcome.result = SettingFileLoadResult::Loaded;
     outcome.form = contents.form;
     return outcome;

@@ -65,9 +65,10 @@ SettingFileSaveOutcome SaveSettingFile(const SettingFileTarget& target, const st
                                        const FileWriteCalls& calls = SystemFileWriteCalls());
 
 // Reads a file of either form into the model and the configuration, with the
-// conversions and defaults of the form, and brings every field inside the
-// ranges the panels offer (SanitizeLoadedSetting); sends nothing. A file that is missing,
-// unreadable, of another kind or shorter than its form changes nothing.
+// conversions and defaults of the form, and brings every field, the configuration's
+// included, inside the ranges the panels offer (SanitizeLoadedSetting); sends nothing.
+// A file that is missing, unreadable, of another kind or shorter than its form changes
+// nothing.
 SettingFileLoadOutcome LoadSettingFile(const SettingFileTarget& target, const std::filesystem::path& path);
 
 // The same for the bytes of a file already in memory.

@@ -39,9 +39,15 @@ uint8_t DefaultEqFrequencyIndex(int band, int generation)
                              : uint8_t(kEqTableANominalIndex);
 }
 
+void SettingModel::LinkSelectedChannelOnly()
+{
+    const int32_t selected = fields_.selectedChannel;
+    fields_.linkMask = IsModelChannel(selected) ? 1u << unsigned(selected) : 1u;
+}
+
 void SettingModel::ResetSettingModel()
 {
-    fields_.linkMask = 1;
+    LinkSelectedChannelOnly();
     fields_.delayMode = 1;
     if (hooks_.clearStoredSettingLoaded)
         hooks_.clearStoredSettingLoaded();

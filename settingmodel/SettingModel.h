@@ -31,6 +31,12 @@ class SettingModel;
 // A band's frequency index as the reset gives it on a device of that generation.
 uint8_t DefaultEqFrequencyIndex(int band, int generation);
 
+// A routing source as the panels show it and the processor gets it: a source
+// past the analog and optical inputs (a default or a file made for a device
+// with more inputs) folds into the analog inputs, (source mod inputs) + 1.
+// The model holds the folded value wherever a value enters it.
+int32_t FoldRoutingSource(const DeviceDescription& description, int32_t source);
+
 // What the model asks of other parts of the program. Each may stay empty (tests,
 // tools); an empty hook does nothing.
 struct SettingModelHooks {
@@ -83,6 +89,9 @@ public:
     void SetSelectedChannel(int32_t channel) { fields_.selectedChannel = channel; }
     uint32_t GetLinkMask() const { return fields_.linkMask; }
     void SetLinkMask(uint32_t mask) { fields_.linkMask = mask; }
+    // The link mask of the selected channel alone, as Reset and every load leave it:
+    // the links are gone and the channel the panels show stays the one edited.
+    void LinkSelectedChannelOnly();
     uint32_t GetDelayMode() const override { return fields_.delayMode; }
     void SetDelayMode(uint32_t mode) override { fields_.delayMode = mode; }
     void SetSendSuspended(uint8_t flag) { fields_.sendSuspended = flag; }
@@ -228,7 +237,12 @@ public:
     void SetEqBandGainLinked(int band, int32_t gainDb);
     // The same for one channel only, whatever the links.
     void SetEqBandGain(int band, int channel, int32_t gainDb);
+    // Sends the band's section of the channel as the model holds it; stores nothing.
+    void SendEqBand(int band, int channel);
     void SendAllEq();
+    // All 30 bands of one looped channel, as SendAllEq sends them. Where its
+    // bands lie depends on its subwoofer flag: a role change sends them again.
+    void SendChannelEq(int channel);
 
 private:
     int DeviceFamily() const;

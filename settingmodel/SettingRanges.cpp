@@ -1,7 +1,10 @@
 #include "settingmodel/SettingRanges.h"
 
+#include "settingmodel/DeviceConfigurationSenders.h"
 #include "settingmodel/ModelRules.h"
 #include "settingmodel/OutputRoles.h"
+
+#include <cmath>
 
 namespace settingmodel {
 namespace {
@@ -63,6 +66,32 @@ void SanitizeCrossover(const SettingModel& model, CrossoverSide side, CrossoverF
     xo.frequency[i] = FrequencyRange(hz, hzRange, indexMaximum).Clamp(xo.frequency[i]);
 }
 
+// Each byte to the nearest value its control offers: the check boxes' two states, the
+// scroll bars' ranges and the choices of the model's radio groups.
+void SanitizeLoadedConfiguration(const SettingModel& model, DeviceConfiguration& c)
+{
+    const std::string& firmware = model.FirmwareFileName();
+    const ConfigurationItemCounts choices =
+        GetConfigurationItemCounts(model.Description().GetDeviceFamily(kDescriptionFamily, firmware), firmware);
+    const auto in = [](uint8_t value, ValueRange range) { return uint8_t(range.Clamp(value)); };
+    const auto choice = [](uint8_t value, int count) { return uint8_t(ValueRange{0, count - 1}.Clamp(value)); };
+    c.SetPowerSave(in(c.GetPowerSave(), kFlagRange));
+    c.SetImpedance(in(c.GetImpedance(), kFlagRange));
+    c.SetControl1(choice(c.GetControl1(), choices.control1));
+    c.SetControl2(choice(c.GetControl2(), choices.control2));
+    c.SetModeSwitch(choice(c.GetModeSwitch(), choices.modeSwitch));
+    // One check box stands for both remote-control bytes.
+    c.SetRemoteControl(in(c.GetRemoteControl(), kFlagRange));
+    c.SetRemoteControlB(c.GetRemoteControl());
+    c.SetAuxGain(in(c.GetAuxGain(), kAuxGainRange));
+    c.SetDetectionSensitivity(in(c.GetDetectionSensitivity(), kDetectionSensitivityRange));
+    c.SetReleaseTime(in(c.GetReleaseTime(), kReleaseTimeRange));
+    c.SetRearAttenuation(in(c.GetRearAttenuation(), kRearAttenuationRange));
+    c.SetDetectionMode(in(c.GetDetectionMode(), kFlagRange));
+    c.SetAuxMode(in(c.GetAuxMode(), kFlagRange));
+    c.SetPowerSaveTime(kPowerSaveTimeRange.Clamp(c.GetPowerSaveTime()));
+}
+
 } // namespace
 
 int CrossoverSlopeMaximum(int32_t type, bool thirdStage)
@@ -112,13 +141,45 @@ int32_t CrossoverFrequencyMaximum(CrossoverSide side, int32_t type, int32_t slop
     return resolution * (highpass ? kTschebyscheffHighpassLimit : kBesselLowpassLimit)[row];
 }
 
+ValueRange ParametricFrequencyRange(bool hz, int32_t resolution)
+{
+    return hz ? kParametricHzRange : ValueRange{0, CrossoverScaleMaximum(std::max(1, int(resolution)))};
+}
+
+int32_t NearestOfferedFrequency(const SettingModel& model, int id, int channel, double hz)
+{
+    const int32_t resolution = std::max(1, int(model.Description().GetCrossoverResolution()));
+    bool inHz = false;
+    ValueRange hzRange = kParametricHzRange;
+    int32_t indexMaximum = CrossoverScaleMaximum(resolution);
+    if (id == kHighpassFrequencyParam || id == kLowpassFrequencyParam) {
+        const CrossoverSide side = id == kHighpassFrequencyParam ? CrossoverSide::Highpass : CrossoverSide::Lowpass;
+        const bool highpass = side == CrossoverSide::Highpass;
+        inHz = (highpass ? model.GetHighpassHz(channel) : model.GetLowpassHz(channel)) != 0;
+        hzRange = highpass ? kHighpassHzRange : kLowpassHzRange;
+        indexMaximum = CrossoverFrequencyMaximum(
+            side, highpass ? model.GetHighpassType(channel) : model.GetLowpassType(channel),
+            highpass ? model.GetHighpassSlope(channel) : model.GetLowpassSlope(channel), false, resolution);
+    } else {
+        inHz = model.GetParametricHz(channel) != 0;
+    }
+    if (!std::isfinite(hz) || hz <= 0)
+        return inHz ? hzRange.lowest : 0;
+    if (inHz)
+        return hzRange.Clamp(std::llround(hz));
+    // The scale: 20 Hz at step 0, 6·N steps an octave.
+    const double steps = 6.0 * resolution * std::log2(hz / 20.0);
+    return ValueRange{0, indexMaximum}.Clamp(std::llround(std::clamp(steps, -1e9, 1e9)));
+}
+
 int32_t EqFrequencyIndexMaximum(int generation)
 {
     return generation <= 1 ? 3 : generation == 2 ? 7 : 255;
 }
 
-void SanitizeLoadedSetting(SettingModel& model, int32_t delayLimit)
+void SanitizeLoadedSetting(SettingModel& model, DeviceConfiguration& configuration, int32_t delayLimit)
 {
+    SanitizeLoadedConfiguration(model, configuration);
     SettingFields& f = model.MutableFields();
     const DeviceDescription& description = model.Description();
 
@@ -136,8 +197,8 @@ void SanitizeLoadedSetting(SettingModel& model, int32_t delayLimit)
         if (f.inputRoles[std::size_t(k)] >= kInputRoleValues)
             f.inputRoles[std::size_t(k)] = kNotUsedInputRole;
     for (int32_t& source : f.routing)
-        if (source < kNoRoutingSource || source >= kRoutingCodes)
-            source = kNoRoutingSource;
+        source = source < kNoRoutingSource || source >= kRoutingCodes ? kNoRoutingSource
+                                                                      : FoldRoutingSource(description, source);
     f.delayMode = uint32_t(kFlagRange.Clamp(f.delayMode));
     f.masterVolumeSource = uint8_t(kMasterVolumeSourceRange.Clamp(f.masterVolumeSource));
     f.subwooferVolumeFlag = uint8_t(kFlagRange.Clamp(f.subwooferVolumeFlag));
@@ -145,9 +206,10 @@ void SanitizeLoadedSetting(SettingModel& model, int32_t delayLimit)
     const int32_t highestRole = HighestOutputRole(model);
     for (int c = 0; c < kModelChannels; ++c) {
         const auto i = std::size_t(c);
-        // Where the channel has a routing selector its subwoofer and Hz flags follow
-        // its role; "not used" is no subwoofer, and its frequencies are indices.
-        const bool fromRole = description.Fields().routingSelector[i].Exists();
+        // Where the model has output roles and the channel a routing selector, its
+        // subwoofer and Hz flags follow its role; "not used" is no subwoofer, and its
+        // frequencies are indices.
+        const bool fromRole = HasOutputRoles(model) && description.Fields().routingSelector[i].Exists();
         if (f.outputRoles[i] < kNotUsedRole || f.outputRoles[i] > highestRole) {
             f.outputRoles[i] = kNotUsedRole;
             if (fromRole) {
@@ -163,7 +225,7 @@ void SanitizeLoadedSetting(SettingModel& model, int32_t delayLimit)
         if (delayLimit >= 0)
             f.delay[i] = std::min(f.delay[i], delayLimit);
         const bool steppedPhase = subwooferNow && subwooferAfterReload && description.HasVariablePhase(c) != 0;
-        f.phase[i] = ValueRange{0, steppedPhase ? 16 : 1}.Clamp(f.phase[i]);
+        f.phase[i] = PhaseRange(steppedPhase).Clamp(f.phase[i]);
         f.mute[i] = kFlagRange.Clamp(f.mute[i]);
         // The refresh of a subwoofer channel takes its frequencies as Hz.
         const auto reading = [&](int32_t hzFlag) {

@@ -7,6 +7,7 @@
 // gets the words of those values.
 #include "settingmodel/CrossoverDesign.h"
 #include "settingmodel/CrossoverTables.h"
+#include "settingmodel/DeviceConfiguration.h"
 #include "settingmodel/SettingModel.h"
 
 #include <algorithm>
@@ -41,8 +42,19 @@ inline constexpr ValueRange kParametricHzRange{20, 200};
 inline constexpr ValueRange kCrossoverTypeRange{kButterworth, kSelfDefine};
 // Stored 0 or 1: mute, bypass, delay mode (anything else counts as "Distance").
 inline constexpr ValueRange kFlagRange{0, 1};
+// The phase: sixteen all-pass steps of 22.5 degrees on a subwoofer channel with
+// variable phase, the polarity alone (0 or 1) on every other channel.
+constexpr ValueRange PhaseRange(bool steppedPhase) { return {0, steppedPhase ? 16 : 1}; }
 // Master-volume source: none, the volume knob, a tracked analog signal.
 inline constexpr ValueRange kMasterVolumeSourceRange{0, 2};
+// The device configuration window's scroll bars: the power-save time in seconds, the
+// AUX gain (dB + 6), the detection sensitivity (dB + 60), the release time in seconds
+// and the rear attenuation (dB + 30).
+inline constexpr ValueRange kPowerSaveTimeRange{30, 300};
+inline constexpr ValueRange kAuxGainRange{0, 12};
+inline constexpr ValueRange kDetectionSensitivityRange{0, 30};
+inline constexpr ValueRange kReleaseTimeRange{1, 10};
+inline constexpr ValueRange kRearAttenuationRange{0, 30};
 // Input role words name InputRoleNames[0..22]; 0 is "not used".
 inline constexpr int32_t kInputRoleValues = 23;
 inline constexpr int32_t kNotUsedInputRole = 0;
@@ -69,13 +81,22 @@ bool HasThirdCrossoverStage(const SettingModel& model, CrossoverSide side);
 bool IsFrequencyLimitedType(CrossoverSide side, int32_t type);
 // The highest stored frequency the frequency slider offers on that side.
 int32_t CrossoverFrequencyMaximum(CrossoverSide side, int32_t type, int32_t slope, bool hz, int32_t resolution);
+// The value of a channel's own frequency slider (id: kLowpassFrequencyParam,
+// kHighpassFrequencyParam or kParametricFrequencyParam) nearest to a frequency
+// in Hz: whole Hz where the channel keeps that filter in Hz, else the nearest
+// step of the crossover scale; within the slider's range either way.
+int32_t NearestOfferedFrequency(const SettingModel& model, int id, int channel, double hz);
+// What the parametric filter's frequency slider offers: 20 to 200 Hz, or the crossover
+// scale's indices.
+ValueRange ParametricFrequencyRange(bool hz, int32_t resolution);
 // The highest equaliser frequency index the fine frequency slider offers.
 int32_t EqFrequencyIndexMaximum(int generation);
 
-// Brings every field of a loaded setting inside what the model and the panels
-// offer; a value outside goes to the nearest allowed one, a role or routing
-// source outside its table to "not used". delayLimit: the delay slider's
-// maximum in samples (below 0: only negative delays are raised to 0). Sends nothing.
-void SanitizeLoadedSetting(SettingModel& model, int32_t delayLimit);
+// Brings every field of a loaded setting, its device configuration included, inside
+// what the model, the panels and the device configuration window offer; a value
+// outside goes to the nearest allowed one, a role or routing source outside its table
+// to "not used". delayLimit: the delay slider's maximum in samples (below 0: only
+// negative delays are raised to 0). Sends nothing.
+void SanitizeLoadedSetting(SettingModel& model, DeviceConfiguration& configuration, int32_t delayLimit);
 
 } // namespace settingmodel

@@ -135,6 +135,10 @@ void Program::WireConfigPanel()
     hooks.showMainPanel = [this] { mainPanel_.BringToFront(); };
     hooks.showDeviceConfiguration = [this] { ShowDeviceConfiguration(); };
     hooks.refreshOptionsForm = [this] { optionsWindow_.RefreshOptionsForm(); };
+    hooks.showSentDeviceConfiguration = [this] {
+        if (panels::UsesDeviceConfigWindow(model_))
+            deviceConfigWindow_.ShowSentConfiguration();
+    };
     hooks.setAlignChannelName = [this](int channel, const QString& name) {
         alignPanel_.SetAlignChannelName(channel, name);
     };

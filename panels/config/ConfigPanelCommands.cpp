@@ -68,9 +68,19 @@ void TForm7::MasterVolumeToggleAction(int index)
 
 void TForm7::SubwooferVolumeToggleAction(int index)
 {
-    model_->SetSubwooferVolumeControl(uint8_t(Kit.GetButtonState(index)));
+    const uint8_t remote = uint8_t(Kit.GetButtonState(index));
+    model_->SetSubwooferVolumeControl(remote);
+    // Where the toggle shows the Control 2 knob, the click moves the knob too, and the
+    // device configuration window follows.
+    const settingmodel::DeviceConfigurationContext context = ConfigurationContext();
+    const bool knob = settingmodel::SetSubwooferVolumeRemote(context, *configuration_, remote);
     RefreshVolumeToggles();
     model_->SendSubwooferVolumeRouting();
+    if (knob) {
+        const int choices = settingmodel::GetConfigurationItemCounts(context).control2;
+        settingmodel::SendControl2(context, *configuration_, choices);
+        hooks_.ShowSentDeviceConfiguration();
+    }
     hooks_.RefreshOptionsForm();
 }
 
@@ -91,7 +101,7 @@ void TForm7::SelectMemorySlot(int index)
     const settingmodel::SettingFileTarget target{*model_, link_->Description(), *configuration_,
                                                  [this] { return link_->IsStoredSettingLoaded(); },
                                                  [this] { return int32_t(link_->GetDeviceRangeLimit()); }};
-    if (link_->Transfer().IsTransferBusy() || !slots_->LoadMemorySlot(slot, target).Loaded()) {
+    if (link_->Transfer().IsTransferBusy() || !LoadMemorySlotTellingWhyNot(*slots_, slot, target).Loaded()) {
         hooks_.SetSelectedSlot(-1);
         Kit.SetButtonState(index, 0);
         return;

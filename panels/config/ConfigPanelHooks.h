@@ -35,6 +35,8 @@ struct ConfigPanelHooks {
     std::function<void()> showMainPanel;
     std::function<void()> showDeviceConfiguration;
     std::function<void()> refreshOptionsForm;
+    // The device configuration window shows the configuration, whose changes were sent.
+    std::function<void()> showSentDeviceConfiguration;
 
     void SetChannelButtonCaption(int channel, const QString& name) const
     {
@@ -58,6 +60,7 @@ struct ConfigPanelHooks {
     void ShowMainPanel() const { CallHook(showMainPanel, "showMainPanel"); }
     void ShowDeviceConfiguration() const { CallHook(showDeviceConfiguration, "showDeviceConfiguration"); }
     void RefreshOptionsForm() const { CallHook(refreshOptionsForm, "refreshOptionsForm"); }
+    void ShowSentDeviceConfiguration() const { CallHook(showSentDeviceConfiguration, "showSentDeviceConfiguration"); }
 
     // The hooks left empty, by name (see UnwiredHookNames).
     std::vector<std::string_view> UnwiredHooks() const { return UnwiredHookNames(*this); }
@@ -81,6 +84,7 @@ struct ConfigPanelHooks {
         visit(self.showMainPanel, "showMainPanel");
         visit(self.showDeviceConfiguration, "showDeviceConfiguration");
         visit(self.refreshOptionsForm, "refreshOptionsForm");
+        visit(self.showSentDeviceConfiguration, "showSentDeviceConfiguration");
     }
 };
 

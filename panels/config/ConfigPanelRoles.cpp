@@ -44,6 +44,8 @@ void TForm7::StepOutputRole(int index, bool next)
     settingmodel::ApplyOutputRoleDefaults(*model_, channel, *role);
 
     model_->SendAllCrossovers();
+    // The subwoofer flag decides where the channel's bands lie.
+    model_->SendChannelEq(channel);
     hooks_.UpdateMainPanel();
     model_->SendAllPhases();
     model_->SendSubwooferVolumeRouting();

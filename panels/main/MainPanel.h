@@ -79,6 +79,9 @@ public:
     void ShowHighPassReadouts() { Crossovers.ShowHighPassReadouts(); }
     int VolumeDbToSlider(int gainDb) const { return Volume.VolumeDbToSlider(gainDb); }
     void RefreshMuteButtons();
+    // The selected channel's button and the link buttons of the link mask: the channels
+    // that an edit changes.
+    void RefreshChannelButtons();
     void SetChannelButtonCaption(int channel, const QString& text);
     void RequestCurveRepaint();
     void Timer3Timer(vcl::TObject* Sender);

@@ -28,6 +28,7 @@ void TForm2::RefreshMainPanel()
         Kit.SetButtonState(button, 0);
     if (selectedSlot_ == 0 || selectedSlot_ == 1)
         Kit.SetButtonState(MemorySlotButtons[std::size_t(selectedSlot_)], 1);
+    RefreshChannelButtons();
 
     // A subwoofer channel's crossover frequencies are in hertz.
     if (model.IsSubwooferChannel(ch)) {
@@ -59,6 +60,16 @@ void TForm2::RefreshMuteButtons()
 {
     Kit.SetButtonState(MuteButton, Model().GetMute(SelectedChannel()));
     hooks_.RefreshAlignMuteButtons();
+}
+
+void TForm2::RefreshChannelButtons()
+{
+    const int selected = SelectedChannel();
+    const uint32_t mask = Model().GetLinkMask();
+    for (int c = 0; c < ButtonChannelCount(); ++c) {
+        Kit.SetButtonState(FirstChannelButton + c, c == selected ? 1 : 0);
+        Kit.SetButtonState(FirstLinkButton + c, int((mask >> unsigned(c)) & 1u));
+    }
 }
 
 void TForm2::SetChannelButtonCaption(int channel, const QString& text)

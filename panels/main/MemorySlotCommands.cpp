@@ -44,14 +44,9 @@ void TForm2::SelectMemorySlot(int button)
         Kit.SetButtonState(button, 0);
         return;
     }
-    const settingmodel::SettingFileLoadOutcome loaded = memorySlots_->LoadMemorySlot(slot, *settingTarget_);
-    if (!loaded.Loaded()) {
+    if (!LoadMemorySlotTellingWhyNot(*memorySlots_, slot, *settingTarget_).Loaded()) {
         selectedSlot_ = -1;
         Kit.SetButtonState(button, 0);
-        // A missing file goes unsaid; a file that is there but no setting file is
-        // told, as nothing of it was sent.
-        if (loaded.result != settingmodel::SettingFileLoadResult::NotFound)
-            TellSettingFileNotLoaded(loaded);
         return;
     }
     SuppressNextActivationRefresh();

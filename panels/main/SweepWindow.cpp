@@ -53,6 +53,9 @@ void TForm6::ToggleSweep()
 {
     if (Timer1.Enabled()) {
         Timer1.SetEnabled(false);
+        // The processor gets band 0 back as the model and the screen have it.
+        for (int k = 0; k < int(positions_.size()); ++k)
+            model_.SendEqBand(0, k);
         return;
     }
     Timer1.SetEnabled(true);

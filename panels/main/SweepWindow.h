@@ -27,8 +27,8 @@ public:
     void SetSweepGain(int v);
     // From the fine-equaliser Q slider's value: v · 0.1.
     void SetSweepQ(int v);
-    // Stops a running sweep, or starts one at +20 dB and Q 2.0. Stopping leaves
-    // the last swept section in the processor until its band is sent again.
+    // Stops a running sweep, or starts one at +20 dB and Q 2.0. Stopping sends
+    // band 0 of channels 0 to 3 again as the model holds it.
     void ToggleSweep();
     // Moves each of channels 0 to 3 one step along the grid and sends it the
     // section at its new place.

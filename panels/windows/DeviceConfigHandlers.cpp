@@ -206,6 +206,8 @@ void TOpto::RadioGroup13Click(vcl::TObject*)
 {
     StoreAndSend([&] { configuration_.SetControl2(Byte(RadioGroup13->ItemIndex())); },
                  [&] { settingmodel::SendControl2(Context(), configuration_, itemCounts_.control2); });
+    // "Subwoofer Volume" on this knob is the configuration panel's subwoofer toggle.
+    hooks_.RefreshVolumeToggles();
 }
 
 // "Opto Mode" switches the optical detection to manual, while loading too.

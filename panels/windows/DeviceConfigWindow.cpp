@@ -2,6 +2,7 @@
 
 #include "panels/windows/WindowFonts.h"
 #include "settingmodel/ModelRules.h"
+#include "settingmodel/SettingRanges.h"
 
 #include <QString>
 
@@ -65,13 +66,14 @@ constexpr const char* kScrollBarStyle =
 
 // A scroll bar at its design position, with the edit field that shows its value as
 // the design showed it (the handler only writes the field when the position changes).
-vcl::TScrollBar* MakeScrollBar(QWidget* parent, const char* name, QRect bounds, int min, int max, int position)
+vcl::TScrollBar* MakeScrollBar(QWidget* parent, const char* name, QRect bounds, settingmodel::ValueRange range,
+                               int position)
 {
     auto* bar = Make<vcl::TScrollBar>(parent, name, bounds);
     // The window is black with white text and light frames: the bar takes a dark groove
     // instead of the light default colours, so that its thumb and arrows stand out.
     bar->setStyleSheet(QString::fromLatin1(kScrollBarStyle));
-    bar->SetParams(position, min, max);
+    bar->SetParams(position, range.lowest, range.highest);
     bar->SetLargeChange(1);
     return bar;
 }
@@ -115,7 +117,7 @@ void TOpto::CreateControls()
     GroupBox1 = MakeGroupBox(GroupBox2, "GroupBox1", "Power Save Mode", {24, 32, 417, 89});
     CheckBox1 = Make<vcl::TCheckBox>(GroupBox1, "CheckBox1", {16, 20, 250, 21});
     CheckBox1->SetCaption(QStringLiteral("Deactivate Power Save Mode"));
-    ScrollBar1 = MakeScrollBar(GroupBox1, "ScrollBar1", {16, 52, 297, 17}, 30, 300, 90);
+    ScrollBar1 = MakeScrollBar(GroupBox1, "ScrollBar1", {16, 52, 297, 17}, settingmodel::kPowerSaveTimeRange, 90);
     Edit1 = MakeEdit(GroupBox1, "Edit1", {320, 48, 49, 24}, "90");
     Label1 = MakeLabel(GroupBox1, "Label1", "sec.", {376, 52});
     RadioGroup1 = MakeRadioGroup(GroupBox2, "RadioGroup1", "Impedance Selector", {448, 24, 153, 97},
@@ -152,19 +154,19 @@ void TOpto::CreateControls()
     auto rowEdit = [](int row) { return QRect(216, kRowTops[row] + 16, 49, 24); };
     auto rowUnit = [](int row) { return QPoint(272, kRowTops[row] + 20); };
     Label6 = MakeLabel(GroupBox5, "Label6", "Gain", {16, kRowTops[0]});
-    ScrollBar2 = MakeScrollBar(GroupBox5, "ScrollBar2", rowBar(0), 0, 12, 6);
+    ScrollBar2 = MakeScrollBar(GroupBox5, "ScrollBar2", rowBar(0), settingmodel::kAuxGainRange, 6);
     Edit2 = MakeEdit(GroupBox5, "Edit2", rowEdit(0), "0");
     Label2 = MakeLabel(GroupBox5, "Label2", "dB", rowUnit(0));
     Label7 = MakeLabel(GroupBox5, "Label7", "Sensitivity of Signaldetection", {16, kRowTops[1]});
-    ScrollBar3 = MakeScrollBar(GroupBox5, "ScrollBar3", rowBar(1), 0, 30, 6);
+    ScrollBar3 = MakeScrollBar(GroupBox5, "ScrollBar3", rowBar(1), settingmodel::kDetectionSensitivityRange, 6);
     Edit3 = MakeEdit(GroupBox5, "Edit3", rowEdit(1), "-54");
     Label3 = MakeLabel(GroupBox5, "Label3", "dB", rowUnit(1));
     Label8 = MakeLabel(GroupBox5, "Label8", "Releasetime AUX Signaldetectiion", {16, kRowTops[2]});
-    ScrollBar4 = MakeScrollBar(GroupBox5, "ScrollBar4", rowBar(2), 1, 10, 2);
+    ScrollBar4 = MakeScrollBar(GroupBox5, "ScrollBar4", rowBar(2), settingmodel::kReleaseTimeRange, 2);
     Edit4 = MakeEdit(GroupBox5, "Edit4", rowEdit(2), "2");
     Label5 = MakeLabel(GroupBox5, "Label5", "sec.", rowUnit(2));
     Label9 = MakeLabel(GroupBox5, "Label9", "Rearspeaker Attenuation for Navigation Mode", {16, kRowTops[3]});
-    ScrollBar5 = MakeScrollBar(GroupBox5, "ScrollBar5", rowBar(3), 0, 30, 10);
+    ScrollBar5 = MakeScrollBar(GroupBox5, "ScrollBar5", rowBar(3), settingmodel::kRearAttenuationRange, 10);
     // The one field the user can type into; what is typed changes nothing.
     Edit5 = MakeEdit(GroupBox5, "Edit5", rowEdit(3), "-20", false);
     Label4 = MakeLabel(GroupBox5, "Label4", "dB", rowUnit(3));

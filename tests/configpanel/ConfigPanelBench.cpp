@@ -59,19 +59,13 @@ void ConfigPanelBench::RecordHooks()
     hooks.showMainPanel = note("ShowMainPanel");
     hooks.showDeviceConfiguration = note("ShowDeviceConfiguration");
     hooks.refreshOptionsForm = note("RefreshOptionsForm");
+    hooks.showSentDeviceConfiguration = note("ShowSentDeviceConfiguration");
     Panel().SetHooks(std::move(hooks));
 }
 
 void ConfigPanelBench::ClickButton(int index, Qt::MouseButton button)
 {
-    ASSERT_GE(index, 0);
-    ASSERT_LT(index, Panel().Kit.ButtonCount());
-    const QWidget& image = *Panel().Kit.Button(index).Image;
-    ASSERT_TRUE(image.isVisible()) << "button " << index << " is hidden";
-    const QPoint middle = image.geometry().center();
-    QWidget& pressed = vcl::testing::PressAt(Panel(), middle, button);
-    vcl::testing::Release(pressed, pressed.mapFrom(&Panel(), middle), button);
-    Advance(100);
+    ClickKitButton(Panel(), Panel().Kit, index, button);
 }
 
 QString ConfigPanelBench::Caption(int index)

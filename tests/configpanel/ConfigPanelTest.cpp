@@ -5,7 +5,12 @@
 #include "ConfigPanelBench.h"
 
 #include "panels/config/RoleNames.h"
+#include "panels/config/RoleStepping.h"
+#include "panels/main/MainPanel.h"
+#include "panels/windows/DeviceConfigWindow.h"
 #include "panels/pictures/PictureCatalog.h"
+#include "settingmodel/DeviceConfigurationHooks.h"
+#include "settingmodel/DeviceConfigurationSenders.h"
 #include "settingmodel/DspWord.h"
 #include "settingmodel/OutputRoles.h"
 #include "settingmodel/SettingFileLoad.h"
@@ -14,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 
 namespace {
 
@@ -197,10 +203,62 @@ TEST_F(ConfigPanel, OutputRolesBringTheirCrossoverDefaultsToTheProcessor)
         EXPECT_EQ(Model().GetHighpassFrequency(c.channel), c.highpassFrequency);
         EXPECT_EQ(Model().GetHighpassSlope(c.channel), c.highpassSlope);
         EXPECT_EQ(Model().GetLowpassHz(c.channel), c.subwoofer ? 1 : 0);
+        EXPECT_EQ(Model().GetParametricHz(c.channel), c.subwoofer ? 1 : 0) << "the parametric filter's scale";
         EXPECT_EQ(Model().IsSubwooferChannel(c.channel), c.subwoofer);
         EXPECT_EQ(std::count(calls.begin(), calls.end(), "UpdateMainPanel"), 1);
         ExpectProcessorHolds([](SettingModel& m) { m.SendAllCrossovers(); }, "crossovers after the role");
         ExpectProcessorHolds([](SettingModel& m) { m.SendSubwooferVolumeRouting(); }, "subwoofer volume routing");
+    }
+}
+
+// A role step puts the parametric filter on the scale of the role's crossovers (Hz on a
+// subwoofer, the crossover scale otherwise), its frequency kept where that scale's slider
+// reaches; the main panel shows it, the processor holds it and a saved setting loads back
+// the same.
+TEST_F(ConfigPanel, ARoleStepPutsTheParametricFilterOnTheRolesScale)
+{
+    const struct {
+        const char* what;
+        int32_t from;
+        Qt::MouseButton button;
+        int32_t frequencyBefore, hzBefore;
+        int32_t frequencyAfter, hzAfter;
+    } cases[] = {
+        {"Rear Fill to Subwoofer 1, index 20", 20, Qt::LeftButton, 20, 0, 20, 1},
+        {"Rear Fill to Subwoofer 1, index 220 beyond 200 Hz", 20, Qt::LeftButton, 220, 0, 200, 1},
+        {"Subwoofer 1 to Rear Fill, 150 Hz", 21, Qt::RightButton, 150, 1, 150, 0},
+    };
+    const int channel = 5; // subwoofer-capable on this model
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Open("CORVA");
+        panels::TForm2& main = program->MainPanel();
+        main.SelectChannel(main.FirstChannelButton + channel);
+        Model().SetOutputType(channel, c.from);
+        settingmodel::ApplyOutputRoleDefaults(Model(), channel, c.from);
+        Model().SetParametricHz(channel, c.hzBefore);
+        Model().MutableFields().parametric.frequency[channel] = c.frequencyBefore;
+        ClickButton(Panel().OutputButton(channel), c.button);
+        ASSERT_NE(Model().GetOutputType(channel), c.from);
+        EXPECT_EQ(Model().GetParametricHz(channel), c.hzAfter);
+        EXPECT_EQ(Model().GetParametricFrequency(channel), c.frequencyAfter);
+        EXPECT_EQ(Model().GetParametricHz(channel), Model().GetHighpassHz(channel));
+        // The fine section is the parametric filter's on a generation-0 model.
+        if (Model().Description().GetDeviceGeneration() == 0) {
+            const panels::stSliderDef& slider = main.Kit.Slider(main.Equaliser.FineFreqSlider);
+            EXPECT_EQ(slider.Value, c.frequencyAfter) << "the frequency slider";
+            EXPECT_GE(slider.Value, slider.Min);
+            EXPECT_LE(slider.Value, slider.Max);
+        }
+        ExpectProcessorHolds([](SettingModel& m) { m.SendAllCrossovers(); }, "crossovers after the role");
+
+        const std::vector<uint8_t> saved = settingmodel::EncodeSetting(program->SettingTarget());
+        const settingmodel::SettingFields before = Model().Fields();
+        ASSERT_TRUE(settingmodel::LoadSettingFileBytes(program->SettingTarget(), saved.data(), saved.size()).Loaded());
+        EXPECT_EQ(settingmodel::EncodeSetting(program->SettingTarget()), saved);
+        EXPECT_EQ(Model().GetParametricHz(channel), c.hzAfter) << "the reloaded setting reads another scale";
+        EXPECT_EQ(Model().Fields().parametric.hz, before.parametric.hz);
+        EXPECT_EQ(Model().Fields().subwoofer, before.subwoofer);
     }
 }
 
@@ -398,25 +456,64 @@ TEST_F(ConfigPanel, SlotButtonsLoadTheirFilesAndSendTheWholeSetting)
     EXPECT_EQ(Caption(panel.SlotButton(1)), "mine.vqp");
 }
 
-TEST_F(ConfigPanel, ASlotWhoseFileIsNoSettingFileSelectsNothingAndSendsNothing)
+// A slot whose file is there but can not be loaded (no setting file, or cut short after it
+// was chosen) is told on either panel with the same message; nothing is selected, changed
+// or sent. A slot whose file is gone goes unsaid.
+TEST_F(ConfigPanel, ASlotWhoseFileCanNotBeLoadedIsToldOnBothPanelsSelectsNothingAndSendsNothing)
 {
-    Open("CORVA");
-    RecordHooks();
-    const std::filesystem::path file = dir.Path() / "notes.vqp";
-    std::ofstream(file) << "shopping list";
-    program->MemorySlots().SetSlotFile(0, file.string());
-    const int32_t role = Model().GetOutputType(2);
-    auto sendsOfASlot = [](SettingModel& m) {
-        m.SendAllGains();
-        m.SendAllRouting();
-        m.SendAllCrossovers();
+    enum class Content { Text, CutTo100Bytes, Missing };
+    const struct {
+        const char* name;
+        Content content;
+        bool mainPanel;
+    } cases[] = {
+        {"a text file, configuration panel", Content::Text, false},
+        {"a setting cut to 100 bytes, configuration panel", Content::CutTo100Bytes, false},
+        {"a setting cut to 100 bytes, main panel", Content::CutTo100Bytes, true},
+        {"a file that is gone, configuration panel", Content::Missing, false},
     };
-    Spoil(sendsOfASlot);
-    ClickButton(Panel().SlotButton(0));
-    EXPECT_EQ(calls, std::vector<std::string>{"SetSelectedSlot -1"});
-    EXPECT_EQ(Panel().Kit.GetButtonState(Panel().SlotButton(0)), 0);
-    EXPECT_EQ(Model().GetOutputType(2), role);
-    ExpectProcessorStillSpoiled(sendsOfASlot, "a slot that could not be loaded sent the setting");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Open("CORVA");
+        RecordHooks();
+        const std::filesystem::path file = dir.Path() / "notes.vqp";
+        ASSERT_TRUE(settingmodel::SaveSettingFile(program->SettingTarget(), file).saved);
+        program->MemorySlots().SetSlotFile(0, file.string());
+        if (c.content == Content::Text)
+            std::ofstream(file) << "shopping list";
+        if (c.content == Content::CutTo100Bytes)
+            std::filesystem::resize_file(file, 100);
+        if (c.content == Content::Missing)
+            std::filesystem::remove(file);
+        else
+            dialogs.ExpectBox("This file can not be loaded:\n" +
+                                  QString::fromStdString(settingmodel::ReadSettingFile(file).outcome.problem),
+                              "Info", vcl::MB_OK, vcl::IDOK);
+        const int32_t role = Model().GetOutputType(2);
+        auto sendsOfASlot = [](SettingModel& m) {
+            m.SendAllGains();
+            m.SendAllRouting();
+            m.SendAllCrossovers();
+        };
+        Spoil(sendsOfASlot);
+        if (c.mainPanel) {
+            panels::TForm2& main = program->MainPanel();
+            main.BringToFront();
+            ClickKitButton(main, main.Kit, main.MemorySlotButtons[0]);
+            EXPECT_EQ(main.GetSelectedSlot(), -1);
+            EXPECT_EQ(main.Kit.GetButtonState(main.MemorySlotButtons[0]), 0);
+        } else {
+            ClickButton(Panel().SlotButton(0));
+            EXPECT_EQ(calls, std::vector<std::string>{"SetSelectedSlot -1"});
+            EXPECT_EQ(Panel().Kit.GetButtonState(Panel().SlotButton(0)), 0);
+        }
+        EXPECT_TRUE(dialogs.AllAnswered()) << "the panel did not say that the file can not be loaded";
+        EXPECT_EQ(dialogs.UnexpectedCount(), 0) << "a message that was not expected";
+        dialogs.Clear(); // a message that did not come must not wait for the next case
+        EXPECT_EQ(Model().GetOutputType(2), role);
+        EXPECT_FALSE(program->Session().Transfer().TransferPending());
+        ExpectProcessorStillSpoiled(sendsOfASlot, "a slot that could not be loaded sent the setting");
+    }
 }
 
 TEST_F(ConfigPanel, VolumeTogglesSetTheSourcesAndFollowTheOptionsWindow)
@@ -459,6 +556,188 @@ TEST_F(ConfigPanel, EveryActivationRefreshesAndKeepsOnePairOfDeviceNameLabels)
               program->Session().GetDeviceName());
     EXPECT_EQ(panel.Kit.PanelLabel(panel.DeviceNameLabel()).Label->pos(), QPoint(686, 86));
     EXPECT_EQ(panel.Kit.PanelLabel(panel.DeviceNameTailLabel()).Label->pos(), QPoint(894, 86));
+}
+
+// The output button of a channel in the panel's layout.
+int OutputButtonOf(panels::TForm7& panel, int channel)
+{
+    return panel.OutputButton(channel - panels::OutputButtonChannel(panel.Layout(), 0));
+}
+
+// Puts a channel into a role as the role's button leaves it, with the processor holding
+// the whole setting of the model.
+void TakeRole(SettingModel& model, int channel, int32_t role)
+{
+    model.SetOutputType(channel, role);
+    settingmodel::ApplyOutputRoleDefaults(model, channel, role);
+    model.SendAllSettings();
+}
+
+// Where a channel's equaliser bands lie depends on its subwoofer flag: a channel with one
+// equaliser block carries all of its first 15 bands as a subwoofer, and only the even
+// bands (16-28 in the places of the odd ones) otherwise. The role change moves them.
+TEST_F(ConfigPanel, ARoleChangeSendsTheChannelsBandsToTheirNewPlaces)
+{
+    const struct {
+        const char* what;
+        const char* model;
+        int channel;
+        int32_t from, to;
+    } cases[] = {
+        {"KV22 Out Sub to Out Full", "KV22", 4, settingmodel::kOutSubRole, settingmodel::kOutFullRole},
+        {"KV22 Out Full to Out Sub", "KV22", 4, settingmodel::kOutFullRole, settingmodel::kOutSubRole},
+        {"ORVEL LineOut Sub to LineOut", "ORVEL", 5, settingmodel::kLineOutSubRole, settingmodel::kLineOutRole},
+        {"ORVEL LineOut to LineOut Sub", "ORVEL", 5, settingmodel::kLineOutRole, settingmodel::kLineOutSubRole},
+    };
+    const struct {
+        int band;
+        int32_t gain;
+    } bands[] = {{3, 6}, {13, -3}, {16, -4}, {18, 2}, {28, 5}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Open(c.model);
+        ASSERT_EQ(Model().Description().HasSecondEqBlock(c.channel), 0);
+        TakeRole(Model(), c.channel, c.from);
+        for (const auto& b : bands)
+            Model().SetEqBandGain(b.band, c.channel, b.gain);
+        WaitUntilTheRingIsEmpty();
+        ClickButton(OutputButtonOf(Panel(), c.channel));
+        ASSERT_EQ(Model().GetOutputType(c.channel), c.to);
+        for (const auto& b : bands)
+            EXPECT_EQ(Model().GetEqBandGain(b.band, c.channel), b.gain) << "band " << b.band;
+        ExpectProcessorHolds([](SettingModel& m) { m.SendAllEq(); }, "equaliser after the role change");
+    }
+}
+
+// A subwoofer channel with variable phase steps the phase through 16 all-pass steps; the
+// other roles have the polarity alone. The role change brings the phase into the new
+// role's range: the readout, the slider, the processor's words and the file agree.
+TEST_F(ConfigPanel, ARoleChangeBringsThePhaseIntoTheNewRolesRange)
+{
+    const struct {
+        const char* what;
+        int32_t from;
+        int32_t phase;
+        Qt::MouseButton button;
+        int32_t to;
+        int32_t phaseAfter;
+        const char* readout;
+        int sliderMaximum;
+    } cases[] = {
+        {"Subwoofer 1 at 180 degrees to Rear Fill", settingmodel::kSubwoofer1Role, 8, Qt::RightButton,
+         settingmodel::kRearFillRole, 1, "180.0", 1},
+        {"Subwoofer 1 at 360 degrees to Rear Fill", settingmodel::kSubwoofer1Role, 16, Qt::RightButton,
+         settingmodel::kRearFillRole, 1, "180.0", 1},
+        {"Subwoofer 1 at 0 degrees to Rear Fill", settingmodel::kSubwoofer1Role, 0, Qt::RightButton,
+         settingmodel::kRearFillRole, 0, "0.0", 1},
+        {"Rear Fill inverted to Subwoofer 1", settingmodel::kRearFillRole, 1, Qt::LeftButton,
+         settingmodel::kSubwoofer1Role, 1, "22.5", 16},
+        {"Subwoofer 1 at 90 degrees to Subwoofer 2", settingmodel::kSubwoofer1Role, 4, Qt::LeftButton,
+         settingmodel::kSubwoofer2Role, 4, "90.0", 16},
+    };
+    constexpr int kChannel = 6; // variable phase, subwoofer-capable
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Open("CORVA");
+        ASSERT_NE(Model().Description().HasVariablePhase(kChannel), 0);
+        TakeRole(Model(), kChannel, c.from);
+        Model().SetPhaseLinked(c.phase, kChannel);
+        ASSERT_EQ(Model().GetPhase(kChannel), c.phase);
+        ClickButton(OutputButtonOf(Panel(), kChannel), c.button);
+        ASSERT_EQ(Model().GetOutputType(kChannel), c.to);
+        EXPECT_EQ(Model().GetPhase(kChannel), c.phaseAfter);
+        ExpectProcessorHolds([](SettingModel& m) { m.SendAllPhases(); }, "phases after the role change");
+
+        panels::TForm2& main = program->MainPanel();
+        main.SelectChannel(main.FirstChannelButton + kChannel);
+        EXPECT_EQ(main.Kit.PanelLabel(main.Delay.PhaseReadout).Label->Caption(), c.readout);
+        EXPECT_EQ(main.Kit.GetSliderValue(main.Delay.PhaseSlider), c.phaseAfter);
+        EXPECT_EQ(main.Kit.GetSliderMax(main.Delay.PhaseSlider), c.sliderMaximum);
+
+        const std::vector<uint8_t> file = settingmodel::EncodeSetting(program->SettingTarget());
+        ASSERT_TRUE(settingmodel::LoadSettingFileBytes(program->SettingTarget(), file.data(), file.size()).Loaded());
+        EXPECT_EQ(Model().GetPhase(kChannel), c.phaseAfter) << "the saved phase loads back otherwise";
+    }
+}
+
+// One routing value for the screen, the model, the file and the processor: a source past
+// the device's inputs (the default routing of a device with fewer inputs than outputs, a
+// file of another device) is folded into the inputs where it enters the model, and the
+// processor gets the source the cell shows.
+TEST_F(ConfigPanel, TheRoutingShownIsTheRoutingTheProcessorGets)
+{
+    const auto expectOneRouting = [this](const char* when) {
+        SCOPED_TRACE(when);
+        const settingmodel::DeviceDescription& d = Model().Description();
+        for (int channel = 0; channel < Model().LoopChannelCount(); ++channel)
+            for (int slot = 0; slot < settingmodel::kRoutingSlots; ++slot) {
+                if (!d.GetRoutingSelectorAddress(channel, slot).Exists())
+                    continue;
+                const int e = settingmodel::kRoutingSlots * channel + slot;
+                const int32_t shown = Model().GetRoutingSource(e);
+                EXPECT_EQ(Model().Fields().routing[size_t(e)], shown) << "element " << e << " holds another value";
+                EXPECT_EQ(SelectorWords(channel, slot), OneHot(Model(), shown))
+                    << "output " << channel << ", slot " << slot << " routes another source than " << shown;
+            }
+    };
+    for (const char* model : {"CORVA", "ORVEL", "KV22", "TARN", "PELTA", "LUMIK"}) {
+        SCOPED_TRACE(model);
+        Open(model);
+        if (!Panel().IsBuilt())
+            continue;
+        expectOneRouting("after Reset");
+
+        // A file whose routing names a source on every output as a device with more
+        // inputs has it, loaded through a slot.
+        const std::filesystem::path file = dir.Path() / "wide.vqp";
+        for (int output = 0; output < settingmodel::kModelChannels; ++output)
+            Model().MutableFields().routing[size_t(settingmodel::kRoutingSlots * output)] = output + 1;
+        Model().MutableFields().routing[1] = 10;
+        ASSERT_TRUE(settingmodel::SaveSettingFile(program->SettingTarget(), file).saved);
+        Model().ResetSettingModel();
+        program->MemorySlots().SetSlotFile(0, file.string());
+        ClickButton(Panel().SlotButton(0));
+        ASSERT_EQ(program->MainPanel().GetSelectedSlot(), 0);
+        expectOneRouting("after a slot's file");
+    }
+}
+
+// On the optical layout the subwoofer-volume toggle shows the Control 2 knob: ticked for
+// "Subwoofer Volume", unticked for "Off". A click moves the knob, sends it and the device
+// configuration window follows; the window's choice moves the toggle.
+TEST_F(ConfigPanel, TheSubwooferVolumeToggleIsTheOpticalLayoutsControl2Knob)
+{
+    Open("CORVA");
+    panels::TForm7& panel = Panel();
+    panels::TOpto& window = program->DeviceConfigWindow();
+    window.LayoutDeviceConfig();
+    window.UpdateDeviceConfigControls();
+    const int toggle = panel.SubwooferVolumeToggle();
+    const auto sendControl2 = [this](SettingModel& m) {
+        settingmodel::SendControl2(settingmodel::ConfigurationContextOf(m), program->Configuration(), 2);
+    };
+    ASSERT_EQ(program->Configuration().GetControl2(), 0) << "the default knob is \"Off\"";
+    EXPECT_EQ(panel.Kit.GetButtonState(toggle), 0);
+
+    const struct {
+        const char* what;
+        std::function<void()> act;
+        int control2;
+    } steps[] = {
+        {"toggle ticked", [&] { ClickButton(toggle); }, 1},
+        {"toggle unticked", [&] { ClickButton(toggle); }, 0},
+        {"window: Subwoofer Volume", [&] { window.RadioGroup13->SetItemIndex(1); }, 1},
+        {"window: Off", [&] { window.RadioGroup13->SetItemIndex(0); }, 0},
+        {"toggle ticked again", [&] { ClickButton(toggle); }, 1},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.act();
+        EXPECT_EQ(program->Configuration().GetControl2(), step.control2);
+        EXPECT_EQ(panel.Kit.GetButtonState(toggle), step.control2) << "the toggle shows another knob";
+        EXPECT_EQ(window.RadioGroup13->ItemIndex(), step.control2) << "the window shows another knob";
+        ExpectProcessorHolds(sendControl2, "Control 2");
+    }
 }
 
 } // namespace

@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -56,10 +57,40 @@ protected:
     // A click with the mouse on the panel's button, performed by the kit's click timer.
     void ClickPanelButton(int button, Qt::MouseButton mouseButton = Qt::LeftButton)
     {
-        const QRect face = Panel().Kit.Button(button).Image->geometry();
-        QWidget& target = vcl::testing::PressAt(Panel(), face.center(), mouseButton);
-        vcl::testing::Release(target, target.mapFrom(&Panel(), face.center()), mouseButton);
-        Advance(100);
+        ClickKitButton(Panel(), Panel().Kit, button, mouseButton);
+    }
+
+    // A user's change of a slider to this value: the kit places the knob and calls its action.
+    void MoveSlider(int slider, int value)
+    {
+        Panel().Kit.SetSliderValue(slider, value);
+        Panel().Kit.Slider(slider).OnChange(slider);
+    }
+
+    // What the main panel shows: every readout and every slider's value and range.
+    std::vector<std::string> Screen()
+    {
+        const panels::PanelWidgetKit& kit = Panel().Kit;
+        std::vector<std::string> shown;
+        for (int i = 0; i < kit.LabelCount(); ++i)
+            shown.push_back("label " + std::to_string(i) + ": " + kit.PanelLabel(i).Label->Caption().toStdString());
+        for (int i = 0; i < kit.SliderCount(); ++i) {
+            const panels::stSliderDef& slider = kit.Slider(i);
+            shown.push_back("slider " + std::to_string(i) + ": " + std::to_string(slider.Value) + " of " +
+                            std::to_string(slider.Min) + ".." + std::to_string(slider.Max) +
+                            (slider.Disabled ? ", disabled" : ""));
+        }
+        return shown;
+    }
+
+    // The processor holds every word of a whole-setting send of the model as it is now.
+    void ExpectProcessorHoldsTheWholeSetting(const std::string& when)
+    {
+        WaitUntilTheRingIsEmpty();
+        const auto whole = [](settingmodel::SettingModel& m) { m.SendAllSettings(); };
+        for (const auto& write : testsupport::WritesOfChange(Model(), whole))
+            EXPECT_EQ(Processor().Memories().ReadDsp(write.chip, write.address, write.bytes.size()), write.bytes)
+                << when << ": the processor does not hold " << write.ToString();
     }
 
     size_t DspWritesSeen() { return Processor().FramesWithOpcode(uint8_t(devicelink::LinkOpcode::WriteDsp)).size(); }
@@ -614,6 +645,125 @@ TEST_F(MainCommandsTest, ResetAfterSelfDefineEnablesTheSlopeSliderWithTheDefault
         EXPECT_FALSE(panel.Kit.Slider(row.slopeSlider).Disabled) << "the slope slider stays disabled";
         EXPECT_EQ(panel.Kit.GetSliderMax(row.slopeSlider), butterworthMaximum);
         EXPECT_TRUE(panel.Kit.Slider(row.qSlider).Disabled) << "the Q slider is still enabled";
+    }
+}
+
+// After Reset or a slot load the link buttons, the link mask and the selected channel
+// agree: the links are gone, the selected channel stays, and a volume step changes
+// exactly the channels whose link buttons are lit, in the model and in the processor.
+TEST_F(MainCommandsTest, AfterResetOrASlotLoadAnEditChangesExactlyTheChannelsWhoseLinksAreLit)
+{
+    enum class Command { MainReset, MainSlot, ConfigSlot };
+    const struct {
+        const char* name;
+        const char* model;
+        Command command;
+        int selected;
+        int linked; // a link button lit besides the selected channel's, or -1
+    } cases[] = {
+        {"Reset, Rear Left selected", "KV20", Command::MainReset, 2, -1},
+        {"slot, Rear Right selected", "KV20", Command::MainSlot, 3, -1},
+        {"Reset, channel 1 selected and 4 linked", "KV20", Command::MainReset, 1, 4},
+        {"slot, channel 0 selected and 2 linked", "KV20", Command::MainSlot, 0, 2},
+        {"Reset, channel 3 selected", "CORVA", Command::MainReset, 3, -1},
+        {"configuration panel's slot, channel 4 selected and 1 linked", "CORVA", Command::ConfigSlot, 4, 1},
+    };
+    const std::vector<Qt::Key> fiveDown(5, Qt::Key_Down);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Start(c.model);
+        ConnectAndHandOver();
+        WaitUntilTheTransferIsOver();
+        panels::TForm2& panel = Panel();
+        ASSERT_TRUE(settingmodel::SaveSettingFile(program->SettingTarget(), dir / "flat.vqp").saved);
+        program->MemorySlots().SetSlotFile(0, (dir / "flat.vqp").string());
+        ClickPanelButton(panel.FirstChannelButton + c.selected);
+        if (c.linked >= 0)
+            ClickPanelButton(panel.FirstLinkButton + c.linked);
+        switch (c.command) {
+        case Command::MainReset: ClickPanelButton(panel.ResetButton); break;
+        case Command::MainSlot: ClickPanelButton(panel.MemorySlotButtons[0]); break;
+        case Command::ConfigSlot:
+            program->ConfigPanel().BringToFront();
+            ClickKitButton(program->ConfigPanel(), program->ConfigPanel().Kit, program->ConfigPanel().SlotButton(0));
+            break;
+        }
+        WaitUntilTheTransferIsOver();
+
+        const int channels = std::min(Model().LoopChannelCount(), panel.FirstLinkButton - panel.FirstChannelButton);
+        ASSERT_EQ(Model().GetSelectedChannel(), c.selected);
+        std::vector<int> lit;
+        for (int ch = 0; ch < channels; ++ch) {
+            EXPECT_EQ(panel.Kit.GetButtonState(panel.FirstChannelButton + ch), ch == c.selected ? 1 : 0)
+                << "channel button " << ch;
+            if (panel.Kit.GetButtonState(panel.FirstLinkButton + ch) != 0)
+                lit.push_back(ch);
+        }
+        EXPECT_EQ(lit, std::vector<int>{c.selected}) << "the lit link buttons";
+
+        std::vector<int32_t> before;
+        for (int ch = 0; ch < channels; ++ch)
+            before.push_back(Model().GetChannelGain(ch));
+        panel.Kit.MoveKeyboardSelection(panel.Volume.VolumeSlider);
+        TypeKeys(panel, fiveDown);
+        for (int ch = 0; ch < channels; ++ch) {
+            const bool isLit = std::find(lit.begin(), lit.end(), ch) != lit.end();
+            EXPECT_EQ(Model().GetChannelGain(ch), isLit ? -5 : before[size_t(ch)]) << "the gain of channel " << ch;
+        }
+        WaitUntilTheRingIsEmpty();
+        const auto gains = [](settingmodel::SettingModel& m) { m.SendAllGains(); };
+        for (const auto& write : testsupport::WritesOfChange(Model(), gains))
+            EXPECT_EQ(Processor().Memories().ReadDsp(write.chip, write.address, write.bytes.size()), write.bytes)
+                << "the processor's gain word differs from the model's: " << write.ToString();
+    }
+}
+
+// A model without output roles (no configuration panel) has the subwoofer channel that
+// Reset made; a setting edited there, saved and loaded through a slot comes back to the
+// same screen, the same file and the same words in the processor.
+TEST_F(MainCommandsTest, ASettingOfAModelWithoutRolesLoadsBackToTheSameScreenAndWords)
+{
+    // Without a stored setting to read, the model starts from Reset's defaults, the
+    // output roles untouched.
+    for (bool blankImage : {false, true}) {
+        SCOPED_TRACE(blankImage ? "no stored setting" : "\"Read DSP Setting\" not ticked");
+        Start("KV20");
+        if (blankImage) {
+            Processor().Memories().FillEeprom(sim::Eeprom::Program1, 0xFF);
+            dialogs.ExpectBox(kNoStoredSetting, "Info", vcl::MB_OK, vcl::IDOK);
+        }
+        program->ConnectWindow().CheckBox1->SetChecked(blankImage);
+        ConnectAndHandOver();
+        WaitUntilTheTransferIsOver();
+        panels::TForm2& panel = Panel();
+        ASSERT_FALSE(Model().Description().HasDeviceConfiguration());
+        ClickPanelButton(panel.ResetButton);
+        WaitUntilTheTransferIsOver();
+        ClickPanelButton(panel.FirstChannelButton + 4);
+        ASSERT_TRUE(Model().IsSubwooferChannel(4)) << "Reset makes channel 4 the subwoofer";
+        MoveSlider(panel.Crossovers.HighPassFreqSlider, 80);
+        MoveSlider(panel.Crossovers.HighPassSlopeSlider, 2);
+        MoveSlider(panel.Delay.PhaseSlider, 4);
+        MoveSlider(panel.Equaliser.FineFreqSlider, 45);
+        ASSERT_EQ(Model().GetHighpassFrequency(4), 80);
+        ASSERT_EQ(Model().GetHighpassSlope(4), -2);
+        ASSERT_EQ(Model().GetPhase(4), 4) << "90.0 degrees";
+        const std::vector<std::string> edited = Screen();
+        const std::vector<uint8_t> bytes = SettingBytes();
+        ExpectProcessorHoldsTheWholeSetting("edited");
+
+        dialogs.ExpectFileDialog(vcl::FileDialogKind::Save, kSettingFilter, InDir("sub"));
+        ASSERT_TRUE(panel.SaveSettingAs());
+        dialogs.ExpectFileDialog(vcl::FileDialogKind::Open, kSettingFilter, InDir("sub.vqp"));
+        panel.LoadMemorySlotFile(panel.MemorySlotButtons[0]);
+        WaitUntilTheTransferIsOver();
+        ASSERT_EQ(panel.GetSelectedSlot(), 0);
+        EXPECT_EQ(Screen(), edited);
+        EXPECT_TRUE(SettingBytes() == bytes) << FirstDifference(SettingBytes(), bytes);
+        for (int c = 0; c < settingmodel::kModelChannels; ++c)
+            EXPECT_EQ(Model().IsSubwooferChannel(c), c == 4) << "channel " << c;
+        EXPECT_EQ(Model().GetParametricHz(4), 1);
+        ExpectProcessorHoldsTheWholeSetting("loaded");
     }
 }
 

@@ -241,4 +241,54 @@ TEST_F(MainPanelControlsTest, ACrossoverDragSendsTheModelsWordsToEveryLinkedChan
     EXPECT_NE(Model().GetHighpassFrequency(3), reached);
 }
 
+// A linked channel on another frequency scale takes the value of its own slider nearest
+// to the frequency dragged on the selected channel. CORVA's Subwoofer 2 keeps its
+// crossovers in Hz (high pass 20 to 100, low pass 20 to 300) while Front L steps the
+// crossover scale (N = 4): its readout, slider and stored value agree when it is shown.
+TEST_F(MainPanelControlsTest, ALinkedChannelOnAnotherScaleTakesTheNearestValueOfItsOwnSlider)
+{
+    constexpr int kFrontLeft = 0, kSubwoofer2 = 7;
+    const struct {
+        const char* what;
+        bool highPass;
+        int value;
+        // What the subwoofer stores for the step the drag reached (whole Hz in its range).
+        std::function<int32_t(int step)> subwooferStores;
+    } cases[] = {
+        {"high pass to step 200 (6450 Hz): the subwoofer's 100 Hz end", true, 200, [](int) { return 100; }},
+        {"high pass to step 40 (about 63 Hz)", true, 40,
+         [](int step) { return int32_t(std::lround(20 * std::pow(2.0, step / 24.0))); }},
+        {"low pass to step 100 (357 Hz): the subwoofer's 300 Hz end", false, 100, [](int) { return 300; }},
+        {"low pass to step 48 (80 Hz)", false, 48,
+         [](int step) { return int32_t(std::lround(20 * std::pow(2.0, step / 24.0))); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Connect("CORVA");
+        Panel().Show();
+        // The default setting: Subwoofer 2 on channel 7.
+        Model().ResetSettingModel();
+        Model().SendAllSettings();
+        ASSERT_NE(Model().IsSubwooferChannel(kSubwoofer2), 0);
+        SelectAndLink(kSubwoofer2, {}); // shown once: its crossovers are in Hz
+        ASSERT_NE(Model().GetHighpassHz(kSubwoofer2), 0);
+        ASSERT_EQ(Model().GetHighpassHz(kFrontLeft), 0);
+        SelectAndLink(kFrontLeft, {kSubwoofer2});
+        const int slider = c.highPass ? Panel().Crossovers.HighPassFreqSlider : Panel().Crossovers.LowPassFreqSlider;
+        Drag(slider, {c.value});
+        const int32_t stores = c.subwooferStores(reached);
+        EXPECT_EQ(c.highPass ? Model().GetHighpassFrequency(kSubwoofer2) : Model().GetLowpassFrequency(kSubwoofer2),
+                  stores);
+
+        SelectAndLink(kSubwoofer2, {});
+        const int readout = c.highPass ? Panel().Crossovers.HighPassFreqReadout : Panel().Crossovers.LowPassFreqReadout;
+        EXPECT_EQ(Kit().PanelLabel(readout).Label->Caption(), QString::number(stores));
+        EXPECT_EQ(Kit().GetSliderValue(slider), stores);
+        EXPECT_LE(Kit().GetSliderValue(slider), Kit().GetSliderMax(slider));
+        EXPECT_EQ(c.highPass ? Model().GetHighpassFrequency(kSubwoofer2) : Model().GetLowpassFrequency(kSubwoofer2),
+                  stores)
+            << "showing the subwoofer changed its value";
+    }
+}
+
 } // namespace

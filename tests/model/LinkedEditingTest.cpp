@@ -3,13 +3,19 @@
 // its own addresses.
 #include "ModelTestSupport.h"
 
+#include "settingmodel/CrossoverTables.h"
+#include "settingmodel/DeviceConfiguration.h"
 #include "settingmodel/EqualiserTables.h"
 #include "settingmodel/FilterMaths.h"
+#include "settingmodel/OutputRoles.h"
+#include "settingmodel/SettingFileLoad.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <functional>
+#include <map>
+#include <utility>
 
 namespace modeltest {
 namespace {
@@ -40,6 +46,9 @@ struct SetterCase {
     std::function<std::vector<DspWord>(SettingModel&, int channel)> firstWords;
     std::function<int32_t(const SettingModel&, int channel)> stored;
     int32_t value;
+    // What a reached channel stores when it is not simply `value` (a frequency
+    // on a channel of another scale than the selected one).
+    std::function<int32_t(const SettingModel&, int channel, int selected)> storedOn = {};
 };
 
 std::vector<DspWord> BiquadWords(const BiquadCoefficients& c)
@@ -67,7 +76,15 @@ std::vector<SetterCase> SetterCases()
              ResetBiquad(pass);
              return BiquadWords(pass); // type 1, slope 0: row 0 passes
          },
-         [](const SettingModel& m, int c) { return m.GetHighpassFrequency(c); }, 24},
+         [](const SettingModel& m, int c) { return m.GetHighpassFrequency(c); }, 24,
+         // Step 24 of the scale (N = 4) is 40 Hz, which a channel in Hz (channel 4, the
+         // subwoofer) takes; 24 Hz on the subwoofer is step 6 of an ordinary channel.
+         [](const SettingModel& m, int c, int selected) {
+             const bool hz = m.GetHighpassHz(c) != 0;
+             if (hz == (m.GetHighpassHz(selected) != 0))
+                 return 24;
+             return hz ? 40 : 6;
+         }},
         {"SetCrossoverParamLinked(low-pass slope, -2)",
          [](SettingModel& m) { m.SetCrossoverParamLinked(kLowpassSlopeParam, -2); },
          {"lpBiquad1[%]", "lpBiquad2[%]", "lpBiquad3[%]", "lp1st[%]"},
@@ -137,7 +154,8 @@ TEST(LinkedEditing, ReachesExactlyTheLinkedChannelsWithTheirWords)
             }
             for (int c = 0; c < kModelChannels; ++c) {
                 const bool reached = std::find(link.channels.begin(), link.channels.end(), c) != link.channels.end();
-                EXPECT_EQ(setter.stored(m, c), reached ? setter.value : before[std::size_t(c)]) << "channel " << c;
+                const int32_t value = setter.storedOn ? setter.storedOn(m, c, link.selected) : setter.value;
+                EXPECT_EQ(setter.stored(m, c), reached ? value : before[std::size_t(c)]) << "channel " << c;
             }
         }
     }
@@ -204,6 +222,77 @@ TEST(LinkedEditing, ExtraIsStoredButChangesNoWord)
     ASSERT_EQ(fx.sink.writes.size(), before.size());
     for (std::size_t i = 0; i < before.size(); ++i)
         EXPECT_EQ(fx.sink.writes[i].ToString(), before[i].ToString());
+}
+
+// A linked edit sets a frequency on the selected channel's own scale. Each linked channel
+// takes the value of its own slider nearest to the same frequency: whole Hz within its
+// range where it keeps the filter in Hz (a subwoofer), the nearest step of the crossover
+// scale within its type's range otherwise. What it stores is what it is sent, what its
+// readout shows and what its file brings back.
+TEST(LinkedEditing, AFrequencyReachesEachLinkedChannelOnItsOwnScale)
+{
+    constexpr int kFront = 0, kMid = 1, kSub = 7; // CORVA: N = 4; channel 7 a subwoofer in Hz
+    const struct {
+        const char* what;
+        int selected, linked;
+        int id;
+        int32_t value;
+        int32_t linkedStores;
+    } cases[] = {
+        {"high pass 6450 Hz to the subwoofer: its 100 Hz end", kFront, kSub, kHighpassFrequencyParam, 200, 100},
+        {"high pass 63.5 Hz to the subwoofer", kFront, kSub, kHighpassFrequencyParam, 40, 63},
+        {"low pass 357 Hz to the subwoofer: its 300 Hz end", kFront, kSub, kLowpassFrequencyParam, 100, 300},
+        {"low pass 80 Hz to the subwoofer", kFront, kSub, kLowpassFrequencyParam, 48, 80},
+        {"parametric 6450 Hz to the subwoofer: its 200 Hz end", kFront, kSub, kParametricFrequencyParam, 200, 200},
+        {"subwoofer high pass 80 Hz to a channel on the scale", kSub, kFront, kHighpassFrequencyParam, 80, 48},
+        {"subwoofer low pass 300 Hz to a channel on the scale", kSub, kFront, kLowpassFrequencyParam, 300, 94},
+        {"subwoofer high pass 20 Hz to a channel on the scale", kSub, kFront, kHighpassFrequencyParam, 20, 0},
+        {"to a Tschebyscheff high pass of slope -3: its step 212 end", kFront, kMid, kHighpassFrequencyParam, 240, 212},
+        {"same scale and range: the same step", kFront, kMid, kLowpassFrequencyParam, 123, 123},
+    };
+    const auto frequencyOf = [](const SettingModel& m, int id, int c) {
+        return id == kHighpassFrequencyParam ? m.GetHighpassFrequency(c)
+               : id == kLowpassFrequencyParam ? m.GetLowpassFrequency(c)
+                                              : m.GetParametricFrequency(c);
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ModelFixture fx("I6", "CORVA.VQ1");
+        SettingModel& m = *fx.model;
+        ASSERT_EQ(fx.description.GetCrossoverResolution(), 4);
+        m.SetOutputType(kSub, kSubwoofer2Role);
+        ApplyOutputRoleDefaults(m, kSub, kSubwoofer2Role);
+        m.SetParametricHz(kSub, 1);
+        m.SetHighpassType(kMid, kTschebyscheff);
+        m.SetHighpassSlope(kMid, -3);
+        m.SetSelectedChannel(c.selected);
+        m.SetLinkMask(1u << unsigned(c.linked));
+        fx.sink.writes.clear();
+
+        m.SetCrossoverParamLinked(c.id, c.value);
+
+        EXPECT_EQ(frequencyOf(m, c.id, c.selected), c.value) << "the selected channel keeps its own value";
+        EXPECT_EQ(frequencyOf(m, c.id, c.linked), c.linkedStores);
+        // Every word the edit sent is the word a whole send of the model sends there.
+        std::map<std::pair<int, int>, std::vector<uint8_t>> sent;
+        for (const auto& w : fx.sink.writes)
+            sent[{w.chip, w.address}] = w.bytes;
+        fx.sink.writes.clear();
+        m.SendAllCrossovers();
+        std::map<std::pair<int, int>, std::vector<uint8_t>> whole;
+        for (const auto& w : fx.sink.writes)
+            whole[{w.chip, w.address}] = w.bytes;
+        ASSERT_FALSE(sent.empty());
+        for (const auto& [at, bytes] : sent)
+            EXPECT_EQ(bytes, whole[at]) << fx.Book().Name(uint8_t(at.first), uint16_t(at.second));
+
+        // Saved and loaded, the linked channel comes back with the same value.
+        DeviceConfiguration configuration;
+        const SettingFileTarget target{m, fx.description, configuration, {}};
+        const std::vector<uint8_t> file = EncodeSetting(target);
+        ASSERT_TRUE(LoadSettingFileBytes(target, file.data(), file.size()).Loaded());
+        EXPECT_EQ(frequencyOf(m, c.id, c.linked), c.linkedStores) << "after Save and Load";
+    }
 }
 
 } // namespace

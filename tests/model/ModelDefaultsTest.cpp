@@ -49,7 +49,7 @@ TEST(ModelDefaults, ResetRestoresEveryDefaultAndSendsNothing)
     m.ResetSettingModel();
 
     EXPECT_TRUE(fx.sink.writes.empty());
-    EXPECT_EQ(m.GetLinkMask(), 1u);
+    EXPECT_EQ(m.GetLinkMask(), 1u << 2) << "the selected channel alone";
     EXPECT_EQ(m.GetDelayMode(), 1u);
     EXPECT_EQ(m.GetSelectedChannel(), 2) << "left alone";
     EXPECT_EQ(m.GetEqBypass(), 1) << "left alone";

@@ -83,11 +83,44 @@ TEST_F(SweepTest, ToggleStartsAt20DbAndQ2AndStopsWithoutMovingBack)
     sweep.ToggleSweep();
     EXPECT_FALSE(sweep.Timer1.Enabled());
     Advance(1000);
-    EXPECT_EQ(fx.sink.writes.size(), 12u) << "stopped";
+    EXPECT_EQ(fx.sink.writes.size(), 16u) << "stopped: band 0 of the four channels once more, then nothing";
     EXPECT_EQ(sweep.SweepPositions(), (std::array<int, 4>{227, 237, 247, 257}));
     sweep.ToggleSweep();
     Advance(150);
     EXPECT_EQ(sweep.SweepPositions(), (std::array<int, 4>{236, 246, 256, 266})) << "on again from where it stopped";
+}
+
+// Stopping the sweep sends band 0 of channels 0 to 3 again as the model holds it, so the
+// processor loses the swept section that the screen never showed; starting sends nothing
+// but the steps.
+TEST_F(SweepTest, StoppingSendsBand0OfTheFirstFourChannelsFromTheModel)
+{
+    const int32_t gains[4] = {0, 3, -7, 0};
+    for (int k = 0; k < 4; ++k)
+        fx.model->SetEqBandGain(0, k, gains[k]);
+    // What the model sends for those bands, recorded from a model of its own.
+    modeltest::ModelFixture reference(modeltest::DistinctAddressFields());
+    reference.sink.Clear();
+    for (int k = 0; k < 4; ++k)
+        reference.model->SetEqBandGain(0, k, gains[k]);
+    ASSERT_EQ(reference.sink.writes.size(), 4u);
+
+    fx.sink.Clear();
+    sweep.ToggleSweep();
+    Advance(450);
+    ASSERT_EQ(fx.sink.writes.size(), 12u) << "three steps";
+    sweep.ToggleSweep();
+    ASSERT_EQ(fx.sink.writes.size(), 16u) << "band 0 of the four channels once more";
+    for (int k = 0; k < 4; ++k) {
+        SCOPED_TRACE("channel " + std::to_string(k));
+        const RecordedDspWrite& sent = fx.sink.writes[std::size_t(12 + k)];
+        const RecordedDspWrite& expected = reference.sink.writes[std::size_t(k)];
+        EXPECT_EQ(sent.chip, expected.chip);
+        EXPECT_EQ(sent.address, expected.address);
+        EXPECT_EQ(sent.bytes, expected.bytes) << sent.ToString();
+    }
+    Advance(1000);
+    EXPECT_EQ(fx.sink.writes.size(), 16u) << "stopped";
 }
 
 // The first step: 209, 219, 229, 239 (about 146, 159, 173 and 189 Hz), each a

@@ -360,8 +360,8 @@ TEST(DeviceConfigurationVolumeSources, FollowTheKnobsOrTheModelsBytes)
     const Case cases[] = {
         {"family 1, Master Volume on knob 1, Subwoofer Volume on knob 2", 1, "ORVL.VQ1", 1, 0, 2, 0, 1, 1},
         {"family 2, AUX Volume on both", 2, "ORVL.VQ1", 0, 1, 1, 1, 0, 0},
-        {"CORVA, Master Volume on knob 1", 0, "CORVA.VQ1", 0, 1, 2, 1, 1, 0},
-        {"CORVA, Opto Volume, Subwoofer knob off", 0, "CORVA.VQ1", 1, 0, 0, 0, 0, 1},
+        {"CORVA, Master Volume on knob 1, Subwoofer Volume on knob 2", 0, "CORVA.VQ1", 0, 1, 2, 0, 1, 1},
+        {"CORVA, Opto Volume, Subwoofer knob off", 0, "CORVA.VQ1", 1, 0, 0, 1, 0, 0},
         {"family 0 other model: source 2 is shown as 2", 0, "ORVL.VQ1", 1, 1, 2, 0, 2, 0},
         {"family 0 other model: the bytes themselves", 0, "PELTA.VQ1", 0, 0, 1, 1, 1, 1},
     };

@@ -95,13 +95,12 @@ TEST(SettingFileIndependentWriter, OurWriterGivesThePythonWritersBytesAndReadsTh
     EXPECT_TRUE(decoded.contents.fields == f) << "decoded other values than were written";
     EXPECT_EQ(decoded.contents.crossoverResolution, 3);
 
-    // Loaded, the pattern's values outside what the panels offer are brought inside;
-    // the rest, the configuration and N read back as written.
+    // Loaded, the pattern's values outside what the panels and the device configuration
+    // window offer are brought inside; the rest and N read back as written.
     FileFixture fx(TestFields());
     ASSERT_TRUE(LoadSettingFile(fx.Target(), FixturePath("pattern-current.vqp")).Loaded());
     EXPECT_EQ(fx.model->Fields().reservedBlock, f.reservedBlock);
     EXPECT_EQ(fx.model->Fields().reservedTriple, f.reservedTriple);
-    EXPECT_EQ(fx.configuration, c);
     EXPECT_EQ(fx.description.GetCrossoverResolution(), 3);
     FileFixture expected(TestFields());
     expected.description.ApplySettingFileCrossoverResolution(3);
@@ -113,8 +112,12 @@ TEST(SettingFileIndependentWriter, OurWriterGivesThePythonWritersBytesAndReadsTh
     e.highpass.hz = loaded.highpass.hz;
     e.lowpass.hz = loaded.lowpass.hz;
     e.parametric.hz = loaded.parametric.hz;
-    SanitizeLoadedSetting(*expected.model, -1);
-    EXPECT_EQ(EncodeSettingFile(loaded, fx.configuration, 3), EncodeSettingFile(expected.model->Fields(), c, 3))
+    DeviceConfiguration clamped = c;
+    SanitizeLoadedSetting(*expected.model, clamped, -1);
+    // The pattern's mode switch 3 is beyond the three choices of this family's group.
+    EXPECT_EQ(clamped.GetModeSwitch(), 2);
+    EXPECT_EQ(fx.configuration, clamped);
+    EXPECT_EQ(EncodeSettingFile(loaded, fx.configuration, 3), EncodeSettingFile(expected.model->Fields(), clamped, 3))
         << "read back as written and clamped, but for the link mask a load sets to 1";
 }
 
@@ -267,6 +270,17 @@ TEST(CurrentSettingFile, AFileFromBeforeTheEqualiserQsGetsRolesAndEqualiserDefau
             ASSERT_TRUE(LoadBytes(fx, file.bytes).Loaded());
             EXPECT_EQ(Roles(*fx.model), (std::vector<int32_t>{1, 5, 12, 16, 21, 0, 0, 0, 6}));
             EXPECT_TRUE(fx.model->IsSubwooferChannel(4));
+            // Every filter of a channel reads the scale of its role.
+            for (int c = 0; c < 8; ++c) {
+                const int32_t hz = c == 4 ? 1 : 0;
+                EXPECT_EQ(fx.model->GetParametricHz(c), hz) << "channel " << c;
+                EXPECT_EQ(fx.model->GetHighpassHz(c), hz) << "channel " << c;
+                EXPECT_EQ(fx.model->GetLowpassHz(c), hz) << "channel " << c;
+            }
+            // Saved and loaded again, nothing changes: not the flags, not what they scale.
+            FileFixture again(TestFields(0, generation));
+            ASSERT_TRUE(LoadBytes(again, EncodeSetting(fx.Target())).Loaded());
+            EXPECT_TRUE(Snapshot(again) == Snapshot(fx)) << "the converted file does not load back the same";
             if (storedLoaded) {
                 EXPECT_EQ(fx.model->GetLowpassFrequency(4), 123) << "the stored crossovers stay";
             } else {
@@ -389,7 +403,7 @@ TEST(CurrentSettingFile, TailLinkMaskAndUnstoredFields)
     ASSERT_TRUE(LoadBytes(fx, file.bytes).Loaded());
     EXPECT_EQ(fx.configuration.GetPowerSave(), 0);
     EXPECT_EQ(fx.configuration.GetControl1(), 2);
-    EXPECT_EQ(fx.model->GetLinkMask(), 1u);
+    EXPECT_EQ(fx.model->GetLinkMask(), 1u << 3) << "the selected channel alone";
     EXPECT_EQ(fx.model->GetSelectedChannel(), 3) << "not stored: kept";
     EXPECT_EQ(fx.model->GetEqBypass(), 1);
 }

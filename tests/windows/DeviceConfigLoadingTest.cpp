@@ -217,6 +217,76 @@ TEST_F(DeviceConfigLoadingTest, ASettingFileOrMemorySlotUpdatesTheWindowsWithout
     }
 }
 
+// A setting file whose configuration bytes lie beyond what the controls offer: the load
+// brings every byte to the nearest value its control offers, so the whole-setting send
+// sends what the windows then show, and showing it changes and sends nothing.
+TEST_F(DeviceConfigLoadingTest, ALoadedConfigurationIsBroughtIntoWhatTheControlsOfferBeforeItIsSent)
+{
+    const struct {
+        const char* model;
+        uint8_t control1, control2, modeSwitch; // the last choice of each group
+    } cases[] = {{"ORVEL", 2, 2, 2}, {"KV22", 1, 1, 3}, {"PELTA", 2, 2, 2}, {"CORVA", 3, 1, 1}, {"KV20", 2, 2, 2}};
+    const struct {
+        const char* name;
+        std::function<void(DeviceConfiguration&)> crafted;
+        std::function<void(DeviceConfiguration&)> expected; // besides the three groups
+    } contents[] = {
+        {"every byte too high",
+         [](DeviceConfiguration& c) {
+             c.SetPowerSave(9), c.SetImpedance(7), c.SetControl1(200), c.SetControl2(201), c.SetModeSwitch(202);
+             c.SetRemoteControl(5), c.SetRemoteControlB(9), c.SetAuxGain(255), c.SetDetectionSensitivity(255);
+             c.SetReleaseTime(255), c.SetRearAttenuation(255), c.SetDetectionMode(9), c.SetAuxMode(9);
+             c.SetPowerSaveTime(2147483647);
+         },
+         [](DeviceConfiguration& c) {
+             c.SetPowerSave(1), c.SetImpedance(1), c.SetRemoteControl(1), c.SetRemoteControlB(1), c.SetAuxGain(12);
+             c.SetDetectionSensitivity(30), c.SetReleaseTime(10), c.SetRearAttenuation(30), c.SetDetectionMode(1);
+             c.SetAuxMode(1), c.SetPowerSaveTime(300);
+         }},
+        {"times too low, the second remote byte apart from the first",
+         [](DeviceConfiguration& c) {
+             c.SetControl1(200), c.SetControl2(200), c.SetModeSwitch(200);
+             c.SetReleaseTime(0), c.SetPowerSaveTime(-5), c.SetRemoteControl(0), c.SetRemoteControlB(1);
+         },
+         [](DeviceConfiguration& c) { c.SetReleaseTime(1), c.SetPowerSaveTime(30), c.SetRemoteControlB(0); }},
+    };
+    for (const auto& c : cases) {
+        for (const auto& content : contents) {
+            SCOPED_TRACE(std::string(c.model) + ", " + content.name);
+            Open(c.model);
+            Configuration().ResetDeviceConfiguration(Model().FirmwareFileName());
+            program->ShowLoadedSetting();
+            DeviceConfiguration expected = Configuration();
+            const std::filesystem::path path = SaveSettingWith(content.crafted);
+            content.expected(expected);
+            expected.SetControl1(c.control1);
+            expected.SetControl2(c.control2);
+            expected.SetModeSwitch(c.modeSwitch);
+            TakeReceivedWrites();
+
+            sm::MemorySlots memorySlots;
+            memorySlots.SetSlotFile(0, path.string());
+            ASSERT_TRUE(memorySlots.LoadMemorySlot(0, program->SettingTarget()).Loaded());
+            EXPECT_EQ(Configuration(), expected);
+            Model().SendAllSettings();
+            const auto whole = TakeReceivedWrites();
+            const auto configurationWords =
+                WritesOfSenders(Model(), expected, [](const Ctx& x, const DeviceConfiguration& config) {
+                    sm::SendDeviceConfiguration(x, config);
+                });
+            for (const ReceivedWrite& write : configurationWords)
+                EXPECT_NE(std::find(whole.begin(), whole.end(), write), whole.end())
+                    << "the whole send did not send " << write.ToString();
+
+            program->ShowLoadedSetting();
+            program->ShowDeviceConfiguration();
+            const auto shown = TakeReceivedWrites();
+            EXPECT_TRUE(shown.empty()) << "the windows changed what was sent:" << Describe(shown);
+            EXPECT_EQ(Configuration(), expected) << "the windows show other values than were sent";
+        }
+    }
+}
+
 // "Quorl 30" with subwoofer channels 4 and 5 and channel 1 selected.
 TEST_F(DeviceConfigLoadingTest, ASubwooferPresetSetsTheHighPassOfTheSubwooferChannelsOnly)
 {

@@ -41,6 +41,18 @@ void ProgramBench::Start(const std::string& model, bool attached)
     program->ConnectWindow().Show();
 }
 
+void ProgramBench::ClickKitButton(QWidget& panel, panels::PanelWidgetKit& kit, int index, Qt::MouseButton button)
+{
+    ASSERT_GE(index, 0);
+    ASSERT_LT(index, kit.ButtonCount());
+    const QWidget& image = *kit.Button(index).Image;
+    ASSERT_TRUE(image.isVisible()) << "button " << index << " is hidden";
+    const QPoint middle = image.geometry().center();
+    QWidget& pressed = vcl::testing::PressAt(panel, middle, button);
+    vcl::testing::Release(pressed, pressed.mapFrom(&panel, middle), button);
+    Advance(100);
+}
+
 void ProgramBench::RestartProgram()
 {
     program.reset();

@@ -4,6 +4,7 @@
 // the transfer worker's own pauses in real time (so that it does not move the
 // processor's clock), boxes are scripted, and the sample descriptions lie in the
 // program's working folder.
+#include "panels/kit/PanelWidgetKit.h"
 #include "platform/d2xx/PortBackend.h"
 #include "platform/vcl/testing/GuiTest.h"
 #include "simulator/InProcessBackend.h"
@@ -42,6 +43,11 @@ protected:
     // Waits until the ring is empty, then returns the writes the processor received
     // since the last call (and forgets them).
     std::vector<ReceivedWrite> TakeReceivedWrites();
+
+    // A user's click on button `index` of a panel's widget kit: press and release at its
+    // middle, then the 100 ms after which the kit performs it.
+    void ClickKitButton(QWidget& panel, panels::PanelWidgetKit& kit, int index,
+                        Qt::MouseButton button = Qt::LeftButton);
 
     sim::ProcessorModel& Processor() { return backend->Model(); }
     // A new program in the working folder, its link on the virtual clock.
