@@ -218,27 +218,18 @@ fs::path AgreementBench::WriteSettingFile(const std::string& name, const setting
 
 // ---- what a user does
 
-// A press and release on the button's face; the kit performs the click 100 ms later.
-void AgreementBench::ClickButtonOf(QWidget& panel, const panels::PanelWidgetKit& kit, int button,
-                                   Qt::MouseButton mouseButton)
-{
-    const QRect face = kit.Button(button).Image->geometry();
-    QWidget& target = vcl::testing::PressAt(panel, face.center(), mouseButton);
-    vcl::testing::Release(target, target.mapFrom(&panel, face.center()), mouseButton);
-    Advance(100);
-    Settle();
-}
-
 void AgreementBench::ClickMainButton(int button, Qt::MouseButton mouseButton)
 {
     ToFront(Main());
-    ClickButtonOf(Main(), Main().Kit, button, mouseButton);
+    ClickKitButton(Main(), Main().Kit, button, mouseButton);
+    Settle();
 }
 
 void AgreementBench::ClickConfigButton(int button, Qt::MouseButton mouseButton)
 {
     ToFront(Config());
-    ClickButtonOf(Config(), Config().Kit, button, mouseButton);
+    ClickKitButton(Config(), Config().Kit, button, mouseButton);
+    Settle();
 }
 
 void AgreementBench::OnTheAlignPanel(const std::function<void(panels::TForm5&)>& edit)
@@ -254,7 +245,8 @@ void AgreementBench::OnTheAlignPanel(const std::function<void(panels::TForm5&)>&
 
 void AgreementBench::ClickAlignButton(int button, Qt::MouseButton mouseButton)
 {
-    ClickButtonOf(program->AlignPanel(), program->AlignPanel().Kit, button, mouseButton);
+    ClickKitButton(program->AlignPanel(), program->AlignPanel().Kit, button, mouseButton);
+    Settle();
 }
 
 void AgreementBench::SelectChannel(int channel)

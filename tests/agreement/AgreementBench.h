@@ -136,7 +136,6 @@ public:
     ::testing::AssertionResult SavedSettingLoadsBack();
 
 private:
-    void ClickButtonOf(QWidget& panel, const panels::PanelWidgetKit& kit, int button, Qt::MouseButton mouseButton);
     // Where a setting file holds the link mask.
     std::vector<size_t> LinkMaskOffsets();
 
