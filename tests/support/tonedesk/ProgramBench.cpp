@@ -66,7 +66,7 @@ void ProgramBench::NewProgram()
     devicelink::SessionOptions options;
     options.workingDirectory = dir.Path();
     options.linkClock = &clock;
-    options.workerClock = &realTime;
+    options.workerClock = workerClock;
     program = std::make_unique<tonedesk::Program>(options);
 }
 

@@ -55,6 +55,9 @@ protected:
 
     TemporaryFolder dir;
     win::SystemClock realTime;
+    // The transfer worker's clock: real time, unless a test that runs many programs
+    // gives it a quicker one before Start.
+    win::Clock* workerClock = &realTime;
     std::unique_ptr<sim::InProcessBackend> backend;
     std::unique_ptr<d2xx::ScopedPortBackend> installed;
     std::unique_ptr<tonedesk::Program> program;

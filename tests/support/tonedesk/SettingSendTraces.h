@@ -15,8 +15,9 @@
 #include <vector>
 
 namespace settingmodel {
+class DeviceConfiguration;
 class SettingModel;
-}
+} // namespace settingmodel
 
 namespace testsupport {
 
@@ -35,6 +36,29 @@ std::vector<settingmodel::RecordedDspWrite> DefaultSettingTrace(const settingmod
 std::vector<settingmodel::RecordedDspWrite> SettingFileTrace(const settingmodel::DeviceDescription& description,
                                                              const std::string& firmwareFileName,
                                                              const std::filesystem::path& settingFile);
+
+// What a whole-setting send of the model's current state writes, with this device
+// configuration: the send runs on a copy, the model is not touched.
+std::vector<settingmodel::RecordedDspWrite> WholeSettingTrace(const settingmodel::SettingModel& model,
+                                                              const settingmodel::DeviceConfiguration& configuration);
+
+// A setting file read, as the DSP tool reads it, into a copy of this model and its
+// device configuration (what a file does not hold, such as the selected channel, stays
+// as the model has it): whether it loaded, the file the copy would save again and the
+// words its whole-setting send writes.
+struct ReloadedSetting {
+    bool loaded = false;
+    std::string problem;
+    std::vector<uint8_t> savedAgain;
+    std::vector<settingmodel::RecordedDspWrite> trace;
+};
+ReloadedSetting ReloadSettingFile(const settingmodel::SettingModel& model,
+                                  const settingmodel::DeviceConfiguration& configuration,
+                                  const std::filesystem::path& settingFile);
+
+// Both traces leave the same bytes in every word either of them writes.
+::testing::AssertionResult LeaveTheSameWords(const std::vector<settingmodel::RecordedDspWrite>& expected,
+                                             const std::vector<settingmodel::RecordedDspWrite>& actual);
 
 // Every DSP word that the trace writes holds, in the processor's memory, the bytes
 // of the trace's last write to it. Words the trace never writes are not looked at.
