@@ -11,6 +11,7 @@
 #include "support/download/DownloadInvariant.h"
 
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,7 @@ struct DownloadScenario {
     // The updater's file kind: 0 "Update VQ1 File", 1 "Update VQ2 File". The DSP tool downloads VQ1.
     int fileKind = 0;
     std::string Name() const;
+    friend void PrintTo(const DownloadScenario& scenario, std::ostream* out) { *out << scenario.Name(); }
 };
 
 // The files of a download: the main file's name and what each file holds.
