@@ -8,6 +8,7 @@
 #include "devicelink/core/TransferDisplay.h"
 #include "devicelink/flows/DownloadReadBack.h"
 #include "devicelink/flows/ProgramDownload.h"
+#include "devicelink/flows/StoredSettingImage.h"
 #include "platform/d2xx/PortBackend.h"
 #include "simulator/InProcessBackend.h"
 #include "support/ProgramFileText.h"
@@ -24,6 +25,7 @@ namespace {
 constexpr size_t kBlocks = 8;
 constexpr size_t kBlockBytes = 2048;
 constexpr uint16_t kDataStart = 240;
+constexpr uint8_t kReadEeprom = 4;
 
 struct Bench {
     explicit Bench(bool updater)
@@ -74,7 +76,10 @@ void BM_DownloadOf16KiBWithItsCheck(benchmark::State& state)
             return;
         }
         virtualMicros += double(bench.clock.NowMicros() - start);
-        readBack = bench.download.LastReadBackBytes();
+        readBack = 0;
+        for (const sim::FrameRecord& frame : bench.backend.Model().FramesWithOpcode(kReadEeprom))
+            readBack += frame.bytes[7] - devicelink::kReadSlack;
+        bench.backend.Model().ClearFrameLog();
     }
     state.counters["virtual_ms"] = virtualMicros / double(state.iterations()) / 1000.0;
     state.counters["readback_kib"] = double(readBack) / 1024.0;

@@ -180,7 +180,6 @@ DownloadFileOutcome ProgramDownload::DownloadProgramFile(int n, bool twoFileMode
 DownloadFileOutcome ProgramDownload::DownloadProgramFiles(const std::vector<ProgramFilePiece>& pieces,
                                                           bool twoFileMode, std::string& failedName)
 {
-    lastReadBackBytes_ = 0;
     struct Read {
         std::vector<uint8_t> bytes;
         DownloadFileOutcome outcome;
@@ -204,7 +203,6 @@ DownloadFileOutcome ProgramDownload::DownloadProgramFiles(const std::vector<Prog
     };
     auto readBack = [&](const std::vector<WrittenBytes>& bytes) -> std::optional<DownloadFileOutcome> {
         for (size_t i = 0; i < pieces.size(); ++i) {
-            lastReadBackBytes_ += bytes[i].ReadableCount();
             if (std::string difference = bytes[i].ReadBack(link_); !difference.empty())
                 return fail(i, std::move(difference));
         }

@@ -156,9 +156,6 @@ public:
     void SetDownloadFileName(std::string name) { downloadFileName_ = std::move(name); }
     const std::string& DownloadFileName() const { return downloadFileName_; }
 
-    // How many bytes the last download read back to check them (for the benchmark).
-    size_t LastReadBackBytes() const { return lastReadBackBytes_; }
-
 private:
     struct Download;
 
@@ -173,7 +170,6 @@ private:
     std::filesystem::path workingDirectory_;
     std::string downloadFileName_;
     DownloadRunEnd lastRunEnd_ = DownloadRunEnd::NotRun;
-    size_t lastReadBackBytes_ = 0;
 };
 
 } // namespace devicelink

@@ -1,7 +1,7 @@
 // The updater's build of the device link against the DSP tool's, on the virtual
 // clock: the EEPROM write answer waits are not tripled (the answer that comes one
 // microsecond after the updater's last poll is missed, the DSP tool still takes
-// it), and the updater never reads the EEPROM.
+// it), and the updater reads only the EEPROMs a read request exists for.
 #include "devicelink/core/DeviceLink.h"
 #include "platform/d2xx/PortBackend.h"
 #include "simulator/InProcessBackend.h"

@@ -6,6 +6,7 @@
 #include "devicelink/session/DeviceLinkSession.h"
 #include "platform/d2xx/PortBackend.h"
 #include "simulator/InProcessBackend.h"
+#include "support/ProgramFileText.h"
 #include "support/TemporaryFolder.h"
 #include "support/link/OpenLink.h"
 #include "support/simulator/ProcessorConfigs.h"
@@ -22,23 +23,14 @@ namespace {
 
 constexpr std::string_view kFinished = " Programming finished. Closing software ";
 
-// A program file of these blocks, with a directive line, in the file format's own notation.
+// A program file of these blocks after a directive line, in the file format's own notation.
 std::string ProgramFileOf(const std::vector<std::vector<uint8_t>>& blocks, const char* version)
 {
-    std::string text = "/* program */\r\n$E+ $V";
+    std::string text = "$E+ $V";
     text += version;
     text += "\r\n";
-    char token[8];
-    for (const std::vector<uint8_t>& block : blocks) {
-        text += "/* block */\r\n";
-        for (size_t at = 0; at < block.size(); at += 6) {
-            for (size_t i = at; i < std::min(at + 6, block.size()); ++i) {
-                std::snprintf(token, sizeof token, "0x%02X, ", unsigned(block[i]));
-                text += token;
-            }
-            text += at == 0 ? "\t\t\t\r\n" : "\r\n";
-        }
-    }
+    for (const std::vector<uint8_t>& block : blocks)
+        text += ProgramText(block);
     return text;
 }
 
