@@ -173,7 +173,8 @@ bool DeviceLink::Transact(size_t payloadLength, size_t answerLength, uint8_t hea
         const uint32_t waiting = WaitForAnswer(handle, expected, answerPolls);
         bytesRead = port_.PortRead(answer_.data(), std::min<uint32_t>(waiting, uint32_t(answer_.size())));
         const bool valid =
-            LinkFrame::IsValidAnswer(std::span<const uint8_t>(answer_.data(), bytesRead), answerLength, opcode);
+            LinkFrame::IsValidAnswer(std::span<const uint8_t>(answer_.data(), bytesRead), answerLength, opcode) ||
+            TakeGluedAnswers(frame, bytesRead, answerLength, opcode);
         // Logged with byte 2 complemented, so that a good answer shows bytes 1 and 2 equal.
         answer_[2] = uint8_t(~answer_[2]);
         log_->LogAnswer(header, answer_.data(), bytesRead);
@@ -240,6 +241,24 @@ void DeviceLink::NoteAttempt(std::span<const uint8_t> frame, size_t answerBytes,
     lateAnswers_->dueByMicros = due;
 }
 
+bool DeviceLink::TakeGluedAnswers(std::span<const uint8_t> frame, size_t bytesRead, size_t answerLength,
+                                  uint8_t opcode)
+{
+    const size_t one = answerLength + LinkFrame::kOverhead;
+    if (!lateAnswers_ || lateAnswers_->answered || bytesRead <= one || bytesRead % one != 0 ||
+        !std::equal(frame.begin(), frame.end(), lateAnswers_->frame.begin(), lateAnswers_->frame.end()))
+        return false;
+    const size_t answers = bytesRead / one;
+    if (answers > lateAnswers_->copies + 1)
+        return false;
+    for (size_t i = 0; i < answers; ++i)
+        if (!LinkFrame::IsValidAnswer(std::span<const uint8_t>(answer_.data() + i * one, one), answerLength, opcode))
+            return false;
+    std::copy_n(answer_.begin() + std::ptrdiff_t((answers - 1) * one), one, answer_.begin());
+    lateAnswers_->copies -= uint32_t(answers - 1);
+    return true;
+}
+
 void DeviceLink::DrainLateAnswers(FT_HANDLE handle, std::span<const uint8_t> frame)
 {
     if (!lateAnswers_)
@@ -254,6 +273,8 @@ void DeviceLink::DrainLateAnswers(FT_HANDLE handle, std::span<const uint8_t> fra
         return;
     const LateAnswers late = *lateAnswers_;
     lateAnswers_.reset();
+    if (late.copies == 0)
+        return;
     // Every copy's answer, unless some were lost or purged already: then the wait runs out.
     const uint32_t bytes = uint32_t(late.answerBytes * late.copies);
     const uint64_t left = late.dueByMicros - now;

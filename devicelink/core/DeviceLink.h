@@ -174,6 +174,10 @@ private:
     void DrainLateAnswers(FT_HANDLE handle, std::span<const uint8_t> frame);
     void NoteAttempt(std::span<const uint8_t> frame, size_t answerBytes, uint32_t answerPolls, uint64_t sentAt,
                      bool answered);
+    // The late answers of earlier copies of the same request may arrive glued to this
+    // copy's: when the bytes read are nothing but valid answers to it, the last one is
+    // taken (moved to the front of the answer buffer) and the others count as come.
+    bool TakeGluedAnswers(std::span<const uint8_t> frame, size_t bytesRead, size_t answerLength, uint8_t opcode);
     std::optional<PortHold> AcquirePort(PortAccess access);
     void ReleasePort(std::unique_lock<std::mutex>& lock);
     void AskFailureQuestion();

@@ -142,7 +142,8 @@ TEST_F(SimulatorLink, LateAnswerToARetriedWriteIsNeverTakenForTheNextWrite)
     };
     const Case cases[] = {
         {devicelink::LinkProfile::Updater(), 1, "15ms"}, {devicelink::LinkProfile::Updater(), 1, "25ms"},
-        {devicelink::LinkProfile::Updater(), 1, "30ms"}, {devicelink::LinkProfile::DspTool(), 5, "60ms"},
+        {devicelink::LinkProfile::Updater(), 1, "30ms"}, {devicelink::LinkProfile::Updater(), 1, "35ms"},
+        {devicelink::LinkProfile::Updater(), 1, "40ms"}, {devicelink::LinkProfile::DspTool(), 5, "60ms"},
         {devicelink::LinkProfile::DspTool(), 5, "80ms"}, {devicelink::LinkProfile::DspTool(), 1, "100ms"},
     };
     BringUp();
