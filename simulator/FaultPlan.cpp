@@ -121,6 +121,8 @@ std::optional<FaultRule> FaultPlan::Match(const RequestFacts& request)
             continue;
         if (rule.addresses && !Overlaps(request, *rule.addresses))
             continue;
+        if (rule.at && request.address != rule.at)
+            continue;
         const uint32_t occurrence = ++entry.seen;
         const bool inWindow = occurrence >= rule.first && (rule.count == 0 || occurrence - rule.first < rule.count);
         if (inWindow && !acting)
@@ -192,6 +194,11 @@ std::optional<FaultRule> ParseFaultRule(std::string_view text, std::string* erro
             if (bounds.size() > 2 || !low || !high || *low > 0xFFFF || *high > 0xFFFF || *low > *high)
                 return fail("bad address range");
             rule.addresses = std::pair<uint16_t, uint16_t>(uint16_t(*low), uint16_t(*high));
+        } else if (key == "at") {
+            auto address = ParseNumber(value);
+            if (!address || *address > 0xFFFF)
+                return fail("bad address");
+            rule.at = uint16_t(*address);
         } else {
             return fail("unknown key '" + std::string(key) + "'");
         }
@@ -221,6 +228,8 @@ std::string DescribeFaultRule(const FaultRule& rule)
         text << ":count=" << (rule.count == 0 ? std::string("all") : std::to_string(rule.count));
     if (rule.addresses)
         text << ":addr=" << rule.addresses->first << '-' << rule.addresses->second;
+    if (rule.at)
+        text << ":at=" << *rule.at;
     return text.str();
 }
 

@@ -42,6 +42,9 @@ struct FaultRule {
     // Only requests that touch this address range (inclusive): EEPROM byte
     // addresses, DSP word addresses. Requests without an address never match.
     std::optional<std::pair<uint16_t, uint16_t>> addresses;
+    // Only requests whose first address is this one (one write among the writes that
+    // overlap it, such as a directory entry inside the header written before it).
+    std::optional<uint16_t> at;
 };
 
 // What a request looks like to the fault plan.
@@ -70,7 +73,7 @@ private:
 };
 
 // Text form, for procsim and for tables of test cases:
-//   ACTION[=VALUE[,VALUE2]][:op=OP[,OP...]][:from=N][:count=N|all][:addr=LO-HI]
+//   ACTION[=VALUE[,VALUE2]][:op=OP[,OP...]][:from=N][:count=N|all][:addr=LO-HI][:at=ADDR]
 // ACTION is the kebab-case name ("lose-answer", "delay", "split", "extra",
 // "short", "bad-start", "bad-complement", "bad-header", "wrong-echo",
 // "bad-length", "bad-sum", "stray", "noise", "refuse-write", "stop",

@@ -1,7 +1,5 @@
 #include "updater/UpdateSession.h"
 
-#include "platform/win/FileNames.h"
-
 #include <fstream>
 #include <functional>
 #include <system_error>
@@ -128,57 +126,37 @@ int UpdateSession::DownloadProgramFromDialog(int t)
         return 0;
     }
     DownloadChosenFile(t, *chosen);
-    download_->SendProgrammingDone();
     return 1;
 }
 
 void UpdateSession::DownloadChosenFile(int t, const std::string& fileName)
 {
-    using devicelink::DownloadFileResult;
-    const std::string companion = devicelink::CompanionFileName(fileName);
-    std::error_code error;
-    if (std::filesystem::is_regular_file(win::FindFile(companion, options_.workingDirectory), error))
-        bankCount_ = 2;
-    const bool twoFileMode = bankCount_ == 2;
-    if (!std::filesystem::is_regular_file(win::FindFile(fileName, options_.workingDirectory), error)) {
-        outcome_ = UpdateOutcome::Missing;
-        Ui().ShowOkBox(std::string(devicelink::kUpdateFileMissingPrefix) + fileName +
-                           std::string(devicelink::kUpdateFileMissingSuffix),
-                       kErrorCaption);
-        return;
-    }
-
-    const devicelink::ProgramFilesCheck check = download_->CheckProgramFiles(fileName, t, twoFileMode);
-    if (check.outcome.result != DownloadFileResult::Written) {
-        outcome_ = UpdateOutcome::Unusable;
-        Ui().ShowOkBox(devicelink::UnusableFileMessage(check.failedName, check.outcome.problem), kErrorCaption);
-        return;
-    }
-    // A text the lenient reader would take but that does not look like a program
-    // (a README renamed) is written only when the user says so.
-    if (!check.unlike.empty() && !Ui().AskYesNo(devicelink::UnlikeProgramQuestion(check.unlikeName, check.unlike),
-                                                devicelink::kUnlikeProgramCaption)) {
-        outcome_ = UpdateOutcome::Cancelled;
-        return;
-    }
-
-    for (const devicelink::ProgramFilePiece& piece : devicelink::ProgramFilePieces(fileName, t, twoFileMode)) {
-        download_->SetDownloadFileName(piece.name);
-        const devicelink::DownloadFileOutcome written = download_->DownloadProgramFile(piece.n, twoFileMode);
-        if (written.result != DownloadFileResult::Written) {
-            // The download stops at the first write the processor does not take, and
-            // the bank stays without its signature: never reported as finished.
+    using devicelink::DownloadRunEnd;
+    devicelink::DownloadRunTexts texts;
+    texts.failed = [](const std::string& name, const std::string&) {
+        return std::string(kProgrammingFailedPrefix) + name + std::string(kProgrammingFailedSuffix);
+    };
+    // Request 11 carries the file kind, before the completion message.
+    texts.beforeFinishedMessage = [this, t] {
+        if (devicelink::SendsProgramStart(DownloadRunEnd::Finished, identity_.StateByte()))
+            link_.SendControlRequest(ControlArgumentFor(t));
+    };
+    const devicelink::DownloadRunOutcome run = download_->RunDownload(t, fileName, bankCount_, texts);
+    switch (run.end) {
+    case DownloadRunEnd::Finished: outcome_ = UpdateOutcome::Programmed; break;
+    case DownloadRunEnd::Cancelled: outcome_ = UpdateOutcome::Cancelled; break;
+    case DownloadRunEnd::Refused: outcome_ = UpdateOutcome::Unusable; break;
+    case DownloadRunEnd::Failed:
+    case DownloadRunEnd::NotRun:
+        if (run.result == devicelink::DownloadFileResult::WriteFailed) {
+            // The bank stays without its signature: never reported as finished.
             ++failedDownloads_;
             outcome_ = UpdateOutcome::WriteFailed;
-            Ui().ShowOkBox(std::string(kProgrammingFailedPrefix) + piece.name + std::string(kProgrammingFailedSuffix),
-                           kErrorCaption);
-            return;
+        } else {
+            outcome_ = UpdateOutcome::Missing;
         }
+        break;
     }
-    if (devicelink::SendsProgramStart(devicelink::DownloadRunEnd::Finished, identity_.StateByte()))
-        link_.SendControlRequest(ControlArgumentFor(t));
-    outcome_ = UpdateOutcome::Programmed;
-    Ui().ShowOkBox(devicelink::kProgrammingFinishedText, devicelink::kProgrammingFinishedCaption);
 }
 
 void UpdateSession::CloseUpdateSession()

@@ -1,9 +1,10 @@
 #pragma once
 // The updater's device link and update flow: the link in the updater's profile
-// (one attempt per exchange, EEPROM write waits not tripled, no EEPROM reads, no
-// logs, no failure question), an idle transfer worker on a ring of 1024 entries,
-// the probing handshake, the identification, the download of one program file
-// and its companion, and the stop sequence. Everything runs on the GUI thread;
+// (one attempt per exchange, EEPROM write waits not tripled, EEPROM reads only for
+// the download's check, no logs, no failure question), an idle transfer worker on a
+// ring of 1024 entries, the probing handshake, the identification, the download of
+// one program file and its companion (the run both programs share, with the
+// updater's own failure text), and the stop sequence. Everything runs on the GUI thread;
 // the user is reached only through UpdaterUi. Each test makes a fresh one.
 #include "devicelink/flows/ControllerFlashing.h"
 #include "devicelink/flows/ExitStatus.h"

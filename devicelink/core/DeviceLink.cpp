@@ -152,16 +152,18 @@ bool DeviceLink::Transact(size_t payloadLength, size_t answerLength, uint8_t hea
     if (handle == nullptr)
         return answerLength == 0;
 
-    DrainLateAnswer(handle);
+    const std::span<const uint8_t> frame(frame_.data(), frameLength);
     answer_[LinkFrame::kPayloadOffset] = 0xFF;
     int attemptsMade = 0;
     size_t bytesRead = 0;
     do {
         const int attempt = attemptsMade++;
+        DrainLateAnswers(handle, frame);
         log_->LogCommand(header, frame_.data(), frameLength);
         FT_SetTimeouts(handle, 2, uint32_t(frameLength / 14 + 2));
         FT_Purge(handle, FT_PURGE_RX | FT_PURGE_TX);
         port_.PortWrite(frame_.data(), uint32_t(frameLength));
+        const uint64_t sentAt = clock_.NowMicros();
         if (answerLength == 0) {
             // PC MODE: nothing comes back; the pause gives the processor its time.
             clock_.Sleep(polls);
@@ -171,14 +173,14 @@ bool DeviceLink::Transact(size_t payloadLength, size_t answerLength, uint8_t hea
         const uint32_t waiting = WaitForAnswer(handle, expected, answerPolls);
         bytesRead = port_.PortRead(answer_.data(), std::min<uint32_t>(waiting, uint32_t(answer_.size())));
         const bool valid =
-            LinkFrame::IsValidAnswer(std::span<const uint8_t>(answer_.data(), bytesRead), answerLength, opcode);
+            LinkFrame::IsValidAnswer(std::span<const uint8_t>(answer_.data(), bytesRead), answerLength, opcode) ||
+            TakeGluedAnswers(frame, bytesRead, answerLength, opcode);
         // Logged with byte 2 complemented, so that a good answer shows bytes 1 and 2 equal.
         answer_[2] = uint8_t(~answer_[2]);
         log_->LogAnswer(header, answer_.data(), bytesRead);
+        NoteAttempt(frame, expected, answerPolls, sentAt, valid);
         if (valid) {
             answerLength_ = answerLength;
-            if (attempt > 0)
-                lateAnswer_ = LateAnswer{expected, clock_.NowMicros() + uint64_t(answerPolls) * 1000};
             return true;
         }
         log_->LogRetry(attempt, bytesRead);
@@ -217,21 +219,70 @@ uint32_t DeviceLink::WaitForAnswer(FT_HANDLE handle, size_t expected, uint32_t p
     return waiting;
 }
 
-void DeviceLink::DrainLateAnswer(FT_HANDLE handle)
+void DeviceLink::NoteAttempt(std::span<const uint8_t> frame, size_t answerBytes, uint32_t answerPolls,
+                             uint64_t sentAt, bool answered)
 {
-    if (!lateAnswer_)
+    const bool sameRequest = lateAnswers_ && !lateAnswers_->answered &&
+                             std::equal(frame.begin(), frame.end(), lateAnswers_->frame.begin(),
+                                        lateAnswers_->frame.end());
+    const uint64_t due = sentAt + uint64_t(kLateAnswerWaits) * answerPolls * 1000;
+    if (answered) {
+        // One answer taken; as many as copies went out unanswered before are still on
+        // their way (the earlier copies', or this one's if an earlier answer was taken).
+        if (sameRequest) {
+            lateAnswers_->answered = true;
+            lateAnswers_->dueByMicros = std::max(lateAnswers_->dueByMicros, due);
+        }
         return;
-    const LateAnswer late = *lateAnswer_;
-    lateAnswer_.reset();
+    }
+    if (!sameRequest)
+        lateAnswers_ = LateAnswers{std::vector<uint8_t>(frame.begin(), frame.end()), answerBytes, 0, false, 0};
+    ++lateAnswers_->copies;
+    lateAnswers_->dueByMicros = due;
+}
+
+bool DeviceLink::TakeGluedAnswers(std::span<const uint8_t> frame, size_t bytesRead, size_t answerLength,
+                                  uint8_t opcode)
+{
+    const size_t one = answerLength + LinkFrame::kOverhead;
+    if (!lateAnswers_ || lateAnswers_->answered || bytesRead <= one || bytesRead % one != 0 ||
+        !std::equal(frame.begin(), frame.end(), lateAnswers_->frame.begin(), lateAnswers_->frame.end()))
+        return false;
+    const size_t answers = bytesRead / one;
+    if (answers > lateAnswers_->copies + 1)
+        return false;
+    for (size_t i = 0; i < answers; ++i)
+        if (!LinkFrame::IsValidAnswer(std::span<const uint8_t>(answer_.data() + i * one, one), answerLength, opcode))
+            return false;
+    std::copy_n(answer_.begin() + std::ptrdiff_t((answers - 1) * one), one, answer_.begin());
+    lateAnswers_->copies -= uint32_t(answers - 1);
+    return true;
+}
+
+void DeviceLink::DrainLateAnswers(FT_HANDLE handle, std::span<const uint8_t> frame)
+{
+    if (!lateAnswers_)
+        return;
     const uint64_t now = clock_.NowMicros();
-    if (now >= late.dueByMicros)
+    if (now >= lateAnswers_->dueByMicros) {
+        lateAnswers_.reset();
         return;
-    uint32_t rx = 0;
+    }
+    if (!lateAnswers_->answered &&
+        std::equal(frame.begin(), frame.end(), lateAnswers_->frame.begin(), lateAnswers_->frame.end()))
+        return;
+    const LateAnswers late = *lateAnswers_;
+    lateAnswers_.reset();
+    if (late.copies == 0)
+        return;
+    // Every copy's answer, unless some were lost or purged already: then the wait runs out.
+    const uint32_t bytes = uint32_t(late.answerBytes * late.copies);
     const uint64_t left = late.dueByMicros - now;
-    if (FT_WaitForReceived(handle, uint32_t(late.bytes), uint32_t(left), &rx) != FT_OK) {
+    uint32_t rx = 0;
+    if (FT_WaitForReceived(handle, bytes, uint32_t(left), &rx) != FT_OK) {
         for (uint64_t waited = 0; waited < left; waited += 1000) {
             uint32_t tx = 0, events = 0;
-            if (FT_GetStatus(handle, &rx, &tx, &events) == FT_OK && rx >= late.bytes)
+            if (FT_GetStatus(handle, &rx, &tx, &events) == FT_OK && rx >= bytes)
                 break;
             clock_.Sleep(1);
         }
@@ -306,7 +357,7 @@ bool DeviceLink::ReadDspParameter(uint8_t chip, uint16_t address, uint8_t* buffe
 
 bool DeviceLink::ReadEeprom(EepromKind kind, uint16_t address, uint8_t* buffer, size_t n)
 {
-    if (!profile_.eepromReads || n > kMaxReadData || (n > 0 && buffer == nullptr) || IsLinkBusy())
+    if (kind == EepromKind::SecondProgram || n > kMaxReadData || (n > 0 && buffer == nullptr) || IsLinkBusy())
         return false;
     clock_.Sleep(kEepromReadPauseMs);
     std::optional<PortHold> hold = TryHoldPort();
@@ -421,7 +472,7 @@ bool DeviceLink::SyncLink()
 void DeviceLink::ClosePort()
 {
     PortHold hold = HoldPort();
-    lateAnswer_.reset();
+    lateAnswers_.reset();
     port_.CloseActive();
 }
 

@@ -24,6 +24,7 @@
 #include <span>
 #include <string_view>
 #include <thread>
+#include <vector>
 
 namespace devicelink {
 
@@ -35,9 +36,8 @@ inline constexpr std::string_view kCommunicationProblemsCaption = "Alert";
 struct LinkProfile {
     uint32_t dspPolls = 30;            // READ DSP and WRITE DSP
     uint32_t eepromWriteWaitFactor = 3; // the DSP tool triples the EEPROM write waits
-    bool eepromReads = true;            // the updater never reads the EEPROM: ReadEeprom refuses
     static constexpr LinkProfile DspTool() { return {}; }
-    static constexpr LinkProfile Updater() { return {15, 1, false}; }
+    static constexpr LinkProfile Updater() { return {15, 1}; }
 };
 
 // Poll counts of the requests whose wait does not depend on their length.
@@ -54,6 +54,9 @@ inline constexpr int kWriteEepromTries = 3;
 // Polls added to the time the request and its answer need on the wire, for the
 // processor's reply and the bridge's latency (see PollBudget).
 inline constexpr uint32_t kLineAllowancePolls = 4;
+// An answer that has not come within this many times its exchange's wait, counted
+// from the request's last copy, is taken as never coming.
+inline constexpr uint32_t kLateAnswerWaits = 2;
 
 // The polls an exchange waits for its answer: the request's own wait, but never less
 // than the request and the answer need on the wire at the PC's rate plus
@@ -106,8 +109,8 @@ public:
     // Refusable unless access is PortAccess::Wait (then refused only offline or not connected).
     bool WriteEeprom(EepromKind kind, uint16_t address, const uint8_t* data, size_t n,
                      PortAccess access = PortAccess::Refusable);
-    // Opcode kind × 2 + 4 after a 4 ms pause; n at most 246. Refusable; always refused
-    // when the profile has no EEPROM reads.
+    // Opcode kind × 2 + 4 after a 4 ms pause; n at most 246. Refusable. The second
+    // program EEPROM has no read request: refused.
     bool ReadEeprom(EepromKind kind, uint16_t address, uint8_t* buffer, size_t n);
     // Opcode 10; offline: true at once.
     bool SetDeviceBaudrate(uint8_t code);
@@ -162,9 +165,19 @@ private:
     static constexpr size_t kAnswerBufferSize = 512;
 
     bool Transact(size_t payloadLength, size_t answerLength, uint8_t header, uint32_t polls);
-    // After an exchange that needed another attempt the first one's late answer may
-    // still come: it is given its time before the next request, whose purge drops it.
-    void DrainLateAnswer(FT_HANDLE handle);
+    // An attempt that got no answer in time may still be answered. Whichever loop sends
+    // again (Transact's own attempts, WriteEeprom's tries, a caller's), the late answer
+    // must not be taken for another request's: before a request goes out, answers still
+    // due for an earlier one are given their time and dropped by the purge. A copy of
+    // the same request may go out at once (an answer to either copy is its answer); once
+    // it has been answered, whatever is still due for it is drained like any other.
+    void DrainLateAnswers(FT_HANDLE handle, std::span<const uint8_t> frame);
+    void NoteAttempt(std::span<const uint8_t> frame, size_t answerBytes, uint32_t answerPolls, uint64_t sentAt,
+                     bool answered);
+    // The late answers of earlier copies of the same request may arrive glued to this
+    // copy's: when the bytes read are nothing but valid answers to it, the last one is
+    // taken (moved to the front of the answer buffer) and the others count as come.
+    bool TakeGluedAnswers(std::span<const uint8_t> frame, size_t bytesRead, size_t answerLength, uint8_t opcode);
     std::optional<PortHold> AcquirePort(PortAccess access);
     void ReleasePort(std::unique_lock<std::mutex>& lock);
     void AskFailureQuestion();
@@ -188,11 +201,15 @@ private:
     std::array<uint8_t, kAnswerBufferSize> answer_{};
     size_t answerLength_ = 0;
     int pendingQuestions_ = 0;
-    struct LateAnswer {
-        size_t bytes = 0;
-        uint64_t dueByMicros = 0;
+    // Answers still due for copies of one request that went out without an answer in time.
+    struct LateAnswers {
+        std::vector<uint8_t> frame; // the request
+        size_t answerBytes = 0;     // of one answer
+        uint32_t copies = 0;        // copies whose answer may still come
+        bool answered = false;      // one copy has been answered: the rest is stale
+        uint64_t dueByMicros = 0;   // later than this an answer is taken as never coming
     };
-    std::optional<LateAnswer> lateAnswer_;
+    std::optional<LateAnswers> lateAnswers_;
 
     std::atomic<bool> offline_{false};
     std::atomic<bool> connected_{false};

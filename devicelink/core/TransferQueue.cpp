@@ -79,13 +79,24 @@ QueueResult TransferQueue::QueueDspWrite(uint8_t chip, uint16_t wordAddress, con
 
 QueueResult TransferQueue::QueueEepromWrite(uint8_t chip, uint16_t eepromAddress, const uint8_t* data, int n)
 {
+    return QueueEepromEntry(kTransferEepromWrite, chip, eepromAddress, data, n);
+}
+
+QueueResult TransferQueue::QueueStoreSum(uint8_t chip, uint16_t eepromAddress, const uint8_t* data, int n)
+{
+    return QueueEepromEntry(kTransferStoreSum, chip, eepromAddress, data, n);
+}
+
+QueueResult TransferQueue::QueueEepromEntry(uint8_t type, uint8_t chip, uint16_t eepromAddress, const uint8_t* data,
+                                            int n)
+{
     if (n < 0 || n > kMaxTransferBytes)
         return QueueResult::TooLong;
     if (!WaitForFreeSlot())
         return QueueResult::RingFull;
     // An EEPROM write leaves pending DSP writes alone, for the same reason as a
     // store-mode write (their addresses are not even of the same kind).
-    FillEntry(kTransferEepromWrite, chip, eepromAddress, data, n);
+    FillEntry(type, chip, eepromAddress, data, n);
     ring_.AdvanceWriteIndex();
     WakeWorker();
     display_.ProcessPendingMessages();
@@ -131,6 +142,18 @@ void TransferQueue::ShowTransferProgress()
     // scaled for 14336 like the store display.
     display_.SetTransferBarMaximum(TransferProgress::kBarMaximum);
     display_.SetTransferBarPosition(bar.position);
+}
+
+void TransferQueue::BeginStoreReport()
+{
+    failedEepromWrites_.store(0);
+    storeReport_.store(true);
+}
+
+void TransferQueue::ReportIncompleteStore()
+{
+    if (storeReport_.exchange(false) && FailedEepromWrites() > 0)
+        display_.ShowMessage(kStoreIncompleteText, kStoreIncompleteCaption);
 }
 
 void TransferQueue::BeginStoreProgress()

@@ -32,6 +32,9 @@ namespace devicelink {
 
 inline constexpr std::string_view kTransferBusyText = "Wait until transfer is over!";
 inline constexpr std::string_view kTransferBusyCaption = "Info";
+inline constexpr std::string_view kStoreIncompleteText =
+    "The setting was not stored completely: the DSP did not take every write. Please store again !";
+inline constexpr std::string_view kStoreIncompleteCaption = "Error";
 
 // The worker polls an empty ring every 10 ms.
 constexpr uint32_t kWorkerEmptyPollMs = 10;
@@ -76,6 +79,9 @@ public:
     // One write of n bytes to the first program EEPROM (type 6, address 0 queued
     // and dropped by the worker); then pending window messages are handled.
     QueueResult QueueEepromWrite(uint8_t chip, uint16_t eepromAddress, const uint8_t* data, int n);
+    // The write that closes a store, queued like QueueEepromWrite; the worker sends it
+    // only when no EEPROM write has failed since BeginStoreReport (kTransferStoreSum).
+    QueueResult QueueStoreSum(uint8_t chip, uint16_t eepromAddress, const uint8_t* data, int n);
     // One read of n bytes; supersedes older pending reads of the same place.
     // The callback runs on the worker after a successful read and must only
     // store the answer. No window messages are handled.
@@ -112,6 +118,10 @@ public:
     void ShowTransferProgress();
     // The long-transfer display before a whole setting is queued (slot selection, Store).
     void BeginStoreProgress();
+    // Store: the count of failed EEPROM writes starts again, and when the display has
+    // ended with any of them failed the user is told (kStoreIncompleteText): the stored
+    // setting is incomplete and has no sum.
+    void BeginStoreReport();
     // The bar position 0 … 14300 (worker or GUI thread). Not a plain read: each
     // call counts one more entry as sent (and raises the peak to the fill
     // level), so each call moves the bar on.
@@ -144,11 +154,15 @@ public:
     void DispatchDspRead(TransferEntry& entry);
     void DispatchParamToEeprom(TransferEntry& entry);
     void DispatchEepromWrite(TransferEntry& entry);
+    void DispatchStoreSum(TransferEntry& entry);
 
 private:
     bool WaitForFreeSlot();
     TransferEntry& FillEntry(uint8_t type, uint8_t chip, uint16_t address, const uint8_t* data, int n);
     void CountDownOnEmptyPoll();
+    // At the end of the display (GUI thread): a store with failed writes says so.
+    void ReportIncompleteStore();
+    QueueResult QueueEepromEntry(uint8_t type, uint8_t chip, uint16_t eepromAddress, const uint8_t* data, int n);
     void PostBarPosition();
     // The worker's pause on an empty ring; see TransferThread.cpp.
     bool PauseOnEmptyRing();
@@ -166,6 +180,7 @@ private:
     std::atomic<bool> storeMode_{false};
     std::atomic<bool> liveDspWrites_{false};
     std::atomic<uint32_t> failedEepromWrites_{0};
+    std::atomic<bool> storeReport_{false};
 
     std::unique_ptr<win::WorkerThread> worker_;
     std::atomic<bool> workerRunning_{false};

@@ -26,6 +26,9 @@ constexpr uint8_t kTransferDspWrite = 1;
 constexpr uint8_t kTransferDspRead = 2;
 constexpr uint8_t kTransferParamToEeprom = 5; // a parameter word to the EEPROM (store mode)
 constexpr uint8_t kTransferEepromWrite = 6;
+// The EEPROM write that closes a store (the image's sum): sent only when no EEPROM
+// write has failed since the store began, so no sum is ever written over a partial image.
+constexpr uint8_t kTransferStoreSum = 7;
 // Bit 7 of the type byte: never superseded (the lowered gains before a whole setting).
 constexpr uint8_t kTransferNeverSuperseded = 0x80;
 constexpr uint8_t kTransferTypeMask = 0x7F;

@@ -46,6 +46,9 @@ TransferPass TransferQueue::RunTransferPass()
     case kTransferEepromWrite:
         DispatchEepromWrite(entry);
         break;
+    case kTransferStoreSum:
+        DispatchStoreSum(entry);
+        break;
     default: // superseded, or nothing we know
         break;
     }
@@ -94,6 +97,14 @@ void TransferQueue::DispatchEepromWrite(TransferEntry& entry)
         failedEepromWrites_.fetch_add(1);
 }
 
+void TransferQueue::DispatchStoreSum(TransferEntry& entry)
+{
+    // A sum over an image that is not all there would make it read back as valid.
+    if (FailedEepromWrites() > 0)
+        return;
+    DispatchEepromWrite(entry);
+}
+
 bool TransferQueue::PauseOnEmptyRing()
 {
     if (!wakeable_) {
@@ -127,8 +138,10 @@ void TransferQueue::CountDownOnEmptyPoll()
     if (std::optional<uint32_t> ended = progress_.CountDownOnEmptyPoll()) {
         const uint32_t generation = *ended;
         display_.PostToGuiThread([this, generation] {
-            if (progress_.IsCurrent(generation))
+            if (progress_.IsCurrent(generation)) {
                 display_.HideTransferWindow();
+                ReportIncompleteStore();
+            }
         });
     }
 }

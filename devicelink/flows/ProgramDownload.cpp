@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <optional>
 #include <system_error>
 
 namespace devicelink {
@@ -30,9 +31,11 @@ std::string CompanionFileName(const std::string& fileName)
 
 // The state of one file's download: where its bytes go and the buffered EEPROM
 // writer that gathers them into writes of 128 bytes. The first write the
-// processor does not take is kept in `failed`; nothing is sent after it.
+// processor does not take is kept in `failed`; nothing is sent after it. Every
+// write taken is noted in `written`, to be read back before the banks are signed.
 struct ProgramDownload::Download {
     DeviceLink& link;
+    WrittenBytes& written;
     EepromKind eeprom;
     int header;
     bool failed = false;
@@ -50,6 +53,8 @@ struct ProgramDownload::Download {
         if (failed || count == 0)
             return !failed;
         failed = !link.WriteEeprom(kind, address, bytes, count, PortAccess::Wait);
+        if (!failed)
+            written.Note(kind, address, bytes, count);
         return !failed;
     }
     void WriteProgramEeprom(uint16_t address, const uint8_t* bytes, size_t count)
@@ -162,43 +167,104 @@ DownloadFileOutcome ProgramDownload::ReadProgramFile(const std::string& name, in
     return {DownloadFileResult::Written, {}, {}};
 }
 
+namespace {
+const std::string kNotTaken = "the DSP did not take the program";
+} // namespace
+
 DownloadFileOutcome ProgramDownload::DownloadProgramFile(int n, bool twoFileMode)
 {
-    std::vector<uint8_t> bytes;
-    DownloadFileOutcome outcome = ReadProgramFile(downloadFileName_, n, twoFileMode, bytes);
-    if (outcome.result != DownloadFileResult::Written)
-        return outcome;
+    std::string failedName;
+    return DownloadProgramFiles({{downloadFileName_, n}}, twoFileMode, failedName);
+}
 
-    const int programNumber = n + 1;
-    const BankSlot slot = *LookUpBank(programNumber, twoFileMode);
-    Download download{link_, slot.eeprom, slot.header};
-
-    const auto header = BankHeader::Fresh(char('0' + programNumber));
-    download.WriteProgramEeprom(BankHeader::HeaderAddress(slot.header), header.data(), header.size());
-    if (programNumber == 1)
-        download.WriteProgramEeprom(kStoredImageAddress, &kSpoiledImageByte, 1);
-
-    download.blockStart = download.runningAddress = slot.dataStart();
-    download.SetEepromWriterAddress(slot.dataStart());
-    DownloadLineSplitter splitter([&](const char* line, size_t count) { download.TakeLine(line, count); });
-    for (size_t at = 0; at < bytes.size() && !download.failed; at += kDownloadFilePiece)
-        splitter.Feed(bytes.data() + at, std::min(kDownloadFilePiece, bytes.size() - at));
-    download.BufferEepromBytes(nullptr, 0, true);
-    download.WriteDirectoryEntry();
-
-    if (!twoFileMode) {
-        download.WriteBankSignature(EepromKind::Program, slot.header);
-        download.WriteBankMarker(EepromKind::Program, slot.header == 0 ? 1 : 0);
-    } else {
-        const EepromKind other =
-            slot.eeprom == EepromKind::Program ? EepromKind::SecondProgram : EepromKind::Program;
-        download.WriteBankSignature(slot.eeprom, slot.header);
-        download.WriteBankMarker(other, 1);
-        download.WriteBankMarker(other, 0);
+DownloadFileOutcome ProgramDownload::DownloadProgramFiles(const std::vector<ProgramFilePiece>& pieces,
+                                                          bool twoFileMode, std::string& failedName)
+{
+    struct Read {
+        std::vector<uint8_t> bytes;
+        DownloadFileOutcome outcome;
+    };
+    std::vector<Read> files;
+    for (const ProgramFilePiece& piece : pieces) {
+        Read file;
+        file.outcome = ReadProgramFile(piece.name, piece.n, twoFileMode, file.bytes);
+        if (file.outcome.result != DownloadFileResult::Written) {
+            failedName = piece.name;
+            return file.outcome;
+        }
+        files.push_back(std::move(file));
     }
-    if (download.failed)
-        return {DownloadFileResult::WriteFailed, "the DSP did not take the program"};
-    return outcome;
+
+    // What each file wrote, to be found again before any bank is signed.
+    std::vector<WrittenBytes> written(pieces.size());
+    auto fail = [&](size_t piece, std::string problem) {
+        failedName = pieces[piece].name;
+        return DownloadFileOutcome{DownloadFileResult::WriteFailed, std::move(problem)};
+    };
+    auto readBack = [&](const std::vector<WrittenBytes>& bytes) -> std::optional<DownloadFileOutcome> {
+        for (size_t i = 0; i < pieces.size(); ++i) {
+            if (std::string difference = bytes[i].ReadBack(link_); !difference.empty())
+                return fail(i, std::move(difference));
+        }
+        return std::nullopt;
+    };
+
+    // The companion's bank goes invalid before the main bank is touched: until both
+    // are written and checked, neither holds a signature.
+    if (twoFileMode && pieces.size() > 1) {
+        const BankSlot companion = *LookUpBank(pieces[1].n + 1, twoFileMode);
+        Download guard{link_, written[1], companion.eeprom, companion.header};
+        guard.WriteBankMarker(companion.eeprom, companion.header);
+        if (guard.failed)
+            return fail(1, kNotTaken);
+    }
+
+    for (size_t i = 0; i < pieces.size(); ++i) {
+        const int programNumber = pieces[i].n + 1;
+        const BankSlot slot = *LookUpBank(programNumber, twoFileMode);
+        Download download{link_, written[i], slot.eeprom, slot.header};
+        downloadFileName_ = pieces[i].name;
+
+        const auto header = BankHeader::Fresh(char('0' + programNumber));
+        download.WriteProgramEeprom(BankHeader::HeaderAddress(slot.header), header.data(), header.size());
+        if (programNumber == 1)
+            download.WriteProgramEeprom(kStoredImageAddress, &kSpoiledImageByte, 1);
+
+        download.blockStart = download.runningAddress = slot.dataStart();
+        download.SetEepromWriterAddress(slot.dataStart());
+        DownloadLineSplitter splitter([&](const char* line, size_t count) { download.TakeLine(line, count); });
+        const std::vector<uint8_t>& bytes = files[i].bytes;
+        for (size_t at = 0; at < bytes.size() && !download.failed; at += kDownloadFilePiece)
+            splitter.Feed(bytes.data() + at, std::min(kDownloadFilePiece, bytes.size() - at));
+        download.BufferEepromBytes(nullptr, 0, true);
+        download.WriteDirectoryEntry();
+        if (download.failed)
+            return fail(i, kNotTaken);
+    }
+    // Nothing is signed over bytes the processor does not hold.
+    if (auto failed = readBack(written))
+        return *failed;
+
+    std::vector<WrittenBytes> signatures(pieces.size());
+    for (size_t i = 0; i < pieces.size(); ++i) {
+        const BankSlot slot = *LookUpBank(pieces[i].n + 1, twoFileMode);
+        Download download{link_, signatures[i], slot.eeprom, slot.header};
+        if (!twoFileMode) {
+            download.WriteBankSignature(EepromKind::Program, slot.header);
+            download.WriteBankMarker(EepromKind::Program, slot.header == 0 ? 1 : 0);
+        } else {
+            const EepromKind other =
+                slot.eeprom == EepromKind::Program ? EepromKind::SecondProgram : EepromKind::Program;
+            download.WriteBankSignature(slot.eeprom, slot.header);
+            download.WriteBankMarker(other, 1);
+            download.WriteBankMarker(other, 0);
+        }
+        if (download.failed)
+            return fail(i, kNotTaken);
+    }
+    if (auto failed = readBack(signatures))
+        return *failed;
+    return files.front().outcome;
 }
 
 void ProgramDownload::ShowRefusal(const std::string& name, const DownloadFileOutcome& outcome)
@@ -208,11 +274,13 @@ void ProgramDownload::ShowRefusal(const std::string& name, const DownloadFileOut
                              kDownloadErrorCaption);
     } else if (outcome.result == DownloadFileResult::Refused) {
         display_.ShowMessage(UnusableFileMessage(name, outcome.problem), kDownloadErrorCaption);
-    } else if (outcome.result == DownloadFileResult::WriteFailed) {
-        display_.ShowMessage(" Programming failed: " + outcome.problem + " ('" + name +
-                                 "'). The DSP program is not valid. Please start the update again ! ",
-                             kDownloadErrorCaption);
     }
+}
+
+std::string DspToolDownloadFailedText(const std::string& name, const std::string& problem)
+{
+    return " Programming failed: " + problem + " ('" + name +
+           "'). The DSP program is not valid. Please start the update again ! ";
 }
 
 DownloadFileOutcome ProgramDownload::CheckProgramFile(const std::string& name, int n, bool twoFileMode) const
@@ -251,40 +319,46 @@ int ProgramDownload::DownloadProgram(int n, const std::string& fileName, uint8_t
     lastRunEnd_ = DownloadRunEnd::NotRun;
     if (link_.IsOfflineMode())
         return 0;
+    RunDownload(n, fileName, bankCount, {DspToolDownloadFailedText, {}});
+    return 1;
+}
+
+DownloadRunOutcome ProgramDownload::RunDownload(int n, const std::string& fileName, uint8_t& bankCount,
+                                                const DownloadRunTexts& texts)
+{
+    DownloadRunOutcome run;
     downloadFileName_ = fileName;
-    const std::string companion = CompanionFileName(fileName);
     std::error_code error;
-    if (std::filesystem::is_regular_file(Find(companion), error))
+    if (std::filesystem::is_regular_file(Find(CompanionFileName(fileName)), error))
         bankCount = 2;
     const bool twoFileMode = bankCount == 2;
 
     const ProgramFilesCheck check = CheckProgramFiles(fileName, n, twoFileMode);
     DownloadFileOutcome outcome = check.outcome;
-    std::string failedName = check.failedName;
+    run.failedName = check.failedName;
     if (outcome.result == DownloadFileResult::Written && !check.unlike.empty() &&
         !display_.AskYesNo(UnlikeProgramQuestion(check.unlikeName, check.unlike), kUnlikeProgramCaption)) {
-        lastRunEnd_ = DownloadRunEnd::Cancelled;
-        SendProgrammingDone();
-        return 1;
-    }
-    if (outcome.result == DownloadFileResult::Written) {
-        for (const ProgramFilePiece& piece : ProgramFilePieces(fileName, n, twoFileMode)) {
-            downloadFileName_ = piece.name;
-            failedName = piece.name;
-            outcome = DownloadProgramFile(piece.n, twoFileMode);
-            if (outcome.result != DownloadFileResult::Written)
-                break;
+        run.end = DownloadRunEnd::Cancelled;
+    } else {
+        if (outcome.result == DownloadFileResult::Written)
+            outcome = DownloadProgramFiles(ProgramFilePieces(fileName, n, twoFileMode), twoFileMode, run.failedName);
+        run.result = outcome.result;
+        if (outcome.result == DownloadFileResult::Written) {
+            run.end = DownloadRunEnd::Finished;
+            if (texts.beforeFinishedMessage)
+                texts.beforeFinishedMessage();
+            display_.ShowMessage(kProgrammingFinishedText, kProgrammingFinishedCaption);
+        } else if (outcome.result == DownloadFileResult::WriteFailed) {
+            run.end = DownloadRunEnd::Failed;
+            display_.ShowMessage(texts.failed(run.failedName, outcome.problem), kDownloadErrorCaption);
+        } else {
+            run.end = outcome.result == DownloadFileResult::Refused ? DownloadRunEnd::Refused : DownloadRunEnd::Failed;
+            ShowRefusal(run.failedName, outcome);
         }
     }
-    if (outcome.result == DownloadFileResult::Written) {
-        lastRunEnd_ = DownloadRunEnd::Finished;
-        display_.ShowMessage(kProgrammingFinishedText, kProgrammingFinishedCaption);
-    } else {
-        lastRunEnd_ = outcome.result == DownloadFileResult::Refused ? DownloadRunEnd::Refused : DownloadRunEnd::Failed;
-        ShowRefusal(failedName, outcome);
-    }
+    lastRunEnd_ = run.end;
     SendProgrammingDone();
-    return 1;
+    return run;
 }
 
 bool ProgramDownload::SendProgrammingDone()

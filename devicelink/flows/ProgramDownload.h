@@ -11,10 +11,19 @@
 // A program file is outside input: it is read whole and judged
 // (CheckDownloadText) before anything is written. A write the processor does
 // not take stops the download before the signature, so a bank that was not
-// written completely is never marked valid.
+// written completely is never marked valid. Before any bank is signed, every
+// byte written is read back where the link can read it (DownloadReadBack.h);
+// a difference is a failed download. In two-file mode the companion's bank is
+// made invalid before the main bank is written, and both banks are signed only
+// once both files are written and checked, so a failure never leaves a bank
+// signed over a program that is not its own.
+//
+// RunDownload drives a download for both programs, the DSP tool's firmware
+// check and the updater; each brings its own failure text.
 //
 // Runs on the GUI thread with synchronous requests.
 #include "devicelink/flows/BankHeader.h"
+#include "devicelink/flows/DownloadReadBack.h"
 #include "devicelink/core/DeviceLink.h"
 #include "devicelink/flows/DownloadText.h"
 #include "devicelink/flows/ProgramStart.h"
@@ -23,6 +32,7 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -84,8 +94,26 @@ struct ProgramFilesCheck {
     std::string unlike;
 };
 
+// What a program brings to RunDownload.
+struct DownloadRunTexts {
+    // The box after a write the processor did not take or did not keep, for the file
+    // named and what went wrong.
+    std::function<std::string(const std::string& name, const std::string& problem)> failed;
+    // Runs after a finished download, before its message (the updater's request 11).
+    std::function<void()> beforeFinishedMessage;
+};
+
+// How a run ended and, after a failure, the file it failed on.
+struct DownloadRunOutcome {
+    DownloadRunEnd end = DownloadRunEnd::NotRun;
+    DownloadFileResult result = DownloadFileResult::Missing;
+    std::string failedName;
+};
+
 // The question before a file that does not look like a program file is written.
 std::string UnlikeProgramQuestion(const std::string& name, const std::string& unlike);
+// The DSP tool's box after a failed download.
+std::string DspToolDownloadFailedText(const std::string& name, const std::string& problem);
 // The box for a file that cannot be a program file (DownloadFileResult::Refused).
 std::string UnusableFileMessage(const std::string& name, const std::string& problem);
 
@@ -99,10 +127,22 @@ public:
     // that does not look like a program file is written only when the user says
     // Yes to the question. 0 when the link is offline (nothing done), otherwise 1.
     int DownloadProgram(int n, const std::string& fileName, uint8_t& bankCount);
-    // How the last DownloadProgram ended (NotRun before the first).
+    // How the last run ended (NotRun before the first).
     DownloadRunEnd LastRunEnd() const { return lastRunEnd_; }
-    // Downloads the file named by DownloadFileName() under program number n + 1.
+    // A download run of either program: the companion found (bankCount becomes 2),
+    // the files checked (a missing or unusable one named in an Error box), the question
+    // for a file that does not look like a program, the files written, checked and
+    // signed, the completion message or texts.failed, and request 13 after every run.
+    DownloadRunOutcome RunDownload(int n, const std::string& fileName, uint8_t& bankCount,
+                                   const DownloadRunTexts& texts);
+    // Downloads the file named by DownloadFileName() under program number n + 1, by
+    // itself: written, checked, then signed.
     DownloadFileOutcome DownloadProgramFile(int n, bool twoFileMode);
+    // Downloads the pieces together: the companion's bank invalid first (two-file mode),
+    // each file written, all checked, then each bank signed. The outcome of the first
+    // piece that failed (failedName says which), or Written.
+    DownloadFileOutcome DownloadProgramFiles(const std::vector<ProgramFilePiece>& pieces, bool twoFileMode,
+                                             std::string& failedName);
     // Reads the named file whole and judges it for the bank of program number n + 1,
     // sending nothing: Written when it can be downloaded.
     DownloadFileOutcome CheckProgramFile(const std::string& name, int n, bool twoFileMode) const;

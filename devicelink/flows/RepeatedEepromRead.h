@@ -24,5 +24,8 @@ enum class RepeatedReadResult {
 
 RepeatedReadResult ReadEepromUntilAnswered(DeviceLink& link, uint16_t address, uint8_t* buffer, size_t n,
                                            uint32_t windowMs = kEepromReadRepeatWindowMs);
+// The same for another EEPROM the link reads (the controller's, for a download's check).
+RepeatedReadResult ReadEepromUntilAnswered(DeviceLink& link, EepromKind kind, uint16_t address, uint8_t* buffer,
+                                           size_t n, uint32_t windowMs = kEepromReadRepeatWindowMs);
 
 } // namespace devicelink

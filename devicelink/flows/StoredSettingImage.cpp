@@ -36,7 +36,7 @@ QueueImageResult StoredSettingImage::QueueSettingImage(const uint8_t* bytes, siz
     const uint32_t sum = SettingImageSum(bytes, length);
     const uint8_t sumBytes[kSettingImageSumLength] = {uint8_t(sum >> 24), uint8_t(sum >> 16), uint8_t(sum >> 8),
                                                       uint8_t(sum)};
-    allQueued &= queue_.QueueEepromWrite(0, address, sumBytes, int(kSettingImageSumLength)) == QueueResult::Queued;
+    allQueued &= queue_.QueueStoreSum(0, address, sumBytes, int(kSettingImageSumLength)) == QueueResult::Queued;
     return allQueued ? QueueImageResult::Queued : QueueImageResult::NotQueued;
 }
 

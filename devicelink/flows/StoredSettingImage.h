@@ -61,7 +61,8 @@ public:
     void SetLoadSetting(LoadSetting load) { load_ = std::move(load); }
     void SetTickedSource(TickedSource ticked) { ticked_ = std::move(ticked); }
 
-    // Queues the image in pieces of 128 bytes from 0xF100, then its sum.
+    // Queues the image in pieces of 128 bytes from 0xF100, then its sum, which the
+    // worker leaves out when a write of the store failed (TransferQueue::QueueStoreSum).
     QueueImageResult QueueSettingImage(const uint8_t* bytes, size_t length);
     // Reads the image back into "in.tmp", checks its sum and loads it. True when
     // loaded. A failed check (or a read that was not answered) shows "No data

@@ -102,6 +102,7 @@ void TForm2::StoreSettingToDevice(int)
     }
     SuppressNextActivationRefresh();
     transfer.BeginStoreProgress();
+    transfer.BeginStoreReport();
     transfer.BeginStoreMode();
     Model().SendAllSettings();
     Link().StoredSetting().QueueSettingImage(storeImage_.data(), n);

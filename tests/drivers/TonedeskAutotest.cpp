@@ -28,6 +28,8 @@ AutotestConnect::AutotestConnect(Program& program)
     for (const QString& argument : QCoreApplication::arguments()) {
         if (argument.startsWith(idlePrefix))
             idleMs_ = std::max(0, argument.mid(idlePrefix.size()).toInt());
+        download_ |= argument == QString::fromLatin1(kAutotestDownloadOption);
+        store_ |= argument == QString::fromLatin1(kAutotestStoreOption);
     }
     poll_.setInterval(kPollMs);
     QObject::connect(&poll_, &QTimer::timeout, [this] { Check(); });
@@ -67,6 +69,13 @@ void AutotestConnect::Check()
         if (session_.Transfer().TransferPending() && waitedMs_ < kHandOverDeadlineMs)
             return;
         std::printf("autotest: transfer over\n");
+        if (store_ && !stored_) {
+            stored_ = true;
+            std::printf("autotest: Store\n");
+            std::fflush(stdout);
+            mainPanel_.StoreSettingToDevice();
+            return;
+        }
     } else if (waitedMs_ < kHandOverDeadlineMs && !session_.Ended()) {
         return;
     } else {
@@ -100,6 +109,13 @@ void AutotestConnect::Close()
 
 int AutotestConnect::ExitCode() const
 {
+    if (store_)
+        return handedOver_ && stored_ && session_.Ended() && unexpectedBoxes_ == 0 && storeErrors_ == 0 ? 0 : 1;
+    if (download_)
+        return session_.Download().LastRunEnd() == devicelink::DownloadRunEnd::Finished && session_.Ended() &&
+                       unexpectedBoxes_ == 0
+                   ? 0
+                   : 1;
     return handedOver_ && session_.Ended() && unexpectedBoxes_ == 0 ? 0 : 1;
 }
 
@@ -114,6 +130,29 @@ int AutotestConnect::MessageBox(const QString& text, const QString& caption, uns
     if (text == QString::fromLatin1(devicelink::kNoStoredSettingText.data(),
                                     qsizetype(devicelink::kNoStoredSettingText.size()))) {
         std::printf("autotest: no stored setting\n");
+        std::fflush(stdout);
+        return vcl::IDOK;
+    }
+    if (store_ && text == QString::fromLatin1(devicelink::kCommunicationProblemsText.data(),
+                                              qsizetype(devicelink::kCommunicationProblemsText.size()))) {
+        std::printf("autotest: communication question answered No\n");
+        std::fflush(stdout);
+        return vcl::IDNO;
+    }
+    if (store_ && (flags & vcl::MB_TYPEMASK) == vcl::MB_OK && caption == QStringLiteral("Error")) {
+        ++storeErrors_;
+        std::printf("autotest: box '%s': %s\n", caption.toStdString().c_str(), text.toStdString().c_str());
+        std::fflush(stdout);
+        return vcl::IDOK;
+    }
+    if (download_ && text == QString::fromLatin1(devicelink::kUpdateQuestion.data(),
+                                                 qsizetype(devicelink::kUpdateQuestion.size()))) {
+        std::printf("autotest: update question answered OK\n");
+        std::fflush(stdout);
+        return vcl::IDOK;
+    }
+    if (download_ && (flags & vcl::MB_TYPEMASK) == vcl::MB_OK) {
+        std::printf("autotest: box '%s': %s\n", caption.toStdString().c_str(), text.toStdString().c_str());
         std::fflush(stdout);
         return vcl::IDOK;
     }

@@ -5,8 +5,14 @@
 // main panel and answers the save question No. Any other message box is an error
 // (printed, answered cautiously). With --autotest-idle-ms=N the connected program
 // is left alone for N ms before it closes ("autotest: idle" and "autotest: idle
-// over" mark the span), so that its idle cost can be measured. The shipped
-// Tonedesk holds none of this.
+// over" mark the span), so that its idle cost can be measured. With
+// --autotest-download the processor's firmware is expected to have no description:
+// the update question is answered OK, the download's boxes are printed and answered
+// OK, and the exit status is 0 only when the download finished. With
+// --autotest-store the connected program stores its setting once the hand-over's
+// transfer is over, answers "Communication Problems !" questions No, prints the
+// boxes, and ends with status 0 only when the Store ended without an Error box.
+// The shipped Tonedesk holds none of this.
 #include "platform/vcl/DialogProvider.h"
 #include "tonedesk/Program.h"
 
@@ -15,6 +21,8 @@
 namespace tonedesk {
 
 inline constexpr const char* kAutotestIdleOption = "--autotest-idle-ms=";
+inline constexpr const char* kAutotestDownloadOption = "--autotest-download";
+inline constexpr const char* kAutotestStoreOption = "--autotest-store";
 
 class AutotestConnect final : public vcl::DialogProvider {
 public:
@@ -37,9 +45,13 @@ private:
 
     devicelink::DeviceLinkSession& session_;
     devicelink::TForm1& connectWindow_;
-    vcl::TForm& mainPanel_;
+    panels::TForm2& mainPanel_;
     QTimer poll_;
     int idleMs_ = 0;
+    bool download_ = false;
+    bool store_ = false;
+    bool stored_ = false;
+    int storeErrors_ = 0;
     int waitedMs_ = 0;
     bool handedOver_ = false;
     bool closing_ = false;

@@ -213,7 +213,7 @@ TEST_F(UpdaterWindowFlashing, TheGestureRevealsFirmwareUpdateInPlaceOfTheUpdateB
 TEST_F(UpdaterWindowFlashing, AnUpdateButtonSwitchesTheGestureOff)
 {
     Start();
-    Model().Faults().Add(sim::FaultRule{sim::FaultAction::LoseRequest, 0, 0, {10}, 1, 0, std::nullopt});
+    Model().Faults().Add(sim::FaultRule{sim::FaultAction::LoseRequest, 0, 0, {10}, 1, 0, std::nullopt, std::nullopt});
     Gesture(*window, "RRL");
     vcl::testing::ClickButton(*window->Button3);
     Gesture(*window, "RRLR");

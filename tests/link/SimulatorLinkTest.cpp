@@ -129,6 +129,46 @@ TEST_F(SimulatorLink, LateAnswerIsNeverTakenForTheNextRequests)
     }
 }
 
+// The same whichever loop sends again: with one attempt per exchange (the updater)
+// WriteEeprom's own tries send the late-answered write again, and the late answer
+// must not be taken for the next write's, which the processor lost. Across the
+// delays where the second try or the next write would see it.
+TEST_F(SimulatorLink, LateAnswerToARetriedWriteIsNeverTakenForTheNextWrite)
+{
+    struct Case {
+        devicelink::LinkProfile profile;
+        int attemptLimit;
+        const char* delay;
+    };
+    const Case cases[] = {
+        {devicelink::LinkProfile::Updater(), 1, "15ms"}, {devicelink::LinkProfile::Updater(), 1, "25ms"},
+        {devicelink::LinkProfile::Updater(), 1, "30ms"}, {devicelink::LinkProfile::Updater(), 1, "35ms"},
+        {devicelink::LinkProfile::Updater(), 1, "40ms"}, {devicelink::LinkProfile::DspTool(), 5, "60ms"},
+        {devicelink::LinkProfile::DspTool(), 5, "80ms"}, {devicelink::LinkProfile::DspTool(), 1, "100ms"},
+    };
+    BringUp();
+    link.ClosePort();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("delay ") + c.delay + ", attempts " + std::to_string(c.attemptLimit));
+        devicelink::DeviceLink writer{clock, c.profile};
+        ASSERT_TRUE(testsupport::OpenLinkOnDeviceZero(writer));
+        writer.SetFastBaudrate();
+        writer.SetAttemptLimit(c.attemptLimit);
+        backend.Model().Faults().Clear();
+        backend.Model().Memories().FillEeprom(sim::Eeprom::Program1, 0xFF);
+        backend.Model().Faults().Add(*sim::ParseFaultRule(std::string("delay=") + c.delay + ":op=5:count=1"));
+        backend.Model().Faults().Add(*sim::ParseFaultRule("lose-request:op=5:at=0x180"));
+        const Bytes first(128, 0x11), second(128, 0x22);
+        EXPECT_TRUE(writer.WriteEeprom(devicelink::EepromKind::Program, 0x0100, first.data(), first.size()));
+        EXPECT_TRUE(writer.WriteEeprom(devicelink::EepromKind::Program, 0x0180, second.data(), second.size()));
+        EXPECT_EQ(backend.Model().Memories().ReadEeprom(sim::Eeprom::Program1, 0x0100, 128), first);
+        EXPECT_EQ(backend.Model().Memories().ReadEeprom(sim::Eeprom::Program1, 0x0180, 128), second)
+            << "the second write was taken as answered by the first one's late answer";
+        clock.Sleep(1000); // whatever is still on its way has arrived before the next case
+        writer.ClosePort();
+    }
+}
+
 TEST_F(SimulatorLink, ProcessorThatStopsAnsweringEndsInTheQuestion)
 {
     BringUp();

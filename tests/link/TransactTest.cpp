@@ -339,7 +339,9 @@ TEST_F(Transact, WriteEepromTriesThreeTimesAndAsksOncePerFailedTry)
     EXPECT_EQ(ui.Questions().size(), 3u);
     EXPECT_FALSE(link.IsBusy(BusyFlag::EepromWrite));
 
-    // Succeeds on the second try: two exchanges.
+    // Succeeds on the second try: two exchanges. (The failed write's answers are no
+    // longer awaited by then.)
+    clock.Advance(1000000);
     processor.SetSilent(false);
     int tries = 0;
     processor.SetFault([&](const Bytes&, const Bytes& answer, int) { return ++tries == 2 ? answer : Bytes{}; });

@@ -142,8 +142,9 @@ TEST(LinkAgainstSimulator, EachFaultTakesItsFailurePath)
         {"bad-header", true, 2, 1, 0, true},
         {"wrong-echo", true, 2, 1, 0, true},
         // Late beyond the 30 polls: the late answer lands in the second attempt,
-        // which reads too many bytes; the third attempt purges and gets its own.
-        {"delay=40ms", true, 3, 2, 0, true},
+        // glued to the second attempt's own; both answer the same request, and the
+        // second attempt takes them.
+        {"delay=40ms", true, 2, 1, 0, true},
         // Within the polls, or in parts: waited for.
         {"delay=25ms", true, 1, 0, 0, true},
         {"split=4,10ms", true, 1, 0, 0, true},

@@ -54,7 +54,7 @@ protected:
     {
         std::vector<SeenRequest> writes;
         for (const SeenRequest& r : Requests())
-            if (r.opcode != 4)
+            if (r.opcode != 4 && r.opcode != 6)
                 writes.push_back(r);
         return writes;
     }
@@ -75,6 +75,15 @@ TEST_F(ProgramDownloadTest, TheWorkedExampleSendsItsRequestsInOrder)
         {5, 12, 2}, {5, 133, 1}, {13, 0, 0},
     };
     EXPECT_EQ(Writes(), expected);
+    // Before the signature everything written is read back (each read 9 bytes longer
+    // than it uses): the header with its directory, the data, the spoiled byte, the
+    // controller cell; after it the signature and the marker.
+    const std::vector<SeenRequest> all = {
+        {5, 0, 120}, {5, 0xF100, 1}, {7, 0, 1}, {5, 240, 5}, {5, 14, 4}, {5, 245, 2}, {5, 18, 4},
+        {4, 0, 129}, {4, 240, 16}, {4, 0xF100, 10}, {6, 0, 10},
+        {5, 12, 2}, {5, 133, 1}, {4, 12, 11}, {4, 133, 10}, {13, 0, 0},
+    };
+    EXPECT_EQ(Requests(), all);
     EXPECT_EQ(Eeprom1(0, 22), (Bytes{'A', 'A', 'A', 'A', 'A', 'A', 'A', 'A', 'V', 'Q', '1', 0, 'B', '$', 0x00, 0xF0,
                                      0x00, 0x05, 0x00, 0xF5, 0x00, 0x02}));
     EXPECT_EQ(Eeprom1(22, 2), (Bytes{0xFF, 0xFF})) << "the rest of the directory stays empty";

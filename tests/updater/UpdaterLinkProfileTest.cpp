@@ -1,7 +1,7 @@
 // The updater's build of the device link against the DSP tool's, on the virtual
 // clock: the EEPROM write answer waits are not tripled (the answer that comes one
 // microsecond after the updater's last poll is missed, the DSP tool still takes
-// it), and the updater never reads the EEPROM.
+// it), and the updater reads only the EEPROMs a read request exists for.
 #include "devicelink/core/DeviceLink.h"
 #include "platform/d2xx/PortBackend.h"
 #include "simulator/InProcessBackend.h"
@@ -77,7 +77,10 @@ TEST_P(UpdaterEepromWait, TheAnswerIsTakenOnlyWithinTheBuildsWait)
 INSTANTIATE_TEST_SUITE_P(Boundaries, UpdaterEepromWait, ::testing::ValuesIn(kCases),
                          [](const auto& testCase) { return "case" + std::to_string(testCase.index); });
 
-TEST(UpdaterLink, NeverReadsTheEeprom)
+// The updater reads the EEPROMs only to check a download before it signs a bank. The
+// second program EEPROM has no read request (its opcode would be the identification's):
+// such a read is refused and sends nothing.
+TEST(UpdaterLink, ReadsOnlyTheEepromsThatHaveAReadRequest)
 {
     win::VirtualClock clock;
     sim::InProcessBackend backend(clock, testsupport::ProcessorAtFastRate());
@@ -89,12 +92,12 @@ TEST(UpdaterLink, NeverReadsTheEeprom)
     session.Link().SetFastBaudrate();
     session.Link().SetPcMode(1);
     std::array<uint8_t, 8> buffer{};
-    for (EepromKind kind : {EepromKind::Program, EepromKind::SecondProgram, EepromKind::Controller})
-        EXPECT_FALSE(session.Link().ReadEeprom(kind, 0xF100, buffer.data(), buffer.size())) << int(kind);
-    EXPECT_EQ(backend.Model().FramesWithOpcode(4).size() + backend.Model().FramesWithOpcode(6).size() +
-                  backend.Model().FramesWithOpcode(8).size(),
-              0u)
-        << "a read request reached the processor";
+    EXPECT_TRUE(session.Link().ReadEeprom(EepromKind::Program, 0xF100, buffer.data(), buffer.size()));
+    EXPECT_TRUE(session.Link().ReadEeprom(EepromKind::Controller, 0, buffer.data(), buffer.size()));
+    EXPECT_FALSE(session.Link().ReadEeprom(EepromKind::SecondProgram, 0xF100, buffer.data(), buffer.size()));
+    EXPECT_EQ(backend.Model().FramesWithOpcode(4).size(), 1u);
+    EXPECT_EQ(backend.Model().FramesWithOpcode(6).size(), 1u);
+    EXPECT_EQ(backend.Model().FramesWithOpcode(8).size(), 0u) << "a read of the second EEPROM went out as an identification";
     EXPECT_EQ(session.Link().AttemptLimit(), 1) << "one attempt per exchange";
     EXPECT_EQ(session.Transfer().Ring().Size(), updater::kUpdaterRingSize);
 }

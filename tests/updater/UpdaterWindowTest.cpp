@@ -94,7 +94,7 @@ TEST_F(UpdaterWindow, Timer3ShowsTheUpdateButtonsAfter10Ms)
 TEST_F(UpdaterWindow, OneUpdatePerRun)
 {
     Start();
-    Model().Faults().Add(sim::FaultRule{sim::FaultAction::LoseRequest, 0, 0, {10}, 1, 0, std::nullopt});
+    Model().Faults().Add(sim::FaultRule{sim::FaultAction::LoseRequest, 0, 0, {10}, 1, 0, std::nullopt, std::nullopt});
     vcl::testing::ClickButton(*window->Button4);
     Advance(200);
     vcl::testing::ClickButton(*window->Button3);
