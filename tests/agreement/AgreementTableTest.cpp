@@ -465,4 +465,18 @@ TEST_F(AgreementTableMends, AnUnloadableSlotFileIsToldOnTheConfigurationPanel)
     EXPECT_TRUE(Agrees());
 }
 
+// The delay and distance buttons send the delays in the new mode's form: a distance is
+// sent relative to the largest delay.
+TEST_F(AgreementTableMends, TheDelayModeButtonsSendTheDelaysInTheirForm)
+{
+    Open("TARN");
+    const PanelStep alignDelayMode = {"click the delay button of align row 3", [](AgreementBench& b) {
+                                          b.OnTheAlignPanel([&b](panels::TForm5& align) {
+                                              b.ClickAlignButton(align.Row(3).delay);
+                                          });
+                                      }};
+    EXPECT_TRUE(RunChecked({Select(0), Drag("delay", 200), Button("delay mode"), Button("distance mode"),
+                            Select(2), Drag("delay", 40), alignDelayMode}));
+}
+
 } // namespace
