@@ -286,8 +286,15 @@ void SettingModel::SetCrossoverParamLinked(int id, int32_t value)
         case kParametricQParam: fields_.parametric.q[i] = v; break;
         case kLowpassExtraParam: fields_.lowpass.extra[i] = v; break;
         case kHighpassExtraParam: fields_.highpass.extra[i] = v; break;
-        case kLowpassTypeParam: fields_.lowpass.type[i] = v; break;
-        case kHighpassTypeParam: fields_.highpass.type[i] = v; break;
+        // Each linked channel's slope and frequency follow its new type before it is sent.
+        case kLowpassTypeParam:
+            fields_.lowpass.type[i] = v;
+            FitCrossoverToType(*this, CrossoverSide::Lowpass, fields_.lowpass, c);
+            break;
+        case kHighpassTypeParam:
+            fields_.highpass.type[i] = v;
+            FitCrossoverToType(*this, CrossoverSide::Highpass, fields_.highpass, c);
+            break;
         case kLowpassBypassParam: fields_.lowpass.bypass[i] = v; break;
         case kHighpassBypassParam: fields_.highpass.bypass[i] = v; break;
         case kParametricBypassParam: fields_.parametric.bypass[i] = v; break;

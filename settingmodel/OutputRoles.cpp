@@ -111,6 +111,11 @@ void ApplyOutputRoleDefaults(SettingModel& model, int channel, int32_t role)
     model.SetHighpassSlope(channel, -row.highpassSlope);
     model.SetLowpassType(channel, row.lowpassType + 1);
     model.SetHighpassType(channel, row.highpassType + 1);
+    if (IsModelChannel(channel)) {
+        SettingFields& f = model.MutableFields();
+        FitCrossoverToType(model, CrossoverSide::Lowpass, f.lowpass, channel);
+        FitCrossoverToType(model, CrossoverSide::Highpass, f.highpass, channel);
+    }
 }
 
 void ApplyOutputRoles(SettingModel& model, bool storedSettingLoaded)

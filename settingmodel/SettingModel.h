@@ -146,7 +146,7 @@ public:
     int32_t GetDelay(int channel) const override;
     void SetDelay(int32_t samples, int channel) override;
     void SendDelay(int64_t samples, int channel);
-    void SendAllDelays();
+    void SendAllDelays() override;
 
     int32_t GetPhase(int channel) const override;
     void SetPhaseLinked(int32_t value, int channel) override;

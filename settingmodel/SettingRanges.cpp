@@ -50,14 +50,8 @@ ValueRange FrequencyRange(HzReading hz, ValueRange hzRange, int32_t indexMaximum
 void SanitizeCrossover(const SettingModel& model, CrossoverSide side, CrossoverFields& xo, int c, HzReading hz)
 {
     const auto i = std::size_t(c);
-    const bool thirdStage = HasThirdCrossoverStage(model, side);
     xo.type[i] = kCrossoverTypeRange.Clamp(xo.type[i]);
-    int slopeMaximum = CrossoverSlopeMaximum(xo.type[i], thirdStage);
-    if (slopeMaximum < 0)
-        slopeMaximum = thirdStage ? kClassicSlopeWithThirdStage : kClassicSlopeWithoutThirdStage;
-    xo.slope[i] = ValueRange{-slopeMaximum, 0}.Clamp(xo.slope[i]);
-    const int step = CrossoverSlopeStep(xo.type[i]);
-    xo.extra[i] = step >= 0 ? step : ValueRange{0, kHighestSlopeStep}.Clamp(xo.extra[i]);
+    FitCrossoverToType(model, side, xo, c);
     xo.q[i] = kCrossoverQRange.Clamp(xo.q[i]);
     xo.bypass[i] = kFlagRange.Clamp(xo.bypass[i]);
     const int32_t resolution = std::max(1, int(model.Description().GetCrossoverResolution()));
@@ -93,6 +87,24 @@ void SanitizeLoadedConfiguration(const SettingModel& model, DeviceConfiguration&
 }
 
 } // namespace
+
+void FitCrossoverToType(const SettingModel& model, CrossoverSide side, CrossoverFields& xo, int c)
+{
+    const auto i = std::size_t(c);
+    const bool thirdStage = HasThirdCrossoverStage(model, side);
+    int slopeMaximum = CrossoverSlopeMaximum(xo.type[i], thirdStage);
+    if (slopeMaximum < 0)
+        slopeMaximum = thirdStage ? kClassicSlopeWithThirdStage : kClassicSlopeWithoutThirdStage;
+    xo.slope[i] = ValueRange{-slopeMaximum, 0}.Clamp(xo.slope[i]);
+    const int step = CrossoverSlopeStep(xo.type[i]);
+    xo.extra[i] = step >= 0 ? step : ValueRange{0, kHighestSlopeStep}.Clamp(xo.extra[i]);
+    // An index frequency ends where the type's scale ends at that slope; Hz keep their range.
+    if (xo.hz[i] == 0 && !model.IsSubwooferChannel(c)) {
+        const int32_t resolution = std::max(1, int(model.Description().GetCrossoverResolution()));
+        xo.frequency[i] = ValueRange{0, CrossoverFrequencyMaximum(side, xo.type[i], xo.slope[i], false, resolution)}
+                              .Clamp(xo.frequency[i]);
+    }
+}
 
 int CrossoverSlopeMaximum(int32_t type, bool thirdStage)
 {

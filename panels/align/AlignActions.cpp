@@ -45,9 +45,13 @@ void TForm5::AlignPhaseSliderAction(int index)
 
 void TForm5::SetDelayMode(uint32_t mode)
 {
-    // Only stored: the delays go out in the new form with the next delay change or
-    // whole-setting send.
+    // The processor's delay words depend on the mode (a distance is sent relative to the
+    // largest delay): they go out again in the new mode's form, so that what is played
+    // is what the readouts show.
+    const bool changed = model_->GetDelayMode() != mode;
     model_->SetDelayMode(mode);
+    if (changed)
+        model_->SendAllDelays();
     RefreshAlignModeButtons();
     RefreshAlignDelayReadouts();
 }

@@ -52,13 +52,24 @@ void DelaySection::PhaseSliderAction(int index)
 
 void DelaySection::DistanceModeAction(int)
 {
-    form_.Model().SetDelayMode(1);
-    ShowDelayReadouts();
+    ChooseDelayMode(1);
 }
 
 void DelaySection::DelayModeAction(int)
 {
-    form_.Model().SetDelayMode(0);
+    ChooseDelayMode(0);
+}
+
+void DelaySection::ChooseDelayMode(uint32_t mode)
+{
+    // The processor's delay words depend on the mode (a distance is sent relative to the
+    // largest delay): they go out again in the new mode's form, so that what is played
+    // is what the readouts show.
+    settingmodel::SettingModel& model = form_.Model();
+    const bool changed = model.GetDelayMode() != mode;
+    model.SetDelayMode(mode);
+    if (changed)
+        model.SendAllDelays();
     ShowDelayReadouts();
 }
 

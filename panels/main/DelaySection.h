@@ -4,6 +4,8 @@
 // buttons that choose between showing the delay and the distance.
 #include "panels/kit/WidgetRecords.h"
 
+#include <cstdint>
+
 namespace panels {
 
 class TForm2;
@@ -37,6 +39,7 @@ public:
 
 private:
     WidgetAction Action(void (DelaySection::*handler)(int));
+    void ChooseDelayMode(uint32_t mode);
 
     TForm2& form_;
 };

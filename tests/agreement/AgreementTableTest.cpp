@@ -465,4 +465,67 @@ TEST_F(AgreementTableMends, AnUnloadableSlotFileIsToldOnTheConfigurationPanel)
     EXPECT_TRUE(Agrees());
 }
 
+// The delay and distance buttons send the delays in the new mode's form: a distance is
+// sent relative to the largest delay.
+TEST_F(AgreementTableMends, TheDelayModeButtonsSendTheDelaysInTheirForm)
+{
+    Open("TARN");
+    const PanelStep alignDelayMode = {"click the delay button of align row 3", [](AgreementBench& b) {
+                                          b.OnTheAlignPanel([&b](panels::TForm5& align) {
+                                              b.ClickAlignButton(align.Row(3).delay);
+                                          });
+                                      }};
+    EXPECT_TRUE(RunChecked({Select(0), Drag("delay", 200), Button("delay mode"), Button("distance mode"),
+                            Select(2), Drag("delay", 40), alignDelayMode}));
+}
+
+// A type change brings every linked channel's slope and slope step into what the new
+// type offers, as a load does, and sends it.
+TEST_F(AgreementTableMends, ALinkedTypeChangeFitsEveryLinkedChannelsSlope)
+{
+    for (const char* model : {"KV20", "PELTA"}) {
+        SCOPED_TRACE(model);
+        Open(model);
+        EXPECT_TRUE(RunChecked({Select(0), Link(1), Drag("high-pass type", 5), Drag("low-pass slope", 5),
+                                Drag("low-pass type", 4)}));
+    }
+}
+
+// A linked channel whose frequency lies above what the new type offers at its slope
+// is lowered into it, as a load does.
+TEST_F(AgreementTableMends, ALinkedTypeChangeFitsEveryLinkedChannelsFrequency)
+{
+    Open("KV20");
+    EXPECT_TRUE(RunChecked({Select(0), Drag("high-pass frequency", 200), Select(1), Link(0), Drag("high-pass slope", 5),
+                            Drag("high-pass type", 3)}));
+}
+
+// A role's defaults bring the slope step into what the role's types offer.
+TEST_F(AgreementTableMends, AnOutputRoleStepFitsTheSlopeToTheRolesTypes)
+{
+    Open("LUMIK");
+    EXPECT_TRUE(RunChecked({Select(0), Drag("high-pass type", 4), Drag("low-pass type", 5), OutputRoleStep(0, true),
+                            Select(1), Drag("low-pass type", 4), OutputRoleStep(1, false)}));
+}
+
+// A subwoofer preset stores the slope its self-defined type offers: the saved preset
+// loads back as it was.
+TEST_F(AgreementTableMends, ASubwooferPresetLoadsBackAsItWasChosen)
+{
+    const PanelStep quorl40 = {"choose the subwoofer preset \"Quorl 40\"", [](AgreementBench& b) {
+                                   b.Program().ShowDeviceConfiguration();
+                                   b.Settle();
+                                   panels::TOpto& window = b.Program().DeviceConfigWindow();
+                                   vcl::testing::ClickButton(*window.RadioGroup7->Button(4));
+                                   window.Hide();
+                                   b.Settle();
+                               }};
+    for (const char* model : {"ORVEL", "TARN", "KV22"}) {
+        SCOPED_TRACE(model);
+        Open(model);
+        ASSERT_TRUE(UsesDeviceConfigWindow());
+        EXPECT_TRUE(RunChecked({Select(1), quorl40}));
+    }
+}
+
 } // namespace

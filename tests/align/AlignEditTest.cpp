@@ -48,7 +48,7 @@ TEST_F(AlignEdit, EveryRowsDelayIsSentAtOnceAndShownAsTimeAndDistance)
         ShowPanel();
         ClickButton(Panel().Row(0).delay); // delay mode: each delay alone
         ASSERT_EQ(Model().GetDelayMode(), 0u);
-        ASSERT_TRUE(TakeReceivedWrites().empty()) << "choosing the mode sends nothing";
+        ASSERT_TRUE(TakeReceivedWrites().empty()) << "choosing the mode in force sends nothing";
         for (int row = 0; row < Panel().RowCount(); ++row) {
             SCOPED_TRACE("row " + std::to_string(row));
             const int slider = Panel().Row(row).delaySlider;
@@ -75,7 +75,13 @@ TEST_F(AlignEdit, DistanceModeSendsEveryDelayBelowTheLargestAndShowsIt)
     ShowPanel();
     ClickButton(Panel().Row(3).distance);
     EXPECT_EQ(Model().GetDelayMode(), 1u);
-    EXPECT_TRUE(TakeReceivedWrites().empty()) << "the mode is only stored";
+    {
+        // The processor gets every delay in the new mode's form.
+        const auto sent = TakeReceivedWrites();
+        EXPECT_FALSE(sent.empty());
+        EXPECT_EQ(sent, WritesOf([](settingmodel::SettingModel& m) { m.SendAllDelays(); }))
+            << "the processor received:" << Describe(sent);
+    }
     for (int row = 0; row < Panel().RowCount(); ++row) {
         EXPECT_EQ(Panel().Kit.GetButtonState(Panel().Row(row).distance), 1) << "Distance of row " << row;
         EXPECT_EQ(Panel().Kit.GetButtonState(Panel().Row(row).delay), 0) << "Delay of row " << row;
@@ -109,11 +115,21 @@ TEST_F(AlignEdit, DistanceModeSendsEveryDelayBelowTheLargestAndShowsIt)
     EXPECT_EQ(ReadoutsOf(1), (Readouts{"85.0", "34.7", "0.00"}));
     EXPECT_EQ(ReadoutsOf(2).bottom, "0.50");
 
-    // Back to delay mode: the readouts show each delay again, nothing is sent.
+    // Back to delay mode: the readouts show each delay again, and the processor gets
+    // each delay alone.
     ClickButton(Panel().Row(0).delay);
     EXPECT_EQ(Model().GetDelayMode(), 0u);
     EXPECT_EQ(ReadoutsOf(0).bottom, "0.00");
     EXPECT_EQ(ReadoutsOf(1).bottom, "2.50");
+    const auto back = TakeReceivedWrites();
+    EXPECT_EQ(back, WritesOf([](settingmodel::SettingModel& m) { m.SendAllDelays(); }))
+        << "the processor received:" << Describe(back);
+    ASSERT_FALSE(back.empty());
+    EXPECT_EQ(back.front(), (ReceivedWrite{false, row0.block, row0.WordAddress(),
+                                           {int32_t(settingmodel::EncodeInteger(1.0))}}))
+        << "row 0 is sent as its own delay of 0 samples";
+    // A click on the mode in force sends nothing.
+    ClickButton(Panel().Row(2).delay);
     EXPECT_TRUE(TakeReceivedWrites().empty());
 }
 

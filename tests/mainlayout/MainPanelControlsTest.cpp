@@ -182,8 +182,18 @@ TEST_F(MainPanelControlsTest, EachControlSendsTheWordsOfItsSetterToTheSelectedAn
          }},
         {"link button of channel 3: nothing sent", "KV20", [](T& t) { t.ClickButton(t.Panel().FirstLinkButton + 3); },
          [](sm::SettingModel& m, [[maybe_unused]] int v) { m.SetLinkMask(m.GetLinkMask() | 8u); }},
-        {"distance mode: nothing sent", "KV20", [](T& t) { t.ClickButton(t.Panel().Delay.DistanceButton); },
-         [](sm::SettingModel& m, [[maybe_unused]] int v) { m.SetDelayMode(1); }},
+        {"distance mode: every delay sent again in the distance form", "KV20",
+         [](T& t) { t.ClickButton(t.Panel().Delay.DistanceButton); },
+         [](sm::SettingModel& m, [[maybe_unused]] int v) {
+             m.SetDelayMode(1);
+             m.SendAllDelays();
+         }},
+        {"delay mode: every delay sent again, each alone", "KV20",
+         [](T& t) { t.ClickButton(t.Panel().Delay.DelayButton); },
+         [](sm::SettingModel& m, [[maybe_unused]] int v) {
+             m.SetDelayMode(0);
+             m.SendAllDelays();
+         }},
     };
     std::string connected;
     for (const ControlCase& c : cases) {
