@@ -114,11 +114,15 @@ BiquadCoefficients SettingModel::DesignEqBand(int band, int channel)
 {
     const auto e = std::size_t(EqElement(band, channel));
     BiquadCoefficients section;
-    if (description_.GetDeviceGeneration() >= 1)
-        CalcPeakingEq(BiquadDesignHz(GetEqBandFrequencyHz(band, channel)), PeakingDesignDb(fields_.eqGain[e]),
+    if (description_.GetDeviceGeneration() >= 1) {
+        // Reading the frequency brings an index outside the audio band back; the band is
+        // designed at the index the model then holds, not at the edge the old one reached.
+        GetEqBandFrequencyHz(band, channel);
+        CalcPeakingEq(BiquadDesignHz(EqBandFrequencyHz(band, channel)), PeakingDesignDb(fields_.eqGain[e]),
                       fields_.eqQ[e] / 10.0, section);
-    else
+    } else {
         CalcPeakingEq(kEqNominalHz[std::size_t(band)], PeakingDesignDb(fields_.eqGain[e]), kDefaultPeakingQ, section);
+    }
     return section;
 }
 

@@ -114,6 +114,12 @@ void EqualiserSection::FineGainAction(int index)
 {
     const int value = form_.Kit.GetSliderValue(index);
     form_.Hooks().SetSweepGain(value);
+    // A band the selected channel does not have keeps its gain: it can not be moved from
+    // here any more than by its own slider, so the fine section shows the gain again.
+    if (form_.Kit.Slider(FollowedBandSlider).Disabled != 0) {
+        ShowParametricReadouts();
+        return;
+    }
     form_.Kit.SetSliderValue(FollowedBandSlider, value);
     EqBandSliderAction(FollowedBandSlider);
 }

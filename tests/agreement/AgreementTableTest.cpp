@@ -433,6 +433,22 @@ TEST_F(AgreementTableMends, AFileWithoutEqualiserQsPutsTheSubwooferParametricOnT
     EXPECT_TRUE(RunChecked(steps));
 }
 
+// A fine frequency past the audio band falls back to the band's last index inside it, and
+// the processor gets the band at that index, as the model holds it.
+TEST_F(AgreementTableMends, AFineFrequencyPastTheAudioBandSendsTheIndexItFallsBackTo)
+{
+    Open("CORVA");
+    EXPECT_TRUE(RunChecked({Drag("fine frequency", 249)}));
+}
+
+// The fine gain of a band the selected channel does not have moves neither the band nor
+// its slider: both show the gain the model keeps.
+TEST_F(AgreementTableMends, TheFineGainOfABandThatIsOffShowsTheModelsGain)
+{
+    Open("KV22");
+    EXPECT_TRUE(RunChecked({KeyStep("band 29", 3), Select(7), Drag("fine gain", 2)}));
+}
+
 // A slot file that can no longer be loaded is told on the configuration panel as on the
 // main panel, and nothing is sent.
 TEST_F(AgreementTableMends, AnUnloadableSlotFileIsToldOnTheConfigurationPanel)
