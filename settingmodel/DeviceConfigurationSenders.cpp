@@ -85,6 +85,14 @@ void SendControl2(const DeviceConfigurationContext& context, const DeviceConfigu
         SelectorAt(context, kControl2Entry, config.GetControl2(), choices);
         return;
     }
+    SendSubwooferChannelSwitches(context, config, choices);
+}
+
+void SendSubwooferChannelSwitches(const DeviceConfigurationContext& context, const DeviceConfiguration& config,
+                                  int choices)
+{
+    if (context.Family() != 0)
+        return;
     // Family 0 switches the knob on channels 6 and 7, and only where they carry a subwoofer.
     SelectorAt(context, kChannelSwitchAEntry, context.IsSubwoofer(6) ? config.GetControl2() : 0, choices);
     SelectorAt(context, kChannelSwitchBEntry, context.IsSubwoofer(7) ? config.GetControl2() : 0, choices);

@@ -65,6 +65,10 @@ ConfigurationItemCounts GetConfigurationItemCounts(const DeviceConfigurationCont
 void SendPowerSave(const DeviceConfigurationContext& context, const DeviceConfiguration& config);
 void SendControl1(const DeviceConfigurationContext& context, const DeviceConfiguration& config, int choices);
 void SendControl2(const DeviceConfigurationContext& context, const DeviceConfiguration& config, int choices);
+// Family 0's Control 2 knob reaches channels 6 and 7 only while they carry a
+// subwoofer: the switches change with those channels' roles.
+void SendSubwooferChannelSwitches(const DeviceConfigurationContext& context, const DeviceConfiguration& config,
+                                  int choices);
 void SendModeSwitch(const DeviceConfigurationContext& context, const DeviceConfiguration& config, int choices);
 void SendRemoteAssignment(const DeviceConfigurationContext& context, const DeviceConfiguration& config);
 void SendAuxMode(const DeviceConfigurationContext& context, const DeviceConfiguration& config);

@@ -49,7 +49,10 @@ void TForm7::StepOutputRole(int index, bool next)
     hooks_.UpdateMainPanel();
     model_->SendAllPhases();
     model_->SendSubwooferVolumeRouting();
-    settingmodel::SendOptoChannelFlags(ConfigurationContext(), *configuration_);
+    const settingmodel::DeviceConfigurationContext context = ConfigurationContext();
+    settingmodel::SendOptoChannelFlags(context, *configuration_);
+    settingmodel::SendSubwooferChannelSwitches(context, *configuration_,
+                                               settingmodel::GetConfigurationItemCounts(context).control2);
 }
 
 void TForm7::NextRouteSource(int index) { StepRouteSource(index, true); }

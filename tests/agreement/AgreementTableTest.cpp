@@ -410,6 +410,16 @@ TEST_F(AgreementTableMends, TheSubwooferVolumeToggleSaysWhatTheWindowSays)
                              [](AgreementBench& b) { b.ClickConfigButton(b.Config().SubwooferVolumeToggle()); }}}));
 }
 
+// On a family-0 processor the Control 2 knob reaches channels 6 and 7 only while they
+// carry a subwoofer: a role step of either sends their knob switches again.
+TEST_F(AgreementTableMends, ARoleStepOfTheLastOutputsSendsTheirKnobSwitches)
+{
+    Open("CORVA");
+    EXPECT_TRUE(RunChecked({{"click the subwoofer-volume toggle",
+                             [](AgreementBench& b) { b.ClickConfigButton(b.Config().SubwooferVolumeToggle()); }},
+                            OutputRoleStep(7, true), OutputRoleStep(6, true), OutputRoleStep(7, false)}));
+}
+
 // Stopping the sweep sends band 0 of the first four channels again from the model.
 TEST_F(AgreementTableMends, StoppingTheSweepLeavesBandZeroAsTheModelHasIt)
 {
