@@ -49,6 +49,9 @@ private:
 class AgreementBench : public testsupport::ProgramBench {
 public:
     AgreementBench() : ProgramBench("agreement") { workerClock = &brisk_; }
+    // The program's transfer worker sleeps on brisk_, a member of this class: the
+    // program ends before brisk_ goes, not after, as the base would have it.
+    ~AgreementBench() override { program.reset(); }
     void TestBody() override {}
 
     // A processor of this model, connected with "Read DSP Setting" unticked, so that the
