@@ -57,11 +57,12 @@ class Shell:
     def type(self, line):
         os.write(self.fd, line.encode() + b"\n")
 
-    def wait_for(self, text, seconds=10):
+    def wait_for(self, text, seconds=10, since=0):
+        """Whether the text shows in the output from `since` on within the time."""
         end = time.monotonic() + seconds
-        while text not in self.output and time.monotonic() < end:
+        while text not in self.output[since:] and time.monotonic() < end:
             self.read(0.1)
-        return text in self.output
+        return text in self.output[since:]
 
     def run(self, command, seconds=10):
         """Types the command and waits until it has ended; returns what it printed."""
@@ -101,6 +102,21 @@ def process_state(pid):
             return stat.read().rsplit(")", 1)[1].split()[0]
     except (FileNotFoundError, ProcessLookupError):
         return None
+
+
+def in_the_foreground(pid, seconds=10):
+    """Whether the process's group becomes its terminal's foreground group in time."""
+    end = time.monotonic() + seconds
+    while time.monotonic() < end:
+        try:
+            with open("/proc/%d/stat" % pid) as stat:
+                fields = stat.read().rsplit(")", 1)[1].split()
+        except (FileNotFoundError, ProcessLookupError):
+            return False
+        if fields[2] == fields[5]:  # pgrp == tpgid
+            return True
+        time.sleep(0.05)
+    return False
 
 
 def gone(pid, seconds=5):
@@ -196,9 +212,17 @@ class BackgroundProcsim(unittest.TestCase):
         self.type_the_next_commands(pid)
         start = len(self.shell.output)
         self.shell.type("fg %1")
+        # Typed before the shell hands the terminal over, the line would go to the shell.
+        self.assertTrue(in_the_foreground(pid), "fg did not bring procsim to the foreground:\n"
+                        + self.shell.output[start:])
+        # procsim looks at the terminal every 200 ms.
         time.sleep(0.5)
+        # Only what comes after this line counts: the shell's earlier output (fg repeats
+        # the job's command line, with a temporary folder's random name) may hold "ok".
+        self.shell.read(0.2)
+        answer = len(self.shell.output)
         self.shell.type("level 100")
-        self.assertTrue(self.shell.wait_for("ok", 5) and "ok" in self.shell.output[start:],
+        self.assertTrue(self.shell.wait_for("ok", 15, since=answer),
                         "no answer in the foreground:\n" + self.shell.output[start:])
         self.shell.type("quit")
         self.assertTrue(gone(pid), "procsim did not quit:\n" + self.shell.output[start:])
