@@ -275,10 +275,19 @@ void SettingModel::SetCrossoverParamLinked(int id, int32_t value)
         const auto i = std::size_t(c);
         const int32_t v = frequency && c != selected ? NearestOfferedFrequency(*this, id, c, hz) : value;
         switch (id) {
-        case kLowpassSlopeParam: fields_.lowpass.slope[i] = v; break;
+        // A linked channel of another type takes the slope its own slider offers.
+        case kLowpassSlopeParam:
+            fields_.lowpass.slope[i] = v;
+            if (c != selected)
+                FitCrossoverToType(*this, CrossoverSide::Lowpass, fields_.lowpass, c);
+            break;
         case kLowpassFrequencyParam: fields_.lowpass.frequency[i] = v; break;
         case kLowpassQParam: fields_.lowpass.q[i] = v; break;
-        case kHighpassSlopeParam: fields_.highpass.slope[i] = v; break;
+        case kHighpassSlopeParam:
+            fields_.highpass.slope[i] = v;
+            if (c != selected)
+                FitCrossoverToType(*this, CrossoverSide::Highpass, fields_.highpass, c);
+            break;
         case kHighpassFrequencyParam: fields_.highpass.frequency[i] = v; break;
         case kHighpassQParam: fields_.highpass.q[i] = v; break;
         case kParametricGainParam: fields_.parametric.gain[i] = v; break;

@@ -164,6 +164,19 @@ PanelStep VolumeToggles()
 
 // The first subwoofer preset of the device configuration window, or the options
 // window's boxes where the model has that window instead.
+// The device configuration window's subwoofer preset "Quorl 40" (self-defined high pass).
+PanelStep QuorlFortyPreset()
+{
+    return {"choose the subwoofer preset \"Quorl 40\"", [](AgreementBench& b) {
+                b.Program().ShowDeviceConfiguration();
+                b.Settle();
+                panels::TOpto& window = b.Program().DeviceConfigWindow();
+                vcl::testing::ClickButton(*window.RadioGroup7->Button(4));
+                window.Hide();
+                b.Settle();
+            }};
+}
+
 PanelStep PresetOrOptions()
 {
     return {"choose the first subwoofer preset (or tick the options)", [](AgreementBench& b) {
@@ -505,6 +518,14 @@ TEST_F(AgreementTableMends, TheDelayModeButtonsSendTheDelaysInTheirForm)
                             Select(2), Drag("delay", 40), alignDelayMode}));
 }
 
+// A slope edit reaches a linked channel of another type as the nearest slope its own
+// slider offers: the self-defined subwoofer of a preset stays within its two steps.
+TEST_F(AgreementTableMends, ALinkedSlopeEditFitsEachLinkedChannelsType)
+{
+    Open("TARN");
+    EXPECT_TRUE(RunChecked({QuorlFortyPreset(), Link(4), Drag("high-pass slope", 4)}));
+}
+
 // A type change brings every linked channel's slope and slope step into what the new
 // type offers, as a load does, and sends it.
 TEST_F(AgreementTableMends, ALinkedTypeChangeFitsEveryLinkedChannelsSlope)
@@ -538,14 +559,7 @@ TEST_F(AgreementTableMends, AnOutputRoleStepFitsTheSlopeToTheRolesTypes)
 // loads back as it was.
 TEST_F(AgreementTableMends, ASubwooferPresetLoadsBackAsItWasChosen)
 {
-    const PanelStep quorl40 = {"choose the subwoofer preset \"Quorl 40\"", [](AgreementBench& b) {
-                                   b.Program().ShowDeviceConfiguration();
-                                   b.Settle();
-                                   panels::TOpto& window = b.Program().DeviceConfigWindow();
-                                   vcl::testing::ClickButton(*window.RadioGroup7->Button(4));
-                                   window.Hide();
-                                   b.Settle();
-                               }};
+    const PanelStep quorl40 = QuorlFortyPreset();
     for (const char* model : {"ORVEL", "TARN", "KV22"}) {
         SCOPED_TRACE(model);
         Open(model);
