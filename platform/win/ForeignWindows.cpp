@@ -102,7 +102,9 @@ public:
         // A window manager of our time lists the managed windows on the root.
         if (const auto list = display_.Property(display_.Root(), display_.Atom("_NET_CLIENT_LIST"), XCB_ATOM_WINDOW)) {
             std::vector<xcb_window_t> windows(list->size() / sizeof(xcb_window_t));
-            std::memcpy(windows.data(), list->data(), windows.size() * sizeof(xcb_window_t));
+            // An empty list (no window managed yet) copies nothing: memcpy takes no null pointer.
+            if (!windows.empty())
+                std::memcpy(windows.data(), list->data(), windows.size() * sizeof(xcb_window_t));
             for (xcb_window_t window : windows)
                 if (HasTitle(window))
                     return window;
