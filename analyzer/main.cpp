@@ -1,4 +1,6 @@
-// Sonoview, the real-time analyzer: one window, one thread.
+// Sonoview, the real-time analyzer: one window; a capture starts on a thread of its
+// own (capture/AudioInput.h).
+#include "capture/AudioInput.h"
 #include "window/MainWindow.h"
 
 #include <QApplication>
@@ -13,5 +15,8 @@ int main(int argc, char** argv)
         window.installStartShortcut();
         result = app.exec();
     }
-    return result;
+    // The window is closed and nothing is left to save. After an abandoned start of a
+    // capture the process ends here, without Qt's teardown, which would wait for ever
+    // for the thread still inside Qt's PulseAudio code.
+    return sonoview::leaveProcess(result);
 }

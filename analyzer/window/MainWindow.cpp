@@ -3,6 +3,7 @@
 #include "window/MainWindow.h"
 
 #include "capture/AudioInfo.h"
+#include "capture/AudioInput.h"
 #include "window/MainWindowForm.h"
 
 #include <QApplication>
@@ -99,11 +100,9 @@ MainWindow::~MainWindow()
     // PulseAudio input runs pending events, which must not reach half-destroyed
     // children: stop and delete it while every widget is still whole.
     timer->stop();
-    if (QAudioSource* input = std::exchange(audioInput, nullptr)) {
-        input->stop();
+    if (QAudioSource* input = std::exchange(audioInput, nullptr))
         disconnect(input, nullptr, this, nullptr);
-        delete input;
-    }
+    input_.reset();
     delete ui;
 }
 
@@ -125,7 +124,8 @@ void MainWindow::setupCapture()
 
 void MainWindow::createInput()
 {
-    audioInput = new QAudioSource(device.device, format, this);
+    input_ = std::make_unique<AudioInput>(device.device, format);
+    audioInput = input_->source();
     if (const qsizetype bytes = captureBufferBytes(format); bytes > 0)
         audioInput->setBufferSize(bytes);
     audioInput->stop();
@@ -167,13 +167,9 @@ void MainWindow::useInput(const CaptureDevice& input)
     audioInfo->endCapture();
     // Deleting a PulseAudio input runs pending events; keep the old pointer out of
     // reach before that happens, so that a re-entered slot never sees it.
-    QAudioSource* old = audioInput;
-    audioInput = nullptr;
-    if (old) {
-        old->stop();
+    if (QAudioSource* old = std::exchange(audioInput, nullptr))
         disconnect(old, nullptr, this, nullptr);
-        delete old;
-    }
+    input_.reset();
     running = false;
     device = input;
     createInput();

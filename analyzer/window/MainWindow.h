@@ -11,6 +11,9 @@
 
 class AudioInfo;
 class QAudioSource;
+namespace sonoview {
+class AudioInput;
+}
 class QShortcut;
 class QTimer;
 struct MainWindowForm;
@@ -40,7 +43,7 @@ public:
     sonoview::CaptureDevice device;
     AudioInfo* audioInfo = nullptr;
     QAudioFormat format;
-    QAudioSource* audioInput = nullptr;
+    QAudioSource* audioInput = nullptr;  // the source of input_; null while there is none
     bool hiddenKeyHeld = false;
     int measureTicks = 40;
     bool running = false;
@@ -152,7 +155,9 @@ private:
     int indexOfInput(const sonoview::CaptureDevice& input) const;
     void useInput(const sonoview::CaptureDevice& input);
     void fallBackFromVanishedInput();
+    void reportAbandonedStart();
 
+    std::unique_ptr<sonoview::AudioInput> input_;  // holds audioInput
     std::unique_ptr<sonoview::CaptureDeviceList> devices_;
     std::unique_ptr<UserDialogs> dialogs_;
 };

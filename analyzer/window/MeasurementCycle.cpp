@@ -2,6 +2,7 @@
 #include "window/MainWindow.h"
 
 #include "capture/AudioInfo.h"
+#include "capture/AudioInput.h"
 #include "window/MainWindowForm.h"
 
 #include <QAudioSource>
@@ -32,12 +33,14 @@ void MainWindow::on_ppStartStop_clicked()
             average = 0;
         running = true;
         audioInfo->beginCapture();
-        // Qt's PulseAudio capture waits for the server's stream without a limit, and
-        // for ever when the stream fails, on this thread: it is started only for an
-        // input that the server has just confirmed. Without a server it could deliver
-        // nothing anyway, and the measurement runs silent.
-        if (audioInput && input == InputCheck::Present)
-            audioInput->start(audioInfo);
+        // The capture is started only for an input that the server has just confirmed;
+        // without a server it could deliver nothing anyway, and the measurement runs
+        // silent. The input can still go in the moment between the two, and then Qt's
+        // start would never come back: it is given kCaptureStartLimit.
+        if (audioInput && input == InputCheck::Present && !input_->start(audioInfo)) {
+            reportAbandonedStart();
+            return;
+        }
         audioInfo->haveHistory = false;
         ui->ppStartStop->setText(QStringLiteral("STOP [s]"));
         ui->comboDevice->setEnabled(false);
@@ -47,6 +50,18 @@ void MainWindow::on_ppStartStop_clicked()
         timer->stop();
         tickCount = 0;
     }
+}
+
+// The start of the capture did not come back: it is left to its thread, the window
+// gets a fresh source of the same input, and the user is told.
+void MainWindow::reportAbandonedStart()
+{
+    audioInput = nullptr;
+    createInput();
+    dialogs().showMessage(this, QStringLiteral("The input \"%1\" did not start within %2 s, so the "
+                                               "measurement was not started. Press START to try again.")
+                                    .arg(device.name)
+                                    .arg(double(kCaptureStartLimit.count()) / 1000.0));
 }
 
 void MainWindow::stopCapture()

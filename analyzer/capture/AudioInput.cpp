@@ -1,0 +1,110 @@
+#include "capture/AudioInput.h"
+
+#include <QAudioSource>
+#include <QList>
+#include <QThread>
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <mutex>
+
+namespace sonoview {
+
+namespace {
+
+// What the caller and the start thread share: whether the start came back, and
+// whether the caller has stopped waiting for it.
+struct StartHandOver {
+    std::mutex mutex;
+    std::condition_variable cameBack;
+    bool done = false;
+    bool abandoned = false;
+};
+
+std::atomic<bool> anyStartAbandoned{false};
+
+// The threads of abandoned starts, kept for the life of the process: a thread
+// still waiting inside Qt is never joined or destroyed (destroying a running
+// QThread aborts), and what it holds stays reachable.
+QList<QThread*>& abandonedStartThreads()
+{
+    static auto* threads = new QList<QThread*>;
+    return *threads;
+}
+std::mutex abandonedStartThreadsMutex;
+
+}  // namespace
+
+AudioInput::AudioInput(const QAudioDevice& device, const QAudioFormat& format)
+    : holder_(new QObject), source_(new QAudioSource(device, format, holder_))
+{
+}
+
+AudioInput::~AudioInput()
+{
+    if (source_)
+        source_->stop();
+    delete holder_;
+}
+
+bool AudioInput::start(QIODevice* into, std::chrono::milliseconds limit)
+{
+    if (!source_)
+        return false;
+    auto handOver = std::make_shared<StartHandOver>();
+    QThread* const home = QThread::currentThread();
+    QObject* const holder = holder_;
+    QAudioSource* const source = source_;
+    QThread* const thread = QThread::create([handOver, home, holder, source, into] {
+        source->start(into);
+        std::lock_guard lock(handOver->mutex);
+        if (handOver->abandoned) {
+            // Back after all, but nobody waits for it: it ends here.
+            source->stop();
+            delete holder;
+            return;
+        }
+        holder->moveToThread(home);
+        handOver->done = true;
+        handOver->cameBack.notify_one();
+    });
+    thread->setObjectName(QStringLiteral("capture start"));
+    holder->moveToThread(thread);
+    thread->start();
+
+    std::unique_lock lock(handOver->mutex);
+    if (handOver->cameBack.wait_for(lock, limit, [&] { return handOver->done; })) {
+        lock.unlock();
+        thread->wait();  // it has nothing left to do but end
+        delete thread;
+        return true;
+    }
+    handOver->abandoned = true;
+    lock.unlock();
+    anyStartAbandoned = true;
+    {
+        std::lock_guard threadsLock(abandonedStartThreadsMutex);
+        abandonedStartThreads().append(thread);
+    }
+    holder_ = nullptr;
+    source_ = nullptr;
+    return false;
+}
+
+bool captureStartWasAbandoned()
+{
+    return anyStartAbandoned;
+}
+
+int leaveProcess(int status)
+{
+    if (!captureStartWasAbandoned())
+        return status;
+    std::fflush(nullptr);
+    std::_Exit(status);
+}
+
+}  // namespace sonoview
