@@ -16,12 +16,14 @@ namespace sonoview {
 namespace {
 
 // What the caller and the start thread share: whether the start came back, and
-// whether the caller has stopped waiting for it.
+// whether the caller has stopped waiting for it. Both change under the mutex; they
+// are atomic as well because GCC 12's ThreadSanitizer reports them as racing across
+// the timed wait, which takes the mutex again inside the C library.
 struct StartHandOver {
     std::mutex mutex;
     std::condition_variable cameBack;
-    bool done = false;
-    bool abandoned = false;
+    std::atomic<bool> done{false};
+    std::atomic<bool> abandoned{false};
 };
 
 std::atomic<bool> anyStartAbandoned{false};
@@ -76,7 +78,7 @@ bool AudioInput::start(QIODevice* into, std::chrono::milliseconds limit)
     thread->start();
 
     std::unique_lock lock(handOver->mutex);
-    if (handOver->cameBack.wait_for(lock, limit, [&] { return handOver->done; })) {
+    if (handOver->cameBack.wait_for(lock, limit, [&] { return handOver->done.load(); })) {
         lock.unlock();
         thread->wait();  // it has nothing left to do but end
         delete thread;

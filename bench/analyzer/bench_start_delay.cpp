@@ -1,9 +1,11 @@
 // How long a measurement waits for its sound: from START (the audio source started
 // into AudioInfo) to the first delivered samples and to the first analysed block,
 // through a private PulseAudio server playing a steady tone. Measured with Qt's own
-// choice of capture buffer and with the buffer the analyzer asks for; a block is
-// 1.365 s of sound, so the first block cannot come sooner than that.
+// choice of capture buffer, with the buffer the analyzer asks for, and with that
+// buffer started as the analyzer starts it (on a thread of its own, handed back);
+// a block is 1.365 s of sound, so the first block cannot come sooner than that.
 #include "capture/AudioInfo.h"
+#include "capture/AudioInput.h"
 #include "capture/CaptureDevices.h"
 #include "support/audio/PrivatePulseServer.h"
 
@@ -65,7 +67,8 @@ QAudioDevice captureSource()
     return {};
 }
 
-// Argument 0: Qt's own buffer; 1: the buffer the analyzer asks for.
+// Argument 0: Qt's own buffer; 1: the buffer the analyzer asks for; 2: that buffer,
+// started through AudioInput.
 void BM_StartToFirstBlock(benchmark::State& state)
 {
     if (!pulseServer) {
@@ -92,6 +95,7 @@ void BM_StartToFirstBlock(benchmark::State& state)
     }();
     benchmark::DoNotOptimize(warmedUp);
     const bool analyzerBuffer = state.range(0) != 0;
+    const bool analyzerStart = state.range(0) == 2;
     const QAudioFormat format = preferredCaptureFormat();
     double firstSamplesSeconds = 0;
     int runs = 0;
@@ -102,16 +106,24 @@ void BM_StartToFirstBlock(benchmark::State& state)
             if (!firstBlockNs)
                 firstBlockNs = info.sinceStart.nsecsElapsed();
         });
-        QAudioSource source(device, format);
+        AudioInput input(device, format);
+        QAudioSource* source = input.source();
         if (analyzerBuffer)
-            source.setBufferSize(captureBufferBytes(format));
+            source->setBufferSize(captureBufferBytes(format));
         info.beginCapture();
         info.sinceStart.start();
-        source.start(&info);
+        if (analyzerStart) {
+            if (!input.start(&info)) {
+                state.SkipWithError("the start did not come back");
+                return;
+            }
+        } else {
+            source->start(&info);
+        }
         const QDeadlineTimer deadline(10000);
         while (!firstBlockNs && !deadline.hasExpired())
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        source.stop();
+        source->stop();
         info.endCapture();
         if (!firstBlockNs || !info.firstSamplesNs) {
             state.SkipWithError("no block was analysed within 10 s");
@@ -122,10 +134,11 @@ void BM_StartToFirstBlock(benchmark::State& state)
         ++runs;
     }
     state.counters["first_samples_s"] = firstSamplesSeconds / std::max(runs, 1);
-    state.SetLabel(analyzerBuffer ? "the analyzer's buffer of " + std::to_string(kCaptureBufferMicroseconds / 1000) + " ms"
+    state.SetLabel(analyzerBuffer ? "the analyzer's buffer of " + std::to_string(kCaptureBufferMicroseconds / 1000)
+                                        + (analyzerStart ? " ms, started on a thread of its own" : " ms")
                                   : std::string("Qt's own buffer"));
 }
-BENCHMARK(BM_StartToFirstBlock)->Arg(0)->Arg(1)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StartToFirstBlock)->Arg(0)->Arg(1)->Arg(2)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
