@@ -16,7 +16,7 @@ int main(int argc, char** argv)
         result = app.exec();
     }
     // The window is closed and nothing is left to save. After an abandoned start of a
-    // capture the process ends here, without Qt's teardown, which would wait for ever
-    // for the thread still inside Qt's PulseAudio code.
+    // capture the process ends here, without Qt's teardown: a thread still waits in
+    // Qt's PulseAudio code, and freeing that code's main loop would abort.
     return sonoview::leaveProcess(result);
 }

@@ -50,9 +50,10 @@ private:
 };
 
 // Whether this process has abandoned a start. Its thread may still wait inside Qt's
-// PulseAudio code then, and Qt's audio engine, a global object that frees its
-// PulseAudio main loop when the program ends, would wait for that thread for ever
-// (a condition variable is not destroyed while a thread waits on it).
+// PulseAudio code then, on the main loop of Qt's audio engine, a global object that
+// frees that main loop when the program ends: with a thread waiting on it, the
+// C library refuses to destroy its mutex and PulseAudio aborts the program (and
+// destroying its condition variable would wait for ever).
 bool captureStartWasAbandoned();
 
 // Ends the process with `status` once the program is done. After an abandoned start

@@ -248,7 +248,7 @@ int main(int argc, char** argv)
     }
     ::testing::InitGoogleTest(&argc, argv);
     const int status = RUN_ALL_TESTS();
-    // After an abandoned start the process ends as Sonoview does; waiting for Qt's
-    // teardown would never end.
+    // After an abandoned start the process ends as Sonoview does: Qt's teardown would
+    // abort it.
     return leaveProcess(checkedForLeaks(status));
 }
