@@ -1,6 +1,7 @@
 #include "capture/AudioInput.h"
 
 #include <QAudioSource>
+#include <QDeadlineTimer>
 #include <QList>
 #include <QThread>
 
@@ -28,15 +29,16 @@ struct StartHandOver {
 
 std::atomic<bool> anyStartAbandoned{false};
 
-// The threads of abandoned starts, kept for the life of the process: a thread
+// Keeps the thread of an abandoned start for the life of the process: a thread
 // still waiting inside Qt is never joined or destroyed (destroying a running
 // QThread aborts), and what it holds stays reachable.
-QList<QThread*>& abandonedStartThreads()
+void keepForGood(QThread* thread)
 {
+    static std::mutex mutex;
     static auto* threads = new QList<QThread*>;
-    return *threads;
+    std::lock_guard lock(mutex);
+    threads->append(thread);
 }
-std::mutex abandonedStartThreadsMutex;
 
 }  // namespace
 
@@ -80,17 +82,17 @@ bool AudioInput::start(QIODevice* into, std::chrono::milliseconds limit)
     std::unique_lock lock(handOver->mutex);
     if (handOver->cameBack.wait_for(lock, limit, [&] { return handOver->done.load(); })) {
         lock.unlock();
-        thread->wait();  // it has nothing left to do but end
-        delete thread;
+        // It has nothing left to do but end; should it not, it is kept, not waited for.
+        if (thread->wait(QDeadlineTimer(limit)))
+            delete thread;
+        else
+            keepForGood(thread);
         return true;
     }
     handOver->abandoned = true;
     lock.unlock();
     anyStartAbandoned = true;
-    {
-        std::lock_guard threadsLock(abandonedStartThreadsMutex);
-        abandonedStartThreads().append(thread);
-    }
+    keepForGood(thread);
     holder_ = nullptr;
     source_ = nullptr;
     return false;
