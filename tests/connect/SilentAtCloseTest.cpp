@@ -53,6 +53,8 @@ protected:
         EXPECT_FALSE(session->Link().IsOfflineMode());
         EXPECT_FALSE(session->Transfer().IsTransferThreadRunning());
         EXPECT_EQ(session->Link().Port().ActiveHandle(), nullptr);
+        // Nothing was asked to be programmed: the program ends with 0.
+        EXPECT_EQ(int(session->ExitStatusOfRun()), int(devicelink::ExitStatus::Done));
     }
 };
 
