@@ -9,6 +9,8 @@
 // With WALK=download (Tonedesk on a processor whose firmware has no description):
 // presses "Connect", answers the update question OK and the download's boxes OK,
 // printing each; the program then ends by itself.
+// With WALK=update (VQ-File-Update): presses "Update VQ1 File" and answers the boxes
+// that have only OK, printing each (a file dialog it leaves alone).
 // With WALK=close (the other programs): closes the first window once it shows.
 // Any other box is unexpected: printed ("walk: unexpected box"), answered with
 // its escape button.
@@ -43,6 +45,7 @@ public:
         if (mode && std::strcmp(mode, "close") == 0)
             phase_ = Phase::CloseWindow;
         download_ = mode && std::strcmp(mode, "download") == 0;
+        update_ = mode && std::strcmp(mode, "update") == 0;
         poll_.setInterval(kPollMs);
         connect(&poll_, &QTimer::timeout, this, [this] { Step(); });
         poll_.start();
@@ -59,11 +62,11 @@ private:
         QMetaObject::invokeMethod(target, action, Qt::QueuedConnection);
     }
 
-    static QAbstractButton* ConnectButton()
+    static QAbstractButton* ShownButton(const QString& caption)
     {
         for (QWidget* widget : QApplication::allWidgets()) {
             auto* button = qobject_cast<QAbstractButton*>(widget);
-            if (button && button->isVisible() && button->text().remove(QLatin1Char('&')) == QLatin1String("Connect"))
+            if (button && button->isVisible() && button->text().remove(QLatin1Char('&')) == caption)
                 return button;
         }
         return nullptr;
@@ -88,7 +91,7 @@ private:
         } else if (download_ && text.contains(QLatin1String("start the Update-Process"))) {
             Say(QStringLiteral("update question answered OK"));
             button = box.button(QMessageBox::Ok);
-        } else if (download_ && box.buttons().size() == 1 && box.button(QMessageBox::Ok)) {
+        } else if ((download_ || update_) && box.buttons().size() == 1 && box.button(QMessageBox::Ok)) {
             Say(QStringLiteral("box '%1': %2").arg(box.windowTitle(), text));
             button = box.button(QMessageBox::Ok);
         } else if (text.contains(QLatin1String("No data for displaying DSP setting found"))) {
@@ -122,8 +125,9 @@ private:
         }
         switch (phase_) {
         case Phase::Connect:
-            if (QAbstractButton* button = ConnectButton()) {
-                Say(QStringLiteral("Connect"));
+            if (QAbstractButton* button =
+                    ShownButton(update_ ? QStringLiteral("Update VQ1 File") : QStringLiteral("Connect"))) {
+                Say(button->text().remove(QLatin1Char('&')));
                 phase_ = Phase::Panel;
                 connectWindow_ = button->window();
                 Later(button, [button] { button->click(); });
@@ -164,6 +168,7 @@ private:
     QPointer<QMessageBox> answered_;
     Phase phase_ = Phase::Connect;
     bool download_ = false;
+    bool update_ = false;
     int waitedMs_ = 0;
     int settledPolls_ = 0;
 };
