@@ -19,4 +19,19 @@ ExitStatus ExitStatusOfFlashing(FirmwareUpdateOutcome outcome)
     return ExitStatus::Failed;
 }
 
+ExitStatus ExitStatusOfDownload(DownloadRunEnd end)
+{
+    switch (end) {
+    case DownloadRunEnd::NotRun:
+    case DownloadRunEnd::Finished:
+        return ExitStatus::Done;
+    case DownloadRunEnd::Cancelled:
+        return ExitStatus::Cancelled;
+    case DownloadRunEnd::Failed:
+    case DownloadRunEnd::Refused:
+        return ExitStatus::Failed;
+    }
+    return ExitStatus::Failed;
+}
+
 } // namespace devicelink

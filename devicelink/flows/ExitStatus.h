@@ -3,6 +3,7 @@
 // run ended. Every run that did not program (or flash) what the user asked for ends
 // with a status other than Done.
 #include "devicelink/flows/FirmwareUpdate.h"
+#include "devicelink/flows/ProgramStart.h"
 
 namespace devicelink {
 
@@ -18,5 +19,8 @@ enum class ExitStatus : int {
 
 // The status of a run that ended through the "Firmware Update" button.
 ExitStatus ExitStatusOfFlashing(FirmwareUpdateOutcome outcome);
+// The status of a DSP tool run that ended after the program download it offered
+// (NotRun: no download was tried).
+ExitStatus ExitStatusOfDownload(DownloadRunEnd end);
 
 } // namespace devicelink

@@ -199,10 +199,11 @@ public:
     unsigned ProbeFailureCounter() const { return probeFailures_; }
     // The "Firmware Update" button ran the flashing, which ends the program.
     void NoteFlashing(FirmwareUpdateOutcome outcome) { flashingOutcome_ = outcome; }
-    // The program's exit status: a failed or cancelled flashing says so.
+    // The program's exit status: a failed or cancelled flashing, or a program download
+    // that did not finish, says so.
     ExitStatus ExitStatusOfRun() const
     {
-        return flashingOutcome_ ? ExitStatusOfFlashing(*flashingOutcome_) : ExitStatus::Done;
+        return flashingOutcome_ ? ExitStatusOfFlashing(*flashingOutcome_) : ExitStatusOfDownload(download_->LastRunEnd());
     }
 
     DeviceLink& Link() { return link_; }

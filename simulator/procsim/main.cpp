@@ -142,6 +142,7 @@ private:
             if (readConsole && (fds[1].revents & (POLLIN | POLLHUP | POLLERR)) && RunCommands() == Input::Quit)
                 return 0;
         }
+        TakeInWhatIsWaiting();
         return 0;
     }
 
@@ -170,16 +171,35 @@ private:
         return timespec{time_t(micros / 1000000), long(micros % 1000000) * 1000};
     }
 
-    void ReceiveFromPc()
+    // False when nothing could be read.
+    bool ReceiveFromPc()
     {
         uint8_t buffer[512];
         const ssize_t count = ::read(terminal_.MasterFd(), buffer, sizeof buffer);
         if (count <= 0)
-            return;
+            return false;
         const uint64_t now = clock_.Now();
         // The PC sets its rate before it writes, so the rate read now is the one the bytes went at.
         model_.SetPcRate(terminal_.PcRate(), now);
         model_.PcSend(std::span(buffer, size_t(count)), now);
+        if (options_.logFrames)
+            PrintNewFrames();
+        return true;
+    }
+
+    // At a stop signal: what the PC wrote before it is still taken in and carried out,
+    // as the processor would. A program that ends right after its last requests is
+    // often followed by the stop at once, before procsim has read them.
+    void TakeInWhatIsWaiting()
+    {
+        // Enough line time for what a terminal holds, even at 19200 baud.
+        constexpr uint64_t kLineTimeMicros = 2'000'000;
+        for (;;) {
+            pollfd fd{terminal_.MasterFd(), POLLIN, 0};
+            if (::poll(&fd, 1, 0) <= 0 || !(fd.revents & POLLIN) || !ReceiveFromPc())
+                break;
+        }
+        model_.AdvanceTo(clock_.Now() + kLineTimeMicros);
         if (options_.logFrames)
             PrintNewFrames();
     }

@@ -7,6 +7,7 @@
 #include "devicelink/core/TransferQueue.h"
 
 #include <chrono>
+#include <optional>
 
 using namespace connecttest;
 
@@ -20,13 +21,23 @@ protected:
         PressConnect();
         ASSERT_GT(TicksUntilHandOver(), 0);
     }
-    void QueueWrites(int count)
+    // Queues the writes while the test holds the port, and keeps holding it: the worker
+    // waits for the port until the test lets it go. Queueing handles window messages,
+    // which would show a failure question that came before the close.
+    void QueueWritesWhileHoldingThePort(int count)
     {
+        held.emplace(session->Link().HoldPort());
         for (int i = 0; i < count; ++i) {
             const uint8_t word[4] = {0x00, 0x80, 0x00, uint8_t(i)};
             ASSERT_EQ(session->Transfer().QueueDspWrite(0, uint16_t(0x0123 + i), word, 4, 0),
                       devicelink::QueueResult::Queued);
         }
+    }
+    // Lets the worker have the port, as the next window message the GUI thread handles
+    // (the stop sequence's wait for the ring handles it).
+    void ReleaseThePortInTheNextMessage()
+    {
+        app->Queue([this] { held.reset(); });
     }
     // The user closes and answers No to the save question; true when the program ended.
     bool CloseWithoutSaving()
@@ -53,7 +64,11 @@ protected:
         EXPECT_FALSE(session->Link().IsOfflineMode());
         EXPECT_FALSE(session->Transfer().IsTransferThreadRunning());
         EXPECT_EQ(session->Link().Port().ActiveHandle(), nullptr);
+        // Nothing was asked to be programmed: the program ends with 0.
+        EXPECT_EQ(int(session->ExitStatusOfRun()), int(devicelink::ExitStatus::Done));
     }
+
+    std::optional<devicelink::DeviceLink::PortHold> held;
 };
 
 // The worker's failed write has handed the question to the GUI thread before the user
@@ -63,7 +78,8 @@ TEST_F(SilentAtClose, AQuestionHandedOverBeforeTheCloseIsDroppedAndTheWaitHandle
 {
     ConnectAndHandOver();
     Model().StopAnswering();
-    QueueWrites(1);
+    QueueWritesWhileHoldingThePort(1);
+    held.reset();
     ASSERT_TRUE(testsupport::WaitUntil([this] { return app->WaitingCalls() == 1; }, [] {}, std::chrono::seconds(20)))
         << "the worker did not hand its question to the GUI thread";
     EXPECT_EQ(FramesOf(3), 20u);
@@ -86,7 +102,8 @@ TEST_F(SilentAtClose, FailuresWhileTheRingDrainsAskNothing)
 {
     ConnectAndHandOver();
     Model().StopAnswering();
-    QueueWrites(3);
+    QueueWritesWhileHoldingThePort(3);
+    ReleaseThePortInTheNextMessage();
     EXPECT_TRUE(CloseWithoutSaving());
     EXPECT_TRUE(app->Terminated());
     EXPECT_EQ(dialogs.Boxes().size(), 1u) << "only the save question";
@@ -99,9 +116,10 @@ TEST_F(SilentAtClose, ACloseDuringTheWaitLeavesTheEndingToTheFirst)
 {
     ConnectAndHandOver();
     Model().StopAnswering();
-    QueueWrites(2);
+    QueueWritesWhileHoldingThePort(2);
     bool secondClose = true;
     app->Queue([&] { secondClose = session->CloseSession(); });
+    ReleaseThePortInTheNextMessage();
     EXPECT_TRUE(CloseWithoutSaving());
     EXPECT_FALSE(secondClose);
     EXPECT_EQ(dialogs.Boxes().size(), 1u);

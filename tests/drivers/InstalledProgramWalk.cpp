@@ -6,6 +6,11 @@
 // (the frameless 1024 x 768 window) is up and the connect window gone, closes
 // the panel and answers the save question No. A fresh processor's "No data for
 // displaying DSP setting found !" is answered OK.
+// With WALK=download (Tonedesk on a processor whose firmware has no description):
+// presses "Connect", answers the update question OK and the download's boxes OK,
+// printing each; the program then ends by itself.
+// With WALK=update (VQ-File-Update): presses "Update VQ1 File" and answers the boxes
+// that have only OK, printing each (a file dialog it leaves alone).
 // With WALK=close (the other programs): closes the first window once it shows.
 // Any other box is unexpected: printed ("walk: unexpected box"), answered with
 // its escape button.
@@ -39,6 +44,8 @@ public:
         const char* mode = std::getenv("WALK");
         if (mode && std::strcmp(mode, "close") == 0)
             phase_ = Phase::CloseWindow;
+        download_ = mode && std::strcmp(mode, "download") == 0;
+        update_ = mode && std::strcmp(mode, "update") == 0;
         poll_.setInterval(kPollMs);
         connect(&poll_, &QTimer::timeout, this, [this] { Step(); });
         poll_.start();
@@ -55,11 +62,11 @@ private:
         QMetaObject::invokeMethod(target, action, Qt::QueuedConnection);
     }
 
-    static QAbstractButton* ConnectButton()
+    static QAbstractButton* ShownButton(const QString& caption)
     {
         for (QWidget* widget : QApplication::allWidgets()) {
             auto* button = qobject_cast<QAbstractButton*>(widget);
-            if (button && button->isVisible() && button->text().remove(QLatin1Char('&')) == QLatin1String("Connect"))
+            if (button && button->isVisible() && button->text().remove(QLatin1Char('&')) == caption)
                 return button;
         }
         return nullptr;
@@ -81,6 +88,12 @@ private:
         if (text.contains(QLatin1String("save your setting"))) {
             Say(QStringLiteral("save question answered No"));
             button = box.button(QMessageBox::No);
+        } else if (download_ && text.contains(QLatin1String("start the Update-Process"))) {
+            Say(QStringLiteral("update question answered OK"));
+            button = box.button(QMessageBox::Ok);
+        } else if ((download_ || update_) && box.buttons().size() == 1 && box.button(QMessageBox::Ok)) {
+            Say(QStringLiteral("box '%1': %2").arg(box.windowTitle(), text));
+            button = box.button(QMessageBox::Ok);
         } else if (text.contains(QLatin1String("No data for displaying DSP setting found"))) {
             Say(QStringLiteral("box: ") + text);
             button = box.button(QMessageBox::Ok);
@@ -112,8 +125,9 @@ private:
         }
         switch (phase_) {
         case Phase::Connect:
-            if (QAbstractButton* button = ConnectButton()) {
-                Say(QStringLiteral("Connect"));
+            if (QAbstractButton* button =
+                    ShownButton(update_ ? QStringLiteral("Update VQ1 File") : QStringLiteral("Connect"))) {
+                Say(button->text().remove(QLatin1Char('&')));
                 phase_ = Phase::Panel;
                 connectWindow_ = button->window();
                 Later(button, [button] { button->click(); });
@@ -153,6 +167,8 @@ private:
     QPointer<QWidget> connectWindow_;
     QPointer<QMessageBox> answered_;
     Phase phase_ = Phase::Connect;
+    bool download_ = false;
+    bool update_ = false;
     int waitedMs_ = 0;
     int settledPolls_ = 0;
 };

@@ -3,6 +3,7 @@
 #include "platform/vcl/Application.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 
 #include <algorithm>
 #include <cstdio>
@@ -30,6 +31,7 @@ AutotestConnect::AutotestConnect(Program& program)
             idleMs_ = std::max(0, argument.mid(idlePrefix.size()).toInt());
         download_ |= argument == QString::fromLatin1(kAutotestDownloadOption);
         store_ |= argument == QString::fromLatin1(kAutotestStoreOption);
+        noToFailures_ |= argument == QString::fromLatin1(kAutotestNoToFailuresOption);
     }
     poll_.setInterval(kPollMs);
     QObject::connect(&poll_, &QTimer::timeout, [this] { Check(); });
@@ -100,10 +102,15 @@ void AutotestConnect::Check()
 
 void AutotestConnect::Close()
 {
+    QElapsedTimer stopping;
+    stopping.start();
     mainPanel_.Close();
     if (!session_.Ended())
         connectWindow_.Close();
-    std::printf("autotest: %s\n", session_.Ended() ? "stopped" : "still running");
+    if (session_.Ended())
+        std::printf("autotest: stopped after %lld ms\n", static_cast<long long>(stopping.elapsed()));
+    else
+        std::printf("autotest: still running\n");
     std::fflush(stdout);
 }
 
@@ -111,12 +118,14 @@ int AutotestConnect::ExitCode() const
 {
     if (store_)
         return handedOver_ && stored_ && session_.Ended() && unexpectedBoxes_ == 0 && storeErrors_ == 0 ? 0 : 1;
-    if (download_)
-        return session_.Download().LastRunEnd() == devicelink::DownloadRunEnd::Finished && session_.Ended() &&
-                       unexpectedBoxes_ == 0
-                   ? 0
-                   : 1;
-    return handedOver_ && session_.Ended() && unexpectedBoxes_ == 0 ? 0 : 1;
+    if (download_) {
+        // The program's own status says how the download ended.
+        if (session_.Download().LastRunEnd() == devicelink::DownloadRunEnd::NotRun || !session_.Ended() ||
+            unexpectedBoxes_ > 0)
+            return 1;
+        return int(session_.ExitStatusOfRun());
+    }
+    return handedOver_ && session_.Ended() && unexpectedBoxes_ == 0 ? int(session_.ExitStatusOfRun()) : 1;
 }
 
 int AutotestConnect::MessageBox(const QString& text, const QString& caption, unsigned flags)
@@ -133,8 +142,9 @@ int AutotestConnect::MessageBox(const QString& text, const QString& caption, uns
         std::fflush(stdout);
         return vcl::IDOK;
     }
-    if (store_ && text == QString::fromLatin1(devicelink::kCommunicationProblemsText.data(),
-                                              qsizetype(devicelink::kCommunicationProblemsText.size()))) {
+    if ((store_ || noToFailures_) &&
+        text == QString::fromLatin1(devicelink::kCommunicationProblemsText.data(),
+                                    qsizetype(devicelink::kCommunicationProblemsText.size()))) {
         std::printf("autotest: communication question answered No\n");
         std::fflush(stdout);
         return vcl::IDNO;

@@ -8,10 +8,14 @@
 // over" mark the span), so that its idle cost can be measured. With
 // --autotest-download the processor's firmware is expected to have no description:
 // the update question is answered OK, the download's boxes are printed and answered
-// OK, and the exit status is 0 only when the download finished. With
+// OK, and the exit status is the program's own (0 only when the download
+// finished), or 1 when no download ran or a box was unexpected. With
 // --autotest-store the connected program stores its setting once the hand-over's
 // transfer is over, answers "Communication Problems !" questions No, prints the
 // boxes, and ends with status 0 only when the Store ended without an Error box.
+// With --autotest-no-to-failures "Communication Problems !" questions are answered
+// No (and printed) as --autotest-store does. The close prints how long the stop
+// sequence took ("autotest: stopped after N ms").
 // The shipped Tonedesk holds none of this.
 #include "platform/vcl/DialogProvider.h"
 #include "tonedesk/Program.h"
@@ -23,6 +27,7 @@ namespace tonedesk {
 inline constexpr const char* kAutotestIdleOption = "--autotest-idle-ms=";
 inline constexpr const char* kAutotestDownloadOption = "--autotest-download";
 inline constexpr const char* kAutotestStoreOption = "--autotest-store";
+inline constexpr const char* kAutotestNoToFailuresOption = "--autotest-no-to-failures";
 
 class AutotestConnect final : public vcl::DialogProvider {
 public:
@@ -50,6 +55,7 @@ private:
     int idleMs_ = 0;
     bool download_ = false;
     bool store_ = false;
+    bool noToFailures_ = false;
     bool stored_ = false;
     int storeErrors_ = 0;
     int waitedMs_ = 0;

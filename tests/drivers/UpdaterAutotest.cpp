@@ -2,19 +2,26 @@
 
 #include "platform/vcl/Application.h"
 
+#include <QElapsedTimer>
+
 #include <cstdio>
 
 namespace updater {
 
-AutotestUpdate::AutotestUpdate(UpdateSession& session, TForm1& window, int updateType, std::string fileName)
+AutotestUpdate::AutotestUpdate(UpdateSession& session, TForm1& window, int updateType, std::string fileName,
+                               int deadlineMs)
     : session_(session), window_(window), updateType_(updateType), fileName_(std::move(fileName))
 {
     deadline_.setSingleShot(true);
-    deadline_.setInterval(kDeadlineMs);
+    deadline_.setInterval(deadlineMs);
     QObject::connect(&deadline_, &QTimer::timeout, [this] {
         std::printf("autotest: no end of the update within the deadline, closing\n");
         std::fflush(stdout);
+        QElapsedTimer closing;
+        closing.start();
         window_.Close();
+        std::printf("autotest: closed after %lld ms\n", static_cast<long long>(closing.elapsed()));
+        std::fflush(stdout);
     });
 }
 

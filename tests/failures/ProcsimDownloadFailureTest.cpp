@@ -8,6 +8,7 @@
 // the download without faults leaves it, with exit status 0; failed means the
 // failure box, a non-zero exit status and no bank signed over another program.
 #include "support/FileContents.h"
+#include "support/ShellQuoted.h"
 #include "support/TemporaryFolder.h"
 #include "support/download/DownloadRuns.h"
 
@@ -31,14 +32,6 @@ struct ProcsimRun {
     EepromImages memories;
 };
 
-std::string Quoted(const std::string& text)
-{
-    std::string quoted(1, '\'');
-    quoted.append(text);
-    quoted.push_back('\'');
-    return quoted;
-}
-
 ProcsimRun RunOnProcsim(const DownloadScenario& scenario, const EepromImages& before,
                         const std::vector<sim::FaultRule>& plan, const fs::path& run)
 {
@@ -48,24 +41,24 @@ ProcsimRun RunOnProcsim(const DownloadScenario& scenario, const EepromImages& be
     std::string faults;
     for (const std::string& option : ProcsimFaultOptions(plan)) {
         faults.push_back(' ');
-        faults.append(Quoted(option));
+        faults.append(ShellQuoted(option));
     }
     const bool updater = scenario.program == DownloadProgram::Updater;
     const std::string script = updater ? "start-updater-with-procsim" : "start-tonedesk-with-procsim";
-    std::string command = std::string(updater ? "UPDATER_RUN_DIR=" : "TONEDESK_RUN_DIR=") + Quoted(run.string()) +
+    std::string command = std::string(updater ? "UPDATER_RUN_DIR=" : "TONEDESK_RUN_DIR=") + ShellQuoted(run.string()) +
                           (updater ? " UPDATER_PROGRAM='" VELTRONA_BINARY_DIR "/tests/drivers/vq-file-update-autotest'"
                                    : " TONEDESK_PROGRAM='" VELTRONA_BINARY_DIR "/tests/drivers/tonedesk-autotest'") +
                           " QT_QPA_PLATFORM=offscreen timeout 150 '" VELTRONA_SOURCE_DIR "/scripts/" + script + "' '" +
-                          VELTRONA_BINARY_DIR "' --memories " + Quoted((run / "memories").string()) + faults;
+                          VELTRONA_BINARY_DIR "' --memories " + ShellQuoted((run / "memories").string()) + faults;
     if (updater) {
         const std::string chosen = (run / NewProgramFiles(scenario).mainName).string();
         command += " --states 0 -- --autotest-update " + std::string(scenario.fileKind == 0 ? "VQ1" : "VQ2") + " " +
-                   Quoted(chosen);
+                   ShellQuoted(chosen);
     } else {
         // A firmware without a description on the PC: the DSP tool offers the download.
         command += " --firmware-id Z9000000 -- --autotest-download";
     }
-    command += " >" + Quoted((run / "program.out").string()) + " 2>&1";
+    command += " >" + ShellQuoted((run / "program.out").string()) + " 2>&1";
     const int status = std::system(command.c_str());
     ProcsimRun result;
     result.exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : -1;

@@ -1,9 +1,11 @@
 // Request 11 after a program download, in both programs from one table: only a
 // download that finished on a processor that has not started a program (state byte 0)
-// is followed by it; a failed, refused or cancelled one never is.
+// is followed by it; a failed, refused or cancelled one never is. The program then
+// ends with the same exit status in both: 0 only after a finished download.
 #include "../connect/ConnectBench.h"
 #include "../updater/UpdaterBench.h"
 
+#include "devicelink/flows/ExitStatus.h"
 #include "devicelink/flows/ProgramDownload.h"
 
 #include <gtest/gtest.h>
@@ -16,13 +18,14 @@ struct StartCase {
     const char* name;
     End end;
     size_t request11; // in both programs
+    devicelink::ExitStatus status;
 };
 
 const StartCase kStartCases[] = {
-    {"finished", End::Finished, 1},
-    {"failed: the file is missing", End::Failed, 0},
-    {"refused: a file without program data", End::Refused, 0},
-    {"cancelled: No to a file that does not look like a program", End::Cancelled, 0},
+    {"finished", End::Finished, 1, devicelink::ExitStatus::Done},
+    {"failed: the file is missing", End::Failed, 0, devicelink::ExitStatus::Failed},
+    {"refused: a file without program data", End::Refused, 0, devicelink::ExitStatus::Failed},
+    {"cancelled: No to a file that does not look like a program", End::Cancelled, 0, devicelink::ExitStatus::Cancelled},
 };
 
 // The file of the case under `name` in `folder` (none when it is missing).
@@ -74,6 +77,7 @@ TEST_F(DspToolStart, Request11FollowsOnlyAFinishedDownload)
         EXPECT_EQ(FramesOf(11, 1), c.request11);
         EXPECT_EQ(FramesOf(11), c.request11);
         EXPECT_TRUE(app->Terminated());
+        EXPECT_EQ(int(session->ExitStatusOfRun()), int(c.status)) << "the DSP tool's exit status";
     }
 }
 
@@ -116,6 +120,7 @@ TEST_F(UpdaterStart, Request11FollowsOnlyAFinishedDownload)
         if (c.end == End::Cancelled) {
             EXPECT_EQ(Model().FramesWithOpcode(5).size(), 0u) << "No wrote to the program EEPROM";
         }
+        EXPECT_EQ(int(session->ExitStatus()), int(c.status)) << "the updater's exit status";
     }
 }
 

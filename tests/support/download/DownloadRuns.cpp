@@ -2,6 +2,7 @@
 
 #include "devicelink/core/DeviceLink.h"
 #include "devicelink/core/TransferDisplay.h"
+#include "devicelink/flows/ExitStatus.h"
 #include "devicelink/flows/ProgramDownload.h"
 #include "devicelink/session/DeviceLinkSession.h"
 #include "platform/d2xx/PortBackend.h"
@@ -109,7 +110,8 @@ void RunDspTool(const DownloadScenario& scenario, win::VirtualClock& clock, cons
     devicelink::ProgramDownload download{link, display, folder};
     uint8_t bankCount = 1;
     download.DownloadProgram(0, MainName(scenario), bankCount);
-    result.exitStatus = download.LastRunEnd() == devicelink::DownloadRunEnd::Finished ? 0 : 1;
+    // The status the DSP tool ends with after the download it offered.
+    result.exitStatus = int(devicelink::ExitStatusOfDownload(download.LastRunEnd()));
     link.ClosePort();
 }
 
@@ -129,7 +131,7 @@ void RunUpdater(const DownloadScenario& scenario, win::VirtualClock& clock, cons
     for (int tick = 0; tick < 100 && session.HandshakeStep() == updater::HandshakeResult::ProbeAgain; ++tick)
         clock.Sleep(devicelink::kProbeIntervalMs);
     // As main() ends the program.
-    result.exitStatus = session.Failed() ? 1 : 0;
+    result.exitStatus = int(session.ExitStatus());
 }
 
 } // namespace
