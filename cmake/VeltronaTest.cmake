@@ -14,6 +14,11 @@ function(veltrona_add_test name)
   if(NOT T_TIMEOUT)
     set(T_TIMEOUT 120)
   endif()
+  # ThreadSanitizer runs a program several times slower than the plain build, and
+  # the random sequences and fault plans run a fixed count: their time grows with it.
+  if(VELTRONA_SANITIZE MATCHES "thread")
+    math(EXPR T_TIMEOUT "${T_TIMEOUT} * 3")
+  endif()
   get_filename_component(folder "${CMAKE_CURRENT_SOURCE_DIR}" NAME)
   list(APPEND T_LABELS ${folder})
   list(REMOVE_DUPLICATES T_LABELS)

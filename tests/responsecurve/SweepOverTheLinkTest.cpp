@@ -47,6 +47,8 @@ TEST_F(SweepOverTheLinkTest, TheProcessorReceivesTheFirstStepsSectionsOnBand0)
         }
         EXPECT_GE(swept, 2) << "the model has band 0 on at least two of channels 0 to 3";
         sweep.ToggleSweep();
+        // The stop sends band 0 again: the processor is looked at once the worker is done.
+        WaitUntilTheRingIsEmpty();
         EXPECT_EQ(Processor().ViolationCount(), 0u);
     }
 }

@@ -142,11 +142,13 @@ TEST(TransferThread, StoppingWhileTheWorkerWaitsForTheGuiThreadDoesNotDeadlock)
     struct WaitingRequests : RecordingRequests {
         RecordingDisplay* display = nullptr;
         std::atomic<bool> waiting{false};
+        // A member, not a local of the worker's call: the worker may see it set and
+        // return before the GUI thread's notify has finished with it.
+        std::atomic<bool> answered{false};
         bool WriteDspParameter(uint8_t chip, uint16_t address, const uint8_t* data, int n) override
         {
-            std::atomic<bool> answered{false};
             waiting = true;
-            display->PostToGuiThread([&answered] {
+            display->PostToGuiThread([this] {
                 answered = true;
                 answered.notify_all();
             });
@@ -158,10 +160,12 @@ TEST(TransferThread, StoppingWhileTheWorkerWaitsForTheGuiThreadDoesNotDeadlock)
     requests.display = &display;
     TransferQueue queue(requests, display);
     queue.SetLiveDspWrites(true);
-    queue.StartTransferThread();
+    // Both entries are in the ring before the worker starts: queueing handles window
+    // messages, and would answer the worker before the stop does.
     uint8_t word[4] = {};
     queue.QueueDspWrite(0, 1, word, 4, 0);
     queue.QueueDspWrite(0, 2, word, 4, 0);
+    queue.StartTransferThread();
     while (!requests.waiting.load())
         std::this_thread::yield();
     queue.StopTransferThread(); // must answer the worker by handling messages
@@ -179,13 +183,15 @@ TEST(TransferThread, AStopFromInsideTheStopsOwnWaitEndsTheWorkerOnce)
         RecordingDisplay* display = nullptr;
         TransferQueue* queue = nullptr;
         std::atomic<bool> waiting{false};
+        // A member, not a local of the worker's call: the worker may see it set and
+        // return before the GUI thread's notify has finished with it.
+        std::atomic<bool> answered{false};
         int nestedStops = 0;
         bool WriteDspParameter(uint8_t chip, uint16_t address, const uint8_t* data, int n) override
         {
-            std::atomic<bool> answered{false};
             waiting = true;
             // Runs on the GUI thread while the outer stop handles its messages.
-            display->PostToGuiThread([this, &answered] {
+            display->PostToGuiThread([this] {
                 answered = true;
                 answered.notify_all();
                 ++nestedStops;
@@ -201,10 +207,12 @@ TEST(TransferThread, AStopFromInsideTheStopsOwnWaitEndsTheWorkerOnce)
     requests.display = &display;
     requests.queue = &queue;
     queue.SetLiveDspWrites(true);
-    queue.StartTransferThread();
+    // Both entries are in the ring before the worker starts: queueing handles window
+    // messages, and would run the posted stop before the second entry was queued.
     uint8_t word[4] = {};
     queue.QueueDspWrite(0, 1, word, 4, 0);
     queue.QueueDspWrite(0, 2, word, 4, 0);
+    queue.StartTransferThread();
     while (!requests.waiting.load())
         std::this_thread::yield();
     queue.StopTransferThread();
