@@ -105,7 +105,7 @@ std::string UsageText()
            "they are read only while procsim runs in the foreground: started in the background\n"
            "(&) it serves the link and leaves the terminal to the shell until fg. When standard\n"
            "input ends, procsim goes on serving until SIGINT, SIGTERM or SIGHUP ends it; it\n"
-           "then saves its memories and removes its --link:\n"
+           "then takes in what the PC has sent, saves its memories and removes its --link:\n"
            "  level V [CHANNEL]           level byte of every channel, or of one\n"
            "  level-word CHIP ADDR [CH]   a level word; selector CHIP ADDR COUNT: the channel selector\n"
            "  state S[,S...]              state script of the identification\n"

@@ -93,6 +93,7 @@ public:
                       << " variant at " << model_.Rate() << " baud; type help for commands" << std::endl;
 
         const int result = Loop();
+        TakeInWhatThePcSent();
         Finish();
         return result;
     }
@@ -102,6 +103,24 @@ private:
     {
         std::cerr << "procsim: " << error << std::endl;
         return 1;
+    }
+
+    // The PC's bytes are on the line from the moment it wrote them; a procsim that
+    // ends before it has read them or before their line time has passed (a busy
+    // machine wakes it late) would lose what a processor had received. So before it
+    // ends it takes in what the terminal holds and lets every byte arrive.
+    void TakeInWhatThePcSent()
+    {
+        while (ReceiveFromPc()) {
+        }
+        uint64_t now = clock_.Now();
+        model_.AdvanceTo(now);
+        while (model_.PcBytesOnTheWay(now) > 0) {
+            now = *model_.NextEventMicros();
+            model_.AdvanceTo(now);
+        }
+        if (options_.logFrames)
+            PrintNewFrames();
     }
 
     void Finish()
@@ -170,18 +189,20 @@ private:
         return timespec{time_t(micros / 1000000), long(micros % 1000000) * 1000};
     }
 
-    void ReceiveFromPc()
+    // False when the terminal held nothing to read.
+    bool ReceiveFromPc()
     {
         uint8_t buffer[512];
         const ssize_t count = ::read(terminal_.MasterFd(), buffer, sizeof buffer);
         if (count <= 0)
-            return;
+            return false;
         const uint64_t now = clock_.Now();
         // The PC sets its rate before it writes, so the rate read now is the one the bytes went at.
         model_.SetPcRate(terminal_.PcRate(), now);
         model_.PcSend(std::span(buffer, size_t(count)), now);
         if (options_.logFrames)
             PrintNewFrames();
+        return true;
     }
 
     void Deliver()

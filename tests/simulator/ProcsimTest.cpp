@@ -3,8 +3,10 @@
 #include "ProcsimProcess.h"
 #include "PtyPcEnd.h"
 #include "support/AcceptedAnswer.h"
+#include "support/Occurrences.h"
 #include "support/TemporaryFolder.h"
 
+#include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -13,6 +15,7 @@
 using simtest::ProcsimProcess;
 using simtest::PtyPcEnd;
 using testsupport::IsAcceptedAnswer;
+using testsupport::Occurrences;
 
 namespace {
 
@@ -225,6 +228,27 @@ TEST(Procsim, SampleProgramFillsOnlyABankWithoutProgram)
     // The bank holds a program now: the sample does not overwrite what was written.
     ProcsimProcess again({"--quiet", "--memories", memories.string(), "--sample-program"});
     EXPECT_EQ(again.Command("dump eeprom1 0xF0 1"), "00F0: 42\n");
+    EXPECT_EQ(again.Quit(), 0);
+}
+
+TEST(Procsim, WhatThePcSentBeforeAStopSignalIsTakenIn)
+{
+    // What a program sends just before it ends (the updater's stop sequence ends with
+    // PC MODE off three times), at 19200 where a frame takes 3.6 ms on the line; its
+    // script stops procsim at once. All of it reaches the processor, the write stays.
+    const testsupport::TemporaryFolder folder("procsim-test");
+    const auto memories = folder / "memories";
+    ProcsimProcess procsim({"--quiet", "--log", "--lenient", "--memories", memories.string()});
+    PtyPcEnd pc(procsim.TerminalPath());
+    for (int i = 0; i < 3; ++i)
+        ASSERT_TRUE(pc.Send({9, 0}));
+    ASSERT_TRUE(pc.Send({5, 0x12, 0x34, 2, 0xBE, 0xEF}));
+    EXPECT_EQ(procsim.Kill(SIGTERM), 0);
+    const std::string output = procsim.ReadRest();
+    EXPECT_EQ(Occurrences(output, "PC mode: 42 03 FC 01 09 00 09 -> no answer due"), 3u) << output;
+    EXPECT_EQ(Occurrences(output, "write EEPROM: 42 07 F8 01 05 12 34 02 BE EF"), 1u) << output;
+    ProcsimProcess again({"--quiet", "--memories", memories.string()});
+    EXPECT_EQ(again.Command("dump eeprom1 0x1234 2"), "1234: BE EF\n");
     EXPECT_EQ(again.Quit(), 0);
 }
 
