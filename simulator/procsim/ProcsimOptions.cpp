@@ -74,6 +74,8 @@ std::string UsageText()
            "  --states S,S,...       state byte of each identification; the last repeats (default 1)\n"
            "  --fault RULE           a fault, repeatable (see below)\n"
            "  --reply-delay US       processor's reply time in microseconds (default 500)\n"
+           "  --page-write-time US   time a program EEPROM write takes for each 128-byte page\n"
+           "                         it touches, in microseconds (default 5000)\n"
            "  --level-word C:A[:CH]  DSP chip C, word address A is the level word of channel CH\n"
            "  --memories DIR         load eeprom1.bin, eeprom2.bin, controller.bin, dsp<chip>.bin\n"
            "                         from DIR at start and keep them saved there: every change is\n"
@@ -222,6 +224,11 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error)
                 if (!micros)
                     return bad(*text);
                 options.config.timing.replyMicros = *micros;
+            } else if (option == "--page-write-time") {
+                auto micros = ParseUnsigned(*text, 10000000);
+                if (!micros)
+                    return bad(*text);
+                options.config.timing.eepromPageWriteMicros = *micros;
             } else if (option == "--level-word") {
                 std::istringstream in(*text);
                 std::string chip, address, channel;
