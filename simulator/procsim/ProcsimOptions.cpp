@@ -74,6 +74,8 @@ std::string UsageText()
            "  --states S,S,...       state byte of each identification; the last repeats (default 1)\n"
            "  --fault RULE           a fault, repeatable (see below)\n"
            "  --reply-delay US       processor's reply time in microseconds (default 500)\n"
+           "  --page-write-time US   time a program EEPROM write takes for each 128-byte page\n"
+           "                         it touches, in microseconds (default 5000)\n"
            "  --level-word C:A[:CH]  DSP chip C, word address A is the level word of channel CH\n"
            "  --memories DIR         load eeprom1.bin, eeprom2.bin, controller.bin, dsp<chip>.bin\n"
            "                         from DIR at start and keep them saved there: every change is\n"
@@ -105,7 +107,7 @@ std::string UsageText()
            "they are read only while procsim runs in the foreground: started in the background\n"
            "(&) it serves the link and leaves the terminal to the shell until fg. When standard\n"
            "input ends, procsim goes on serving until SIGINT, SIGTERM or SIGHUP ends it; it\n"
-           "then saves its memories and removes its --link:\n"
+           "then takes in what the PC has sent, saves its memories and removes its --link:\n"
            "  level V [CHANNEL]           level byte of every channel, or of one\n"
            "  level-word CHIP ADDR [CH]   a level word; selector CHIP ADDR COUNT: the channel selector\n"
            "  state S[,S...]              state script of the identification\n"
@@ -222,6 +224,11 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error)
                 if (!micros)
                     return bad(*text);
                 options.config.timing.replyMicros = *micros;
+            } else if (option == "--page-write-time") {
+                auto micros = ParseUnsigned(*text, 10000000);
+                if (!micros)
+                    return bad(*text);
+                options.config.timing.eepromPageWriteMicros = *micros;
             } else if (option == "--level-word") {
                 std::istringstream in(*text);
                 std::string chip, address, channel;

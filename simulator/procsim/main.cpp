@@ -93,6 +93,7 @@ public:
                       << " variant at " << model_.Rate() << " baud; type help for commands" << std::endl;
 
         const int result = Loop();
+        TakeInWhatThePcSent();
         Finish();
         return result;
     }
@@ -102,6 +103,24 @@ private:
     {
         std::cerr << "procsim: " << error << std::endl;
         return 1;
+    }
+
+    // The PC's bytes are on the line from the moment it wrote them; a procsim that
+    // ends before it has read them or before their line time has passed (a busy
+    // machine wakes it late) would lose what a processor had received. So before it
+    // ends it takes in what the terminal holds and lets every byte arrive.
+    void TakeInWhatThePcSent()
+    {
+        while (ReceiveFromPc()) {
+        }
+        uint64_t now = clock_.Now();
+        model_.AdvanceTo(now);
+        while (model_.PcBytesOnTheWay(now) > 0) {
+            now = *model_.NextEventMicros();
+            model_.AdvanceTo(now);
+        }
+        if (options_.logFrames)
+            PrintNewFrames();
     }
 
     void Finish()
@@ -142,7 +161,6 @@ private:
             if (readConsole && (fds[1].revents & (POLLIN | POLLHUP | POLLERR)) && RunCommands() == Input::Quit)
                 return 0;
         }
-        TakeInWhatIsWaiting();
         return 0;
     }
 
@@ -171,7 +189,7 @@ private:
         return timespec{time_t(micros / 1000000), long(micros % 1000000) * 1000};
     }
 
-    // False when nothing could be read.
+    // False when the terminal held nothing to read.
     bool ReceiveFromPc()
     {
         uint8_t buffer[512];
@@ -185,23 +203,6 @@ private:
         if (options_.logFrames)
             PrintNewFrames();
         return true;
-    }
-
-    // At a stop signal: what the PC wrote before it is still taken in and carried out,
-    // as the processor would. A program that ends right after its last requests is
-    // often followed by the stop at once, before procsim has read them.
-    void TakeInWhatIsWaiting()
-    {
-        // Enough line time for what a terminal holds, even at 19200 baud.
-        constexpr uint64_t kLineTimeMicros = 2'000'000;
-        for (;;) {
-            pollfd fd{terminal_.MasterFd(), POLLIN, 0};
-            if (::poll(&fd, 1, 0) <= 0 || !(fd.revents & POLLIN) || !ReceiveFromPc())
-                break;
-        }
-        model_.AdvanceTo(clock_.Now() + kLineTimeMicros);
-        if (options_.logFrames)
-            PrintNewFrames();
     }
 
     void Deliver()

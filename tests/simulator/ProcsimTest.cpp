@@ -3,8 +3,11 @@
 #include "ProcsimProcess.h"
 #include "PtyPcEnd.h"
 #include "support/AcceptedAnswer.h"
+#include "support/Occurrences.h"
 #include "support/TemporaryFolder.h"
 
+#include <chrono>
+#include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -13,6 +16,7 @@
 using simtest::ProcsimProcess;
 using simtest::PtyPcEnd;
 using testsupport::IsAcceptedAnswer;
+using testsupport::Occurrences;
 
 namespace {
 
@@ -53,18 +57,20 @@ TEST(Procsim, HelpDocumentsOptionsAndCommands)
     const std::string text = procsim.FirstLine() + "\n" + procsim.ReadRest();
     EXPECT_EQ(procsim.Wait(), 0);
     for (const char* needle : {"pseudo-terminal", "--link", "--variant", "--fault", "--memories", "--states",
-                               "power-cycle", "dump", "quit"})
+                               "--page-write-time", "power-cycle", "dump", "quit"})
         EXPECT_NE(text.find(needle), std::string::npos) << needle;
 }
 
 TEST(Procsim, RefusesAWrongCommandLine)
 {
-    for (const char* bad : {"--variant=9600", "--variant", "--model", "--fault"}) {
+    for (const char* bad : {"--variant=9600", "--variant", "--model", "--fault", "--page-write-time"}) {
         std::vector<std::string> arguments{bad};
         if (std::string(bad) == "--model")
             arguments.push_back("NOPE");
         if (std::string(bad) == "--fault")
             arguments.push_back("explode");
+        if (std::string(bad) == "--page-write-time")
+            arguments.push_back("-1");
         ProcsimProcess procsim(arguments);
         EXPECT_NE(procsim.FirstLine().find("procsim: "), std::string::npos) << bad;
         EXPECT_EQ(procsim.Wait(), 2) << bad;
@@ -133,6 +139,23 @@ TEST(Procsim, OnlyTheMatchingFastRateIsAnswered)
         const auto answer = pc.Exchange({8}, 179, 300);
         EXPECT_EQ(IsAcceptedAnswer(answer, 8, 174), c.answered) << c.variant << " at " << c.pcRate;
     }
+}
+
+TEST(Procsim, PageWriteTimeHoldsBackTheWriteAnswer)
+{
+    // Two bytes across a page boundary touch two pages: the answer waits both page
+    // times (procsim can only be later than that, never earlier).
+    constexpr int kPageMs = 60;
+    ProcsimProcess procsim({"--quiet", "--page-write-time", std::to_string(kPageMs * 1000)});
+    PtyPcEnd pc(procsim.TerminalPath());
+    ConnectAt(procsim, pc, 250000);
+    const auto sent = std::chrono::steady_clock::now();
+    const auto answer = pc.Exchange({5, 0xF1, 0x7F, 2, 0x68, 0x02}, 10, 5000);
+    const auto waited = std::chrono::steady_clock::now() - sent;
+    EXPECT_TRUE(IsAcceptedAnswer(answer, 5, 5));
+    EXPECT_GE(waited, std::chrono::milliseconds(2 * kPageMs));
+    EXPECT_EQ(procsim.Command("dump eeprom1 0xF17F 2"), "F17F: 68 02\n");
+    EXPECT_EQ(procsim.Quit(), 0);
 }
 
 TEST(Procsim, CommandsSteerTheProcessor)
@@ -225,6 +248,27 @@ TEST(Procsim, SampleProgramFillsOnlyABankWithoutProgram)
     // The bank holds a program now: the sample does not overwrite what was written.
     ProcsimProcess again({"--quiet", "--memories", memories.string(), "--sample-program"});
     EXPECT_EQ(again.Command("dump eeprom1 0xF0 1"), "00F0: 42\n");
+    EXPECT_EQ(again.Quit(), 0);
+}
+
+TEST(Procsim, WhatThePcSentBeforeAStopSignalIsTakenIn)
+{
+    // What a program sends just before it ends (the updater's stop sequence ends with
+    // PC MODE off three times), at 19200 where a frame takes 3.6 ms on the line; its
+    // script stops procsim at once. All of it reaches the processor, the write stays.
+    const testsupport::TemporaryFolder folder("procsim-test");
+    const auto memories = folder / "memories";
+    ProcsimProcess procsim({"--quiet", "--log", "--lenient", "--memories", memories.string()});
+    PtyPcEnd pc(procsim.TerminalPath());
+    for (int i = 0; i < 3; ++i)
+        ASSERT_TRUE(pc.Send({9, 0}));
+    ASSERT_TRUE(pc.Send({5, 0x12, 0x34, 2, 0xBE, 0xEF}));
+    EXPECT_EQ(procsim.Kill(SIGTERM), 0);
+    const std::string output = procsim.ReadRest();
+    EXPECT_EQ(Occurrences(output, "PC mode: 42 03 FC 01 09 00 09 -> no answer due"), 3u) << output;
+    EXPECT_EQ(Occurrences(output, "write EEPROM: 42 07 F8 01 05 12 34 02 BE EF"), 1u) << output;
+    ProcsimProcess again({"--quiet", "--memories", memories.string()});
+    EXPECT_EQ(again.Command("dump eeprom1 0x1234 2"), "1234: BE EF\n");
     EXPECT_EQ(again.Quit(), 0);
 }
 

@@ -29,11 +29,16 @@ void PtyPcEnd::SetRate(uint32_t baud)
     d2xx::termios_line::SetRate(fd_, baud);
 }
 
+bool PtyPcEnd::Send(const std::vector<uint8_t>& payload)
+{
+    const auto frame = testsupport::RequestFrame(payload);
+    return ::write(fd_, frame.data(), frame.size()) == ssize_t(frame.size());
+}
+
 std::vector<uint8_t> PtyPcEnd::Exchange(const std::vector<uint8_t>& payload, size_t expected, int waitMs)
 {
     d2xx::termios_line::Flush(fd_, true, true);
-    const auto frame = testsupport::RequestFrame(payload);
-    if (::write(fd_, frame.data(), frame.size()) != ssize_t(frame.size()))
+    if (!Send(payload))
         return {};
     std::vector<uint8_t> answer;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMs);

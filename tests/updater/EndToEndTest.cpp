@@ -84,12 +84,17 @@ TEST_P(UpdaterOnProcsim, ProgramsTheFilesAndStopsCleanly)
         std::ofstream(run / (std::string("x.") + c.files[i].extension), std::ios::binary) << ProgramText(block);
     }
     const std::string chosen = (run / (std::string("x.") + c.files[0].extension)).string();
+    // The processor's EEPROM writes at once. The updater waits a fixed n / 20 + 15 ms
+    // for a write's answer; a block across two 5 ms pages would leave that wait about
+    // 3 ms, and on a loaded machine procsim wakes later than that to take the request
+    // and to answer it (three late answers in a row fail the download). What the wait
+    // allows a real EEPROM is tested on the virtual clock (UpdaterLinkProfileTest).
     const std::string command = std::string("UPDATER_RUN_DIR='") + run.string() +
                                 "' UPDATER_PROGRAM='" VELTRONA_BINARY_DIR "/tests/drivers/vq-file-update-autotest'"
                                 " QT_QPA_PLATFORM=offscreen timeout 150 '" VELTRONA_SOURCE_DIR
                                 "/scripts/start-updater-with-procsim' '" VELTRONA_BINARY_DIR "' --log --variant " +
-                                variant + " --states 0 -- --autotest-update " + c.kind + " '" + chosen + "' >'" +
-                                (run / "updater.out").string() + "' 2>&1";
+                                variant + " --states 0 --page-write-time 0 -- --autotest-update " + c.kind + " '" +
+                                chosen + "' >'" + (run / "updater.out").string() + "' 2>&1";
     const int status = std::system(command.c_str());
     const std::string output = ReadFileText(run / "updater.out");
     const std::string processor = ReadFileText(run / "procsim.out");
