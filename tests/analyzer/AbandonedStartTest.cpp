@@ -220,19 +220,22 @@ int checkedForLeaks(int status)
 int abandonAStartAndLeave(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    UnpluggedDuringStart s;
-    if (const QString problem = s.setUp(); !problem.isEmpty()) {
-        std::printf("set-up failed: %s\n", qPrintable(problem));
-        return 1;
+    {
+        // Gone before the way out, which runs no destructor: the server's folder is removed.
+        UnpluggedDuringStart s;
+        if (const QString problem = s.setUp(); !problem.isEmpty()) {
+            std::printf("set-up failed: %s\n", qPrintable(problem));
+            return 1;
+        }
+        s.window->ui->ppStartStop->click();
+        if (!captureStartWasAbandoned() || s.dialogs->messages.size() != 1) {
+            std::printf("the start was not abandoned\n");
+            return 1;
+        }
+        s.window->close();
+        s.window.reset();
+        s.server.stop();
     }
-    s.window->ui->ppStartStop->click();
-    if (!captureStartWasAbandoned() || s.dialogs->messages.size() != 1) {
-        std::printf("the start was not abandoned\n");
-        return 1;
-    }
-    s.window->close();
-    s.window.reset();
-    s.server.stop();
     std::printf("start abandoned, window closed\n");
     return leaveProcess(checkedForLeaks(7));
 }
