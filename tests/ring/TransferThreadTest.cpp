@@ -135,6 +135,21 @@ TEST(TransferRingFull, WithAWorkerTheGuiWaitsHandlingMessagesUntilASlotFrees)
     EXPECT_GT(display.processed.load(), kWrites) << "the GUI handled its messages while it waited";
 }
 
+// Queues two live writes, starts the worker and returns once it waits inside the
+// first. Both entries are in the ring before the worker starts: queueing handles
+// window messages, and would run what the worker posts (its wait's answer, a stop)
+// before the second entry was queued.
+void StartWithTwoWritesUntilTheFirstWaits(TransferQueue& queue, const std::atomic<bool>& waiting)
+{
+    queue.SetLiveDspWrites(true);
+    uint8_t word[4] = {};
+    queue.QueueDspWrite(0, 1, word, 4, 0);
+    queue.QueueDspWrite(0, 2, word, 4, 0);
+    queue.StartTransferThread();
+    while (!waiting.load())
+        std::this_thread::yield();
+}
+
 TEST(TransferThread, StoppingWhileTheWorkerWaitsForTheGuiThreadDoesNotDeadlock)
 {
     // The worker waits on the GUI thread (as for the failure question): a
@@ -159,15 +174,7 @@ TEST(TransferThread, StoppingWhileTheWorkerWaitsForTheGuiThreadDoesNotDeadlock)
     RecordingDisplay display;
     requests.display = &display;
     TransferQueue queue(requests, display);
-    queue.SetLiveDspWrites(true);
-    // Both entries are in the ring before the worker starts: queueing handles window
-    // messages, and would answer the worker before the stop does.
-    uint8_t word[4] = {};
-    queue.QueueDspWrite(0, 1, word, 4, 0);
-    queue.QueueDspWrite(0, 2, word, 4, 0);
-    queue.StartTransferThread();
-    while (!requests.waiting.load())
-        std::this_thread::yield();
+    StartWithTwoWritesUntilTheFirstWaits(queue, requests.waiting);
     queue.StopTransferThread(); // must answer the worker by handling messages
     EXPECT_FALSE(queue.IsTransferThreadRunning());
     EXPECT_EQ(requests.Sent().size(), 1u) << "the worker finished the entry it was sending";
@@ -206,15 +213,7 @@ TEST(TransferThread, AStopFromInsideTheStopsOwnWaitEndsTheWorkerOnce)
     TransferQueue queue(requests, display);
     requests.display = &display;
     requests.queue = &queue;
-    queue.SetLiveDspWrites(true);
-    // Both entries are in the ring before the worker starts: queueing handles window
-    // messages, and would run the posted stop before the second entry was queued.
-    uint8_t word[4] = {};
-    queue.QueueDspWrite(0, 1, word, 4, 0);
-    queue.QueueDspWrite(0, 2, word, 4, 0);
-    queue.StartTransferThread();
-    while (!requests.waiting.load())
-        std::this_thread::yield();
+    StartWithTwoWritesUntilTheFirstWaits(queue, requests.waiting);
     queue.StopTransferThread();
     EXPECT_EQ(requests.nestedStops, 1);
     EXPECT_FALSE(queue.IsTransferThreadRunning());

@@ -65,19 +65,9 @@ TEST_P(UpdaterExitStatus, SaysHowTheRunEnded)
     if (c.processorSilent)
         Model().StopAnswering();
     const bool dialogShown = c.attached && c.stateByte != 3 && !c.processorSilent && c.pressUpdate;
-    if (dialogShown) {
-        if (c.chosen)
-            ExpectFileChosen(0, (dir / *c.chosen).string());
-        else
-            dialogs.ExpectFileDialog(vcl::FileDialogKind::Open, Q(updater::kVq1Filter), std::nullopt);
-    }
-    std::string box = c.box;
-    if (const size_t at = box.find("{file}"); at != std::string::npos)
-        box.replace(at, 6, (dir / *c.chosen).string());
-    if (!box.empty()) {
-        const size_t bar = box.find('|');
-        ExpectBox(box.substr(bar + 1), box.substr(0, bar));
-    }
+    if (dialogShown)
+        ExpectVq1Choice(c.chosen);
+    ExpectBoxNamingChoice(c.box, c.chosen);
     if (c.pressUpdate) {
         ClickButton(*window->Button3);
         if (c.processorSilent)

@@ -82,17 +82,9 @@ TEST_P(UpdateFailure, EndsTheProgramAndSaysWhatWentWrong)
         Model().Faults().Add(rule);
     WriteFile(dir / "x.vq1", ProgramText(Pattern(600, 3)));
 
-    if (!c.chosen)
-        dialogs.ExpectFileDialog(vcl::FileDialogKind::Open, Q(updater::kVq1Filter), std::nullopt);
-    else if (!c.chosen->empty())
-        ExpectFileChosen(0, (dir / *c.chosen).string());
-    std::string box = c.box;
-    if (const size_t at = box.find("{file}"); at != std::string::npos)
-        box.replace(at, 6, (dir / *c.chosen).string());
-    if (!box.empty()) {
-        const size_t bar = box.find('|');
-        ExpectBox(box.substr(bar + 1), box.substr(0, bar));
-    }
+    if (!c.chosen || !c.chosen->empty())
+        ExpectVq1Choice(c.chosen);
+    const std::string box = ExpectBoxNamingChoice(c.box, c.chosen);
     ClickButton(*window->Button3);
     TicksUntilClosed();
 

@@ -19,6 +19,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -100,6 +101,26 @@ protected:
     void ExpectBox(const std::string& text, std::string_view caption)
     {
         dialogs.ExpectBox(QString::fromStdString(text), Q(caption), vcl::MB_OK, vcl::IDOK);
+    }
+    // The VQ1 dialog's answer: a file of the test's folder, or nothing (cancelled).
+    void ExpectVq1Choice(const std::optional<std::string>& chosen)
+    {
+        if (chosen)
+            ExpectFileChosen(0, (dir / *chosen).string());
+        else
+            dialogs.ExpectFileDialog(vcl::FileDialogKind::Open, Q(updater::kVq1Filter), std::nullopt);
+    }
+    // The one box of a run, "caption|text" with {file} for the chosen file's path;
+    // empty: none. Returns the box with the path put in.
+    std::string ExpectBoxNamingChoice(std::string box, const std::optional<std::string>& chosen)
+    {
+        if (const size_t at = box.find("{file}"); at != std::string::npos)
+            box.replace(at, 6, (dir / *chosen).string());
+        if (!box.empty()) {
+            const size_t bar = box.find('|');
+            ExpectBox(box.substr(bar + 1), box.substr(0, bar));
+        }
+        return box;
     }
     void ExpectFinished()
     {
