@@ -8,13 +8,12 @@
 #include "devicelink/flows/StoredSettingImage.h"
 #include "simulator/ProcessorMemories.h"
 #include "support/FileContents.h"
+#include "support/ProcsimStoreRun.h"
 #include "support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
-#include <sys/wait.h>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -40,25 +39,13 @@ TEST(ProcsimStoreFailureTable, AFailedStoreSaysSoAndWritesNoSum)
         SCOPED_TRACE(row.name);
         const testsupport::TemporaryFolder folder("procsim-store");
         const fs::path& run = folder.Path();
-        std::string faults;
-        for (const std::string& fault : row.faults) {
-            faults.append(" --fault '");
-            faults.append(fault);
-            faults.push_back('\'');
-        }
-        const std::string command = std::string("TONEDESK_RUN_DIR='") + run.string() +
-                                    "' TONEDESK_PROGRAM='" VELTRONA_BINARY_DIR "/tests/drivers/tonedesk-autotest'"
-                                    " QT_QPA_PLATFORM=offscreen timeout 150 '" VELTRONA_SOURCE_DIR
-                                    "/scripts/start-tonedesk-with-procsim' '" VELTRONA_BINARY_DIR "' --memories '" +
-                                    (run / "memories").string() + "'" + faults + " -- --autotest-store >'" +
-                                    (run / "tonedesk.out").string() + "' 2>&1";
-        const int status = std::system(command.c_str());
-        const std::string output = testsupport::ReadFileText(run / "tonedesk.out");
-        ASSERT_TRUE(WIFEXITED(status)) << output;
+        const testsupport::ProcsimStoreRun store = testsupport::RunStoreOnProcsim(run, row.faults);
+        const std::string& output = store.output;
+        ASSERT_TRUE(store.exited) << output;
         ASSERT_NE(output.find("autotest: Store"), std::string::npos) << output;
         const std::string errorBox = std::string("autotest: box 'Error': ") + std::string(devicelink::kStoreIncompleteText);
         EXPECT_EQ(output.find(errorBox) != std::string::npos, !row.complete) << output;
-        EXPECT_EQ(WEXITSTATUS(status), row.complete ? 0 : 1) << output;
+        EXPECT_EQ(store.exitStatus, row.complete ? 0 : 1) << output;
 
         sim::ProcessorMemories processor;
         ASSERT_EQ(processor.Load(run / "memories"), "");
