@@ -158,14 +158,19 @@ bool DeviceLink::Transact(size_t payloadLength, size_t answerLength, uint8_t hea
     size_t bytesRead = 0;
     do {
         const int attempt = attemptsMade++;
-        DrainLateAnswers(handle, frame);
+        if (!ClearLineFor(handle, frame, answerLength)) {
+            log_->LogRetry(attempt, 0);
+            clock_.Sleep(1);
+            continue;
+        }
         log_->LogCommand(header, frame_.data(), frameLength);
         FT_SetTimeouts(handle, 2, uint32_t(frameLength / 14 + 2));
         FT_Purge(handle, FT_PURGE_RX | FT_PURGE_TX);
         port_.PortWrite(frame_.data(), uint32_t(frameLength));
-        const uint64_t sentAt = clock_.NowMicros();
         if (answerLength == 0) {
             // PC MODE: nothing comes back; the pause gives the processor its time.
+            if (opcode == uint8_t(LinkOpcode::PcMode))
+                outOfPcMode_ = staging_[1] != 1;
             clock_.Sleep(polls);
             return true;
         }
@@ -178,11 +183,13 @@ bool DeviceLink::Transact(size_t payloadLength, size_t answerLength, uint8_t hea
         // Logged with byte 2 complemented, so that a good answer shows bytes 1 and 2 equal.
         answer_[2] = uint8_t(~answer_[2]);
         log_->LogAnswer(header, answer_.data(), bytesRead);
-        NoteAttempt(frame, expected, answerPolls, sentAt, valid);
+        if (opcode == uint8_t(LinkOpcode::EnterBootloader))
+            LeaveLinkMode();
         if (valid) {
             answerLength_ = answerLength;
             return true;
         }
+        line_.NoteUnanswered(frame);
         log_->LogRetry(attempt, bytesRead);
         clock_.Sleep(1);
     } while (attemptsMade < AttemptLimit());
@@ -219,75 +226,79 @@ uint32_t DeviceLink::WaitForAnswer(FT_HANDLE handle, size_t expected, uint32_t p
     return waiting;
 }
 
-void DeviceLink::NoteAttempt(std::span<const uint8_t> frame, size_t answerBytes, uint32_t answerPolls,
-                             uint64_t sentAt, bool answered)
-{
-    const bool sameRequest = lateAnswers_ && !lateAnswers_->answered &&
-                             std::equal(frame.begin(), frame.end(), lateAnswers_->frame.begin(),
-                                        lateAnswers_->frame.end());
-    const uint64_t due = sentAt + uint64_t(kLateAnswerWaits) * answerPolls * 1000;
-    if (answered) {
-        // One answer taken; as many as copies went out unanswered before are still on
-        // their way (the earlier copies', or this one's if an earlier answer was taken).
-        if (sameRequest) {
-            lateAnswers_->answered = true;
-            lateAnswers_->dueByMicros = std::max(lateAnswers_->dueByMicros, due);
-        }
-        return;
-    }
-    if (!sameRequest)
-        lateAnswers_ = LateAnswers{std::vector<uint8_t>(frame.begin(), frame.end()), answerBytes, 0, false, 0};
-    ++lateAnswers_->copies;
-    lateAnswers_->dueByMicros = due;
-}
-
 bool DeviceLink::TakeGluedAnswers(std::span<const uint8_t> frame, size_t bytesRead, size_t answerLength,
                                   uint8_t opcode)
 {
     const size_t one = answerLength + LinkFrame::kOverhead;
-    if (!lateAnswers_ || lateAnswers_->answered || bytesRead <= one || bytesRead % one != 0 ||
-        !std::equal(frame.begin(), frame.end(), lateAnswers_->frame.begin(), lateAnswers_->frame.end()))
+    const uint32_t copiesDue = line_.CopiesDue(frame);
+    if (copiesDue == 0 || line_.BarriersDue() || bytesRead <= one || bytesRead % one != 0)
         return false;
     const size_t answers = bytesRead / one;
-    if (answers > lateAnswers_->copies + 1)
+    if (answers > copiesDue + 1)
         return false;
     for (size_t i = 0; i < answers; ++i)
         if (!LinkFrame::IsValidAnswer(std::span<const uint8_t>(answer_.data() + i * one, one), answerLength, opcode))
             return false;
     std::copy_n(answer_.begin() + std::ptrdiff_t((answers - 1) * one), one, answer_.begin());
-    lateAnswers_->copies -= uint32_t(answers - 1);
+    line_.TakeCopies(uint32_t(answers - 1));
     return true;
 }
 
-void DeviceLink::DrainLateAnswers(FT_HANDLE handle, std::span<const uint8_t> frame)
+bool DeviceLink::ClearLineFor(FT_HANDLE handle, std::span<const uint8_t> frame, size_t answerLength)
 {
-    if (!lateAnswers_)
-        return;
-    const uint64_t now = clock_.NowMicros();
-    if (now >= lateAnswers_->dueByMicros) {
-        lateAnswers_.reset();
-        return;
+    // PC MODE takes no answer. SET BAUDRATE, the probe for the processor's rate, goes
+    // out also when nothing answers at the PC's rate: no answer but another SET
+    // BAUDRATE's has its echo.
+    const uint8_t opcode = frame[LinkFrame::kPayloadOffset];
+    if (answerLength == 0 || opcode == uint8_t(LinkOpcode::SetBaudrate) || outOfPcMode_ || line_.Admits(frame))
+        return true;
+    return SendBarrier(handle);
+}
+
+bool DeviceLink::SendBarrier(FT_HANDLE handle)
+{
+    if (const std::optional<uint8_t> count = line_.NextBarrierCount()) {
+        const std::vector<uint8_t> payload = LineBarrier::BarrierPayload(*count);
+        std::array<uint8_t, LinkFrame::kMaxFrame> frame{};
+        const size_t frameLength = LinkFrame::BuildRequest(payload, LinkFrame::kHeaderByte, frame.data());
+        log_->LogCommand(LinkFrame::kHeaderByte, frame.data(), frameLength);
+        FT_SetTimeouts(handle, 2, uint32_t(frameLength / 14 + 2));
+        FT_Purge(handle, FT_PURGE_RX | FT_PURGE_TX);
+        port_.PortWrite(frame.data(), uint32_t(frameLength));
+        line_.NoteBarrierSent(*count);
     }
-    if (!lateAnswers_->answered &&
-        std::equal(frame.begin(), frame.end(), lateAnswers_->frame.begin(), lateAnswers_->frame.end()))
-        return;
-    const LateAnswers late = *lateAnswers_;
-    lateAnswers_.reset();
-    if (late.copies == 0)
-        return;
-    // Every copy's answer, unless some were lost or purged already: then the wait runs out.
-    const uint32_t bytes = uint32_t(late.answerBytes * late.copies);
-    const uint64_t left = late.dueByMicros - now;
-    uint32_t rx = 0;
-    if (FT_WaitForReceived(handle, bytes, uint32_t(left), &rx) != FT_OK) {
-        for (uint64_t waited = 0; waited < left; waited += 1000) {
-            uint32_t tx = 0, events = 0;
-            if (FT_GetStatus(handle, &rx, &tx, &events) == FT_OK && rx >= bytes)
-                break;
-            clock_.Sleep(1);
+    const size_t longest = LineBarrier::LongestFrame();
+    const uint32_t polls = PollBudget(kBarrierPolls, longest, longest, port_.CurrentBaudRate());
+    const uint64_t deadline = clock_.NowMicros() + uint64_t(polls) * 1000;
+    std::array<uint8_t, kAnswerBufferSize> bytes{};
+    for (;;) {
+        uint32_t rx = 0, tx = 0, events = 0;
+        if (FT_GetStatus(handle, &rx, &tx, &events) == FT_OK && rx > 0) {
+            const uint32_t read = port_.PortRead(bytes.data(), std::min<uint32_t>(rx, uint32_t(bytes.size())));
+            if (read > 0) {
+                const bool clear = line_.Feed(std::span<const uint8_t>(bytes.data(), read));
+                bytes[2] = uint8_t(~bytes[2]);
+                log_->LogAnswer(LinkFrame::kHeaderByte, bytes.data(), read);
+                if (clear)
+                    return true;
+                continue;
+            }
         }
+        const uint64_t now = clock_.NowMicros();
+        if (now >= deadline)
+            return false;
+        uint32_t waiting = 0;
+        if (FT_WaitForReceived(handle, 1, uint32_t(deadline - now), &waiting) != FT_OK)
+            clock_.Sleep(1);
+        else if (waiting == 0)
+            return false;
     }
-    // The request's own purge, which follows, drops them.
+}
+
+void DeviceLink::LeaveLinkMode()
+{
+    // The bootloader answers no request of the link: no barrier is sent any more.
+    outOfPcMode_ = true;
 }
 
 bool DeviceLink::ExchangeHeld(PortHold& hold, std::span<const uint8_t> payload, size_t answerLength, uint32_t polls)
@@ -472,7 +483,8 @@ bool DeviceLink::SyncLink()
 void DeviceLink::ClosePort()
 {
     PortHold hold = HoldPort();
-    lateAnswers_.reset();
+    line_.Clear();
+    outOfPcMode_ = false;
     port_.CloseActive();
 }
 

@@ -4,12 +4,16 @@
 // makes its own); it owns the USB port.
 //
 // Only one exchange is on the port at a time. A request holds the port (PortHold)
-// from staging its payload until its exchange is over. Requests that the Parts call
-// refusable (ReadEeprom, WriteEeprom, ReadDspParameter, the identification) are
-// refused at once, without an exchange and without a log line, when the link is
-// offline, not connected, flagged busy or the port is held; every other request waits
-// for the port.
+// from staging its payload until its exchange is over. The requests that give way
+// (ReadEeprom, WriteEeprom, ReadDspParameter, the identification) are refused at
+// once, without an exchange and without a log line, when the link is offline, not
+// connected, flagged busy or the port is held; every other request waits for the port.
+//
+// An answer is taken only by the request it answers, however late it comes: after
+// copies of a request went out unanswered, a barrier clears the line before any
+// other request goes out (see LineBarrier).
 #include "devicelink/core/EepromKind.h"
+#include "devicelink/core/LineBarrier.h"
 #include "devicelink/core/LinkFrame.h"
 #include "devicelink/core/LinkLog.h"
 #include "devicelink/core/LinkUi.h"
@@ -54,9 +58,9 @@ inline constexpr int kWriteEepromTries = 3;
 // Polls added to the time the request and its answer need on the wire, for the
 // processor's reply and the bridge's latency (see PollBudget).
 inline constexpr uint32_t kLineAllowancePolls = 4;
-// An answer that has not come within this many times its exchange's wait, counted
-// from the request's last copy, is taken as never coming.
-inline constexpr uint32_t kLateAnswerWaits = 2;
+// Polls one barrier (see LineBarrier) waits for its answer before the attempt that
+// sent it counts as failed.
+inline constexpr uint32_t kBarrierPolls = 30;
 
 // The polls an exchange waits for its answer: the request's own wait, but never less
 // than the request and the answer need on the wire at the PC's rate plus
@@ -165,15 +169,19 @@ private:
     static constexpr size_t kAnswerBufferSize = 512;
 
     bool Transact(size_t payloadLength, size_t answerLength, uint8_t header, uint32_t polls);
-    // An attempt that got no answer in time may still be answered. Whichever loop sends
-    // again (Transact's own attempts, WriteEeprom's tries, a caller's), the late answer
-    // must not be taken for another request's: before a request goes out, answers still
-    // due for an earlier one are given their time and dropped by the purge. A copy of
-    // the same request may go out at once (an answer to either copy is its answer); once
-    // it has been answered, whatever is still due for it is drained like any other.
-    void DrainLateAnswers(FT_HANDLE handle, std::span<const uint8_t> frame);
-    void NoteAttempt(std::span<const uint8_t> frame, size_t answerBytes, uint32_t answerPolls, uint64_t sentAt,
-                     bool answered);
+    // An attempt that got no answer in time may still be answered, later than any wait.
+    // Whichever loop sends again (Transact's own attempts, WriteEeprom's tries, a
+    // caller's), that answer must not be taken for another request's: before another
+    // request goes out, a barrier clears the line (LineBarrier). False when the line is
+    // not clear: the attempt fails without sending its request. Not once this link has
+    // taken the processor out of PC mode (PC MODE 0, the bootloader entry): there it
+    // answers no READ EEPROM, and only SET BAUDRATE follows (the stop sequence).
+    bool ClearLineFor(FT_HANDLE handle, std::span<const uint8_t> frame, size_t answerLength);
+    // Sends a barrier (unless as many as may be due are due) and waits its time for the
+    // answer of the last barrier sent. True once it has come.
+    bool SendBarrier(FT_HANDLE handle);
+    // The processor went into its bootloader, out of PC mode.
+    void LeaveLinkMode();
     // The late answers of earlier copies of the same request may arrive glued to this
     // copy's: when the bytes read are nothing but valid answers to it, the last one is
     // taken (moved to the front of the answer buffer) and the others count as come.
@@ -201,15 +209,10 @@ private:
     std::array<uint8_t, kAnswerBufferSize> answer_{};
     size_t answerLength_ = 0;
     int pendingQuestions_ = 0;
-    // Answers still due for copies of one request that went out without an answer in time.
-    struct LateAnswers {
-        std::vector<uint8_t> frame; // the request
-        size_t answerBytes = 0;     // of one answer
-        uint32_t copies = 0;        // copies whose answer may still come
-        bool answered = false;      // one copy has been answered: the rest is stale
-        uint64_t dueByMicros = 0;   // later than this an answer is taken as never coming
-    };
-    std::optional<LateAnswers> lateAnswers_;
+    // Answers still due for copies that went out without an answer in time.
+    LineBarrier line_;
+    // This link took the processor out of PC mode and has not put it back since.
+    bool outOfPcMode_ = false;
 
     std::atomic<bool> offline_{false};
     std::atomic<bool> connected_{false};

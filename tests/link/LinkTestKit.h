@@ -119,6 +119,18 @@ protected:
         return writes.empty() ? std::string() : HexBytes(writes.back());
     }
 
+    // Answers may still be due for an earlier case's unanswered copies: the barrier
+    // that the next request sends first clears the line, with the processor answering
+    // at once. (A read that no case sends: a copy of the same request needs no barrier.)
+    void ClearLine()
+    {
+        processor.SetDelayMs(0);
+        processor.SetSilent(false);
+        processor.SetFault(nullptr);
+        uint8_t data[4];
+        EXPECT_TRUE(link.ReadDspParameter(0, 0x0777, data, sizeof data));
+    }
+
     win::VirtualClock clock;
     d2xx::RecordingPortBackend backend{&clock};
     d2xx::ScopedPortBackend installed{backend};

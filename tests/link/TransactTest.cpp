@@ -67,6 +67,7 @@ TEST_F(Transact, AnswerOnTheLastAllowedPollIsTakenOneLaterFails)
         // A failing write of the EEPROM is tried three times.
         EXPECT_EQ(Polls(), c.polls * Writes());
         clock.Advance(1000000); // let the late answer arrive before the next case
+        ClearLine();
     }
 }
 
@@ -339,10 +340,10 @@ TEST_F(Transact, WriteEepromTriesThreeTimesAndAsksOncePerFailedTry)
     EXPECT_EQ(ui.Questions().size(), 3u);
     EXPECT_FALSE(link.IsBusy(BusyFlag::EepromWrite));
 
-    // Succeeds on the second try: two exchanges. (The failed write's answers are no
-    // longer awaited by then.)
+    // Succeeds on the second try: two exchanges. (The line is cleared of the failed
+    // write's answers first.)
     clock.Advance(1000000);
-    processor.SetSilent(false);
+    ClearLine();
     int tries = 0;
     processor.SetFault([&](const Bytes&, const Bytes& answer, int) { return ++tries == 2 ? answer : Bytes{}; });
     backend.ClearCalls();
