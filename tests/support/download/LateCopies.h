@@ -15,6 +15,11 @@ namespace testsupport {
 // How much later than its wait the second copy is answered: 1, 2, 5 and 20 times it.
 inline constexpr uint32_t kLateCopyMultiples[] = {1, 2, 5, 20};
 
+// An answer late by up to twice its wait comes while every flow still sends again:
+// the run must end as the same run without faults. A later one may outlast a flow's
+// attempts; then the flow must fail as it fails with a silent processor.
+inline bool MustSucceed(uint32_t multiple) { return multiple <= 2; }
+
 // The time in ms a program waits for the request's answer with this link profile,
 // from the link's own poll counts (a read's pause included).
 uint32_t ExchangeWaitMs(const DownloadRequest& request, const devicelink::LinkProfile& profile);
