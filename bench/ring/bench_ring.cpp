@@ -20,6 +20,7 @@ public:
     bool WriteDspParameter(uint8_t, uint16_t, const uint8_t*, int) override { return true; }
     bool ReadDspParameter(uint8_t, uint16_t, uint8_t*, int) override { return true; }
     bool WriteEeprom(EepromKind, uint16_t, const uint8_t*, int) override { return true; }
+    bool ReadEeprom(EepromKind, uint16_t, uint8_t*, int) override { return true; }
     uint16_t EepromBankBase(int) const override { return 0; }
 };
 

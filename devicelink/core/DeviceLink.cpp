@@ -366,12 +366,14 @@ bool DeviceLink::ReadDspParameter(uint8_t chip, uint16_t address, uint8_t* buffe
     return ok;
 }
 
-bool DeviceLink::ReadEeprom(EepromKind kind, uint16_t address, uint8_t* buffer, size_t n)
+bool DeviceLink::ReadEeprom(EepromKind kind, uint16_t address, uint8_t* buffer, size_t n, PortAccess access)
 {
-    if (kind == EepromKind::SecondProgram || n > kMaxReadData || (n > 0 && buffer == nullptr) || IsLinkBusy())
+    if (kind == EepromKind::SecondProgram || n > kMaxReadData || (n > 0 && buffer == nullptr))
+        return false;
+    if (access == PortAccess::Wait ? IsOfflineMode() || !IsConnected() : IsLinkBusy())
         return false;
     clock_.Sleep(kEepromReadPauseMs);
-    std::optional<PortHold> hold = TryHoldPort();
+    std::optional<PortHold> hold = AcquirePort(access);
     if (!hold)
         return false;
     BusyScope busy(busy_[size_t(BusyFlag::EepromRead)]);

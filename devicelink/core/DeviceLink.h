@@ -113,9 +113,11 @@ public:
     // Refusable unless access is PortAccess::Wait (then refused only offline or not connected).
     bool WriteEeprom(EepromKind kind, uint16_t address, const uint8_t* data, size_t n,
                      PortAccess access = PortAccess::Refusable);
-    // Opcode kind × 2 + 4 after a 4 ms pause; n at most 246. Refusable. The second
+    // Opcode kind × 2 + 4 after a 4 ms pause; n at most 246. Refusable unless access is
+    // PortAccess::Wait (then refused only offline or not connected). The second
     // program EEPROM has no read request: refused.
-    bool ReadEeprom(EepromKind kind, uint16_t address, uint8_t* buffer, size_t n);
+    bool ReadEeprom(EepromKind kind, uint16_t address, uint8_t* buffer, size_t n,
+                    PortAccess access = PortAccess::Refusable);
     // Opcode 10; offline: true at once.
     bool SetDeviceBaudrate(uint8_t code);
     // Opcode 9, no answer: pauses 5 ms and never fails. Offline: nothing.

@@ -27,6 +27,11 @@ bool LinkTransferRequests::WriteEeprom(EepromKind kind, uint16_t address, const 
     return link_.WriteEeprom(kind, address, data, size_t(n), PortAccess::Wait);
 }
 
+bool LinkTransferRequests::ReadEeprom(EepromKind kind, uint16_t address, uint8_t* buffer, int n)
+{
+    return link_.ReadEeprom(kind, address, buffer, size_t(n), PortAccess::Wait);
+}
+
 uint16_t LinkTransferRequests::EepromBankBase(int bank) const
 {
     return bankBases_ ? bankBases_(bank) : 0;

@@ -147,6 +147,7 @@ void TransferQueue::ShowTransferProgress()
 void TransferQueue::BeginStoreReport()
 {
     failedEepromWrites_.store(0);
+    storeNumber_.fetch_add(1);
     storeReport_.store(true);
 }
 

@@ -27,6 +27,7 @@
 #include <memory>
 #include <mutex>
 #include <string_view>
+#include <vector>
 
 namespace devicelink {
 
@@ -80,7 +81,9 @@ public:
     // and dropped by the worker); then pending window messages are handled.
     QueueResult QueueEepromWrite(uint8_t chip, uint16_t eepromAddress, const uint8_t* data, int n);
     // The write that closes a store, queued like QueueEepromWrite; the worker sends it
-    // only when no EEPROM write has failed since BeginStoreReport (kTransferStoreSum).
+    // only when no EEPROM write has failed since BeginStoreReport and the EEPROM writes
+    // of the store (the image) read back as written; then it reads the sum back too
+    // (kTransferStoreSum).
     QueueResult QueueStoreSum(uint8_t chip, uint16_t eepromAddress, const uint8_t* data, int n);
     // One read of n bytes; supersedes older pending reads of the same place.
     // The callback runs on the worker after a successful read and must only
@@ -138,7 +141,8 @@ public:
     void ClearProgressCountdown() { progress_.Clear(); }
 
     // EEPROM writes of the worker (store-mode parameter words, the setting image)
-    // that failed: Store can tell the user after its display has closed.
+    // that failed, or whose bytes did not read back as written: Store can tell the
+    // user after its display has closed.
     uint32_t FailedEepromWrites() const { return failedEepromWrites_.load(); }
     void ResetFailedEepromWrites() { failedEepromWrites_.store(0); }
 
@@ -164,6 +168,10 @@ private:
     void ReportIncompleteStore();
     QueueResult QueueEepromEntry(uint8_t type, uint8_t chip, uint16_t eepromAddress, const uint8_t* data, int n);
     void PostBarPosition();
+    // Worker thread: notes an EEPROM write of the running store for its read-back.
+    void NoteStoreWrite(const TransferEntry& entry);
+    // Worker thread: whether every byte reads back as written (READ EEPROM, first program EEPROM).
+    bool ReadsBackAsWritten(uint16_t address, const uint8_t* bytes, size_t n);
     // The worker's pause on an empty ring; see TransferThread.cpp.
     bool PauseOnEmptyRing();
     // Ends that pause early: something was queued, a countdown began, or the worker is to stop.
@@ -181,6 +189,15 @@ private:
     std::atomic<bool> liveDspWrites_{false};
     std::atomic<uint32_t> failedEepromWrites_{0};
     std::atomic<bool> storeReport_{false};
+    // Counted up by BeginStoreReport: which store the noted writes belong to.
+    std::atomic<uint32_t> storeNumber_{0};
+    // The EEPROM writes of the running store, in order (worker thread only).
+    struct StoreWrite {
+        uint16_t address;
+        std::vector<uint8_t> bytes;
+    };
+    std::vector<StoreWrite> storeWrites_;
+    uint32_t storeWritesOf_ = 0;
 
     std::unique_ptr<win::WorkerThread> worker_;
     std::atomic<bool> workerRunning_{false};

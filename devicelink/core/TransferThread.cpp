@@ -4,6 +4,8 @@
 // pause ends as soon as an entry comes, so a send starts at once.
 #include "devicelink/core/TransferQueue.h"
 
+#include <algorithm>
+#include <array>
 #include <chrono>
 #include <string>
 
@@ -16,6 +18,8 @@ constexpr int kBanksWithBase = 2;
 constexpr uint32_t kEepromBytesPerWord = 4;
 // Stop: how often the GUI thread looks whether the worker has finished.
 constexpr uint32_t kStopPollMs = 1;
+// Store reads its image back in pieces of this many bytes, as the stored setting is read.
+constexpr size_t kStoreReadBackPiece = 128;
 } // namespace
 
 TransferPass TransferQueue::RunTransferPass()
@@ -95,14 +99,57 @@ void TransferQueue::DispatchEepromWrite(TransferEntry& entry)
         return;
     if (!requests_.WriteEeprom(EepromKind::Program, entry.address, entry.data.data(), entry.length))
         failedEepromWrites_.fetch_add(1);
+    else
+        NoteStoreWrite(entry);
+}
+
+void TransferQueue::NoteStoreWrite(const TransferEntry& entry)
+{
+    const uint32_t store = storeNumber_.load();
+    if (store == 0) // no store yet
+        return;
+    if (storeWritesOf_ != store) {
+        storeWrites_.clear();
+        storeWritesOf_ = store;
+    }
+    storeWrites_.push_back({entry.address, std::vector<uint8_t>(entry.data.begin(), entry.data.begin() + entry.length)});
 }
 
 void TransferQueue::DispatchStoreSum(TransferEntry& entry)
 {
-    // A sum over an image that is not all there would make it read back as valid.
+    std::vector<StoreWrite> image;
+    if (storeWritesOf_ == storeNumber_.load())
+        image.swap(storeWrites_);
+    // A sum over an image that is not all there would make it read back as valid. A
+    // write can be acknowledged and still not kept, so the image is read back before
+    // the sum goes out, and the sum after it.
     if (FailedEepromWrites() > 0)
         return;
-    DispatchEepromWrite(entry);
+    for (const StoreWrite& write : image) {
+        if (!ReadsBackAsWritten(write.address, write.bytes.data(), write.bytes.size())) {
+            failedEepromWrites_.fetch_add(1);
+            return;
+        }
+    }
+    if (entry.address == 0)
+        return;
+    if (!requests_.WriteEeprom(EepromKind::Program, entry.address, entry.data.data(), entry.length) ||
+        !ReadsBackAsWritten(entry.address, entry.data.data(), entry.length))
+        failedEepromWrites_.fetch_add(1);
+}
+
+bool TransferQueue::ReadsBackAsWritten(uint16_t address, const uint8_t* bytes, size_t n)
+{
+    std::array<uint8_t, kStoreReadBackPiece + kEepromReadSlack> piece{};
+    for (size_t done = 0; done < n;) {
+        const size_t count = std::min(kStoreReadBackPiece, n - done);
+        const uint16_t at = uint16_t(address + done);
+        if (!requests_.ReadEeprom(EepromKind::Program, at, piece.data(), int(count) + kEepromReadSlack) ||
+            !std::equal(bytes + done, bytes + done + count, piece.begin()))
+            return false;
+        done += count;
+    }
+    return true;
 }
 
 bool TransferQueue::PauseOnEmptyRing()

@@ -11,6 +11,7 @@
 #include "devicelink/core/DeviceLink.h"
 #include "devicelink/core/TransferDisplay.h"
 #include "devicelink/core/TransferQueue.h"
+#include "devicelink/core/TransferRequests.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -30,7 +31,7 @@ inline constexpr size_t kCurrentFormImageLength = 2954;
 inline constexpr size_t kOlderFormImageLength = 2936;
 inline constexpr size_t kSettingImageSumLength = 4;
 // Every read asks for this many bytes more than it uses.
-inline constexpr size_t kReadSlack = 9;
+inline constexpr size_t kReadSlack = kEepromReadSlack;
 // The image and its sum stay inside the EEPROM's 16-bit addresses.
 inline constexpr size_t kMaxSettingImageLength = 0x10000 - kSettingImageAddress - kSettingImageSumLength;
 
@@ -61,8 +62,10 @@ public:
     void SetLoadSetting(LoadSetting load) { load_ = std::move(load); }
     void SetTickedSource(TickedSource ticked) { ticked_ = std::move(ticked); }
 
-    // Queues the image in pieces of 128 bytes from 0xF100, then its sum, which the
-    // worker leaves out when a write of the store failed (TransferQueue::QueueStoreSum).
+    // Queues the image in pieces of 128 bytes from 0xF100, then its sum. The worker
+    // reads the image back before it writes the sum, and the sum after it; it leaves
+    // the sum out when a write of the store failed or the image did not read back as
+    // written (TransferQueue::QueueStoreSum).
     QueueImageResult QueueSettingImage(const uint8_t* bytes, size_t length);
     // Reads the image back into "in.tmp", checks its sum and loads it. True when
     // loaded. A failed check (or a read that was not answered) shows "No data

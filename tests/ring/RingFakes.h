@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <map>
+#include <set>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -19,8 +21,8 @@
 namespace ringtest {
 
 struct SentRequest {
-    enum Kind { DspWrite, DspRead, EepromWrite } kind;
-    int chip; // DSP writes and reads; the EEPROM kind for EEPROM writes
+    enum Kind { DspWrite, DspRead, EepromWrite, EepromRead } kind;
+    int chip; // DSP writes and reads; the EEPROM kind for EEPROM writes and reads
     uint16_t address;
     std::vector<uint8_t> data; // written bytes; for a read, n bytes of 0
     bool operator==(const SentRequest&) const = default;
@@ -39,9 +41,14 @@ inline SentRequest Eeprom(uint16_t address, std::vector<uint8_t> data)
     return {SentRequest::EepromWrite, 0, address, std::move(data)};
 }
 
+inline SentRequest EepromRead(uint16_t address, int n)
+{
+    return {SentRequest::EepromRead, 0, address, std::vector<uint8_t>(size_t(n), 0)};
+}
+
 inline std::string Describe(const SentRequest& r)
 {
-    static const char* kinds[] = {"DspWrite", "DspRead", "EepromWrite"};
+    static const char* kinds[] = {"DspWrite", "DspRead", "EepromWrite", "EepromRead"};
     std::string s = std::string(kinds[r.kind]) + "(" + std::to_string(r.chip) + ", " + std::to_string(r.address) + ",";
     for (uint8_t b : r.data)
         s += " " + std::to_string(b);
@@ -56,6 +63,8 @@ public:
     std::atomic<uint32_t> exchangeMicros{0}; // time each request takes on the worker
     std::vector<uint8_t> readAnswer{0x00, 0x40, 0x00, 0x00};
     uint16_t bankBase[2] = {0x4000, 0x8000};
+    // EEPROM writes at these addresses are acknowledged and not kept.
+    std::set<uint16_t> unkeptWrites;
 
     bool IsOfflineMode() const override { return offline.load(); }
     bool WriteDspParameter(uint8_t chip, uint16_t address, const uint8_t* data, int n) override
@@ -77,7 +86,25 @@ public:
     bool WriteEeprom(devicelink::EepromKind kind, uint16_t address, const uint8_t* data, int n) override
     {
         Record({SentRequest::EepromWrite, int(kind), address, std::vector<uint8_t>(data, data + n)});
-        return eepromWritesSucceed.load();
+        if (!eepromWritesSucceed.load())
+            return false;
+        std::lock_guard lock(mutex_);
+        if (unkeptWrites.count(address) != 0)
+            return true;
+        for (int i = 0; i < n; ++i)
+            eeprom_[uint16_t(address + i)] = data[i];
+        return true;
+    }
+    // Reads what the EEPROM writes left (0xFF elsewhere).
+    bool ReadEeprom(devicelink::EepromKind kind, uint16_t address, uint8_t* buffer, int n) override
+    {
+        Record({SentRequest::EepromRead, int(kind), address, std::vector<uint8_t>(size_t(n), 0)});
+        std::lock_guard lock(mutex_);
+        for (int i = 0; i < n; ++i) {
+            const auto at = eeprom_.find(uint16_t(address + i));
+            buffer[i] = at == eeprom_.end() ? 0xFF : at->second;
+        }
+        return true;
     }
     uint16_t EepromBankBase(int bank) const override { return bankBase[bank]; }
 
@@ -97,6 +124,7 @@ private:
     }
     mutable std::mutex mutex_;
     std::vector<SentRequest> sent_;
+    std::map<uint16_t, uint8_t> eeprom_;
 };
 
 // Records what the GUI thread shows, as lines such as "bar 14285".
