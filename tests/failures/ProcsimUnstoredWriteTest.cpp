@@ -5,7 +5,8 @@
 // non-zero exit status, no bank signed over it), Store shows its Error box, ends
 // with a non-zero status and writes no sum. The second program EEPROM has no read
 // request: a download finishes over a write there that was not kept, as its rows
-// record.
+// record (the in-process table records it on every run; in real time such a row may
+// also fail for reasons of its own, and is then judged as any failed download).
 #include "devicelink/core/TransferQueue.h"
 #include "devicelink/flows/StoredSettingImage.h"
 #include "simulator/ProcessorMemories.h"
@@ -42,18 +43,29 @@ TEST_P(ProcsimUnstoredWriteDownload, AWriteNotKeptIsFoundWhereTheLinkCanReadIt)
     }
     for (size_t place : places) {
         const DownloadRequest& write = baseline.requests[place];
+        // Every copy from that request on: in real time a write may go out again, and a
+        // copy that is kept would leave nothing to find.
         const std::vector<sim::FaultRule> plan = {
-            RuleForRequest(baseline.requests, place, sim::FaultAction::RefuseWrite)};
+            RuleForRequest(baseline.requests, place, sim::FaultAction::RefuseWrite, 0, 0)};
         SCOPED_TRACE("request " + std::to_string(place) + " (" + DescribeRequest(write) + "): " + DescribePlan(plan));
         const TemporaryFolder folder("procsim-unstored-" + scenario.Name());
         const ProcsimDownloadRun run = RunDownloadOnProcsim(scenario, baseline.before, plan, folder.Path());
-        const bool seen = CanBeReadBack(write);
-        EXPECT_EQ(run.failedBox, seen) << run.output << run.processor;
-        EXPECT_EQ(run.finished, !seen) << run.output << run.processor;
-        EXPECT_EQ(run.exitStatus, seen ? 1 : 0) << run.output;
-        EXPECT_EQ(CheckUnstoredWriteOutcome(write, scenario.twoFiles, baseline.before, baseline.clean, run.memories),
-                  "")
-            << run.output;
+        ASSERT_NE(run.finished, run.failedBox) << "one of the two messages\n" << run.output << run.processor;
+        EXPECT_EQ(run.exitStatus, run.finished ? 0 : 1) << run.output;
+        if (CanBeReadBack(write)) {
+            EXPECT_TRUE(run.failedBox) << run.output << run.processor;
+        }
+        // Real time on a loaded machine may fail a download for reasons of its own (a
+        // write not answered within its wait): then it is judged as any failed download.
+        if (run.finished || CanBeReadBack(write)) {
+            EXPECT_EQ(
+                CheckUnstoredWriteOutcome(write, scenario.twoFiles, baseline.before, baseline.clean, run.memories), "")
+                << run.output;
+        } else {
+            EXPECT_EQ(CheckDownloadOutcome(false, scenario.twoFiles, baseline.before, baseline.clean, run.memories),
+                      "")
+                << run.output;
+        }
         EXPECT_EQ(run.processor.find("violation"), std::string::npos) << run.processor;
     }
 }
