@@ -158,15 +158,14 @@ bool DeviceLink::Transact(size_t payloadLength, size_t answerLength, uint8_t hea
     size_t bytesRead = 0;
     do {
         const int attempt = attemptsMade++;
-        if (!ClearLineFor(handle, frame, answerLength)) {
-            log_->LogRetry(attempt, 0);
-            clock_.Sleep(1);
-            continue;
-        }
+        const bool lineClear = ClearLineFor(handle, frame, answerLength);
         log_->LogCommand(header, frame_.data(), frameLength);
         FT_SetTimeouts(handle, 2, uint32_t(frameLength / 14 + 2));
+        WaitUntilSent();
         FT_Purge(handle, FT_PURGE_RX | FT_PURGE_TX);
+        line_.NotePurge();
         port_.PortWrite(frame_.data(), uint32_t(frameLength));
+        NoteSent(frameLength);
         if (answerLength == 0) {
             // PC MODE: nothing comes back; the pause gives the processor its time.
             if (opcode == uint8_t(LinkOpcode::PcMode))
@@ -177,9 +176,15 @@ bool DeviceLink::Transact(size_t payloadLength, size_t answerLength, uint8_t hea
 
         const uint32_t waiting = WaitForAnswer(handle, expected, answerPolls);
         bytesRead = port_.PortRead(answer_.data(), std::min<uint32_t>(waiting, uint32_t(answer_.size())));
+        if (!lineClear)
+            line_.Feed(std::span<const uint8_t>(answer_.data(), bytesRead)); // a barrier's late answer may be among them
+        // On a line not clear of earlier answers the request still goes out and is given
+        // its time, but whatever comes back may be an earlier request's: the attempt
+        // fails, and the next one clears the line first.
         const bool valid =
-            LinkFrame::IsValidAnswer(std::span<const uint8_t>(answer_.data(), bytesRead), answerLength, opcode) ||
-            TakeGluedAnswers(frame, bytesRead, answerLength, opcode);
+            lineClear &&
+            (LinkFrame::IsValidAnswer(std::span<const uint8_t>(answer_.data(), bytesRead), answerLength, opcode) ||
+             TakeGluedAnswers(frame, bytesRead, answerLength, opcode));
         // Logged with byte 2 complemented, so that a good answer shows bytes 1 and 2 equal.
         answer_[2] = uint8_t(~answer_[2]);
         log_->LogAnswer(header, answer_.data(), bytesRead);
@@ -263,8 +268,10 @@ bool DeviceLink::SendBarrier(FT_HANDLE handle)
         const size_t frameLength = LinkFrame::BuildRequest(payload, LinkFrame::kHeaderByte, frame.data());
         log_->LogCommand(LinkFrame::kHeaderByte, frame.data(), frameLength);
         FT_SetTimeouts(handle, 2, uint32_t(frameLength / 14 + 2));
+        WaitUntilSent();
         FT_Purge(handle, FT_PURGE_RX | FT_PURGE_TX);
         port_.PortWrite(frame.data(), uint32_t(frameLength));
+        NoteSent(frameLength);
         line_.NoteBarrierSent(*count);
     }
     const size_t longest = LineBarrier::LongestFrame();
@@ -293,6 +300,19 @@ bool DeviceLink::SendBarrier(FT_HANDLE handle)
         else if (waiting == 0)
             return false;
     }
+}
+
+void DeviceLink::NoteSent(size_t frameBytes)
+{
+    const uint64_t rate = port_.CurrentBaudRate() != 0 ? port_.CurrentBaudRate() : 19200;
+    sentByMicros_ = clock_.NowMicros() + (uint64_t(frameBytes) * 10 * 1000000 + rate - 1) / rate + 1000;
+}
+
+void DeviceLink::WaitUntilSent()
+{
+    const uint64_t now = clock_.NowMicros();
+    if (now < sentByMicros_)
+        clock_.Sleep(uint32_t((sentByMicros_ - now + 999) / 1000));
 }
 
 void DeviceLink::LeaveLinkMode()

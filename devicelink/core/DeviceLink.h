@@ -175,13 +175,19 @@ private:
     // Whichever loop sends again (Transact's own attempts, WriteEeprom's tries, a
     // caller's), that answer must not be taken for another request's: before another
     // request goes out, a barrier clears the line (LineBarrier). False when the line is
-    // not clear: the attempt fails without sending its request. Not once this link has
+    // not clear: the request still goes out (none is left out), but its attempt fails
+    // whatever comes back. Not once this link has
     // taken the processor out of PC mode (PC MODE 0, the bootloader entry): there it
     // answers no READ EEPROM, and only SET BAUDRATE follows (the stop sequence).
     bool ClearLineFor(FT_HANDLE handle, std::span<const uint8_t> frame, size_t answerLength);
     // Sends a barrier (unless as many as may be due are due) and waits its time for the
     // answer of the last barrier sent. True once it has come.
     bool SendBarrier(FT_HANDLE handle);
+    // A purge drops what the PC has not sent yet: a request cut there would reach the
+    // processor glued to the next one. An attempt that ends early (an answer that
+    // is not this request's came at once) waits until its request has left.
+    void NoteSent(size_t frameBytes);
+    void WaitUntilSent();
     // The processor went into its bootloader, out of PC mode.
     void LeaveLinkMode();
     // The late answers of earlier copies of the same request may arrive glued to this
@@ -215,6 +221,8 @@ private:
     LineBarrier line_;
     // This link took the processor out of PC mode and has not put it back since.
     bool outOfPcMode_ = false;
+    // When the last request written has left the PC (see WaitUntilSent).
+    uint64_t sentByMicros_ = 0;
 
     std::atomic<bool> offline_{false};
     std::atomic<bool> connected_{false};

@@ -81,8 +81,8 @@ std::vector<uint8_t> LineBarrier::BarrierPayload(uint8_t count)
 {
     std::vector<uint8_t> payload(size_t(count) + kReadAnswerExtra, 0xFF);
     payload[0] = kReadEeprom;
-    payload[1] = 0x00;
-    payload[2] = 0x00;
+    payload[1] = uint8_t(kBarrierAddress >> 8);
+    payload[2] = uint8_t(kBarrierAddress & 0xFF);
     payload[3] = count;
     return payload;
 }

@@ -4,7 +4,7 @@
 //
 // The processor answers its requests in order. Once the answer to a request sent after
 // those copies has come, every answer due before it has come or never will: the PC
-// sends such a barrier (a short READ EEPROM of the first program EEPROM) before any
+// sends such a barrier (a short READ EEPROM near the end of the first program EEPROM) before any
 // other request goes out, drops whatever arrives before the barrier's own answer, and
 // only then sends the next request. Copies of one request need no barrier between
 // them: an answer to any copy is that request's answer.
@@ -31,7 +31,10 @@ public:
     // processor that answers none of them is silent, and nothing more is sent.
     static constexpr uint8_t kFirstCount = 1;
     static constexpr uint8_t kLastCount = 40;
-    static constexpr size_t kMaxBarriersDue = 8;
+    static constexpr size_t kMaxBarriersDue = 24;
+    // Where a barrier reads: near the end of the first program EEPROM, where no flow
+    // reads, so that a barrier is never taken for one of the flows' reads.
+    static constexpr uint16_t kBarrierAddress = 0xFFC0;
 
     // A copy of the request frame (as sent) went out and no answer was taken for it.
     void NoteUnanswered(std::span<const uint8_t> frame);
@@ -48,7 +51,7 @@ public:
     // The data count of the next barrier: one that no answer still due has. Nothing
     // when kMaxBarriersDue barriers are due already.
     std::optional<uint8_t> NextBarrierCount() const;
-    // The barrier's payload (READ EEPROM, address 0, count data bytes of filler).
+    // The barrier's payload (READ EEPROM at 0xFFC0, count data bytes of filler).
     static std::vector<uint8_t> BarrierPayload(uint8_t count);
     // The longest barrier and the longest barrier answer have this many bytes.
     static size_t LongestFrame();
@@ -58,6 +61,8 @@ public:
     // Bytes read while barriers are due. True once the answer of the last barrier sent
     // has come: everything due has come or never will, and the line is clear.
     bool Feed(std::span<const uint8_t> bytes);
+    // The line was purged: bytes kept from before are gone.
+    void NotePurge() { received_.clear(); }
 
     // Nothing due (the port is closed).
     void Clear();

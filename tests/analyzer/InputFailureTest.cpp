@@ -80,7 +80,7 @@ protected:
         EXPECT_EQ(window->ui->stackedWidget->currentIndex(), 0);
     }
 
-    // The Part's measurement without a usable input: it runs silent and nothing is said;
+    // A measurement without a usable input runs silent and nothing is said;
     // STOP ends it.
     void expectASilentMeasurementThatStops()
     {

@@ -1,7 +1,11 @@
 // The program download of both programs on seeded random fault plans (which
-// request, late or lost, how late), in-process: whatever happens, a download that
-// says it finished leaves every byte as the same download without faults does, and
-// one that says it failed leaves no bank signed that does not hold its own download.
+// request, late or lost, how late; several copies of one request late by up to 20
+// times its wait, then the next request lost; writes acknowledged and not stored),
+// in-process: whatever happens, a download that says it finished leaves every byte as
+// the same download without faults does, and one that says it failed leaves no bank
+// signed that does not hold its own download. Writes to the second program EEPROM are
+// never refused by a plan: that EEPROM has no read request, so a write the processor
+// acknowledges there and does not keep cannot be seen by any download.
 //
 // The suite runs kSuitePlans plans. VELTRONA_FAULT_PLAN_MINUTES=M runs plans for M
 // minutes instead (the long run the README names) and prints how many;
@@ -50,7 +54,9 @@ TEST(RandomDownloadFaults, NoFailureReadsAsSuccessAndNoBankIsSignedOverAnotherPr
         const bool oneOutcome = run.boxes.size() == 1 && run.finished != run.failedBox;
         ++plans;
         finished += run.finished ? 1 : 0;
-        if (!problem.empty() || !oneOutcome || run.exitStatus != (run.finished ? 0 : 1) || run.request13 != 1 ||
+        // Request 13 goes out after every run; its copies count as one (it is sent again
+        // while the line is not clear of late answers).
+        if (!problem.empty() || !oneOutcome || run.exitStatus != (run.finished ? 0 : 1) || run.request13 == 0 ||
             run.violations != 0) {
             ADD_FAILURE() << "seed " << seed << ", " << scenario.Name() << ", plan " << DescribePlan(plan) << ": "
                           << (problem.empty() ? "" : problem + "; ") << run.boxes.size() << " boxes"

@@ -150,7 +150,7 @@ TEST_F(FlashIntoSimulator, TheFlashHoldsTheImageTheIndependentReaderReads)
     }
 }
 
-// Every command is two frames' worth of the Part's rhythm: set address, then the block.
+// Each block goes to the bootloader as two commands: set address, then load the block.
 TEST_F(FlashIntoSimulator, EachBlockIsSetAddressThenBlockLoad)
 {
     Start();

@@ -1,5 +1,7 @@
 #include "support/download/DownloadFaultPlans.h"
 
+#include "devicelink/core/LineBarrier.h"
+
 namespace testsupport {
 
 namespace {
@@ -24,7 +26,11 @@ std::vector<DownloadRequest> DownloadRequestsIn(const std::vector<sim::FrameReco
         const std::vector<uint8_t>& b = frame.bytes;
         if (b.size() < kPayload + 5 || !IsEepromRequest(frame.opcode()))
             continue;
-        requests.push_back({frame.opcode(), uint16_t(b[kPayload + 1] << 8 | b[kPayload + 2]), b[kPayload + 3]});
+        const uint16_t address = uint16_t(b[kPayload + 1] << 8 | b[kPayload + 2]);
+        // The link's own barriers (after a request went out unanswered) are not the download's.
+        if (frame.opcode() == kReadEeprom && address == devicelink::LineBarrier::kBarrierAddress)
+            continue;
+        requests.push_back({frame.opcode(), address, b[kPayload + 3]});
     }
     return requests;
 }
@@ -76,20 +82,45 @@ std::vector<sim::FaultRule> LateThenLost(const std::vector<DownloadRequest>& req
 std::vector<sim::FaultRule> RandomFaultPlan(const std::vector<DownloadRequest>& requests, bool updater,
                                             std::mt19937& random)
 {
+    // Writes a read can see: a write to the second program EEPROM that the processor
+    // acknowledges and does not keep cannot be seen, as that EEPROM has no read request.
+    std::vector<size_t> visibleWrites;
+    for (size_t i = 0; i < requests.size(); ++i)
+        if (requests[i].opcode == kWriteEeprom || requests[i].opcode == kWriteController)
+            visibleWrites.push_back(i);
+    auto pick = [&](size_t count) { return std::uniform_int_distribution<size_t>(0, count - 1)(random); };
     std::vector<sim::FaultRule> plan;
-    const int faults = std::uniform_int_distribution<int>(1, 3)(random);
+    const int faults = std::uniform_int_distribution<int>(1, 4)(random);
     for (int f = 0; f < faults; ++f) {
-        const size_t index = std::uniform_int_distribution<size_t>(0, requests.size() - 1)(random);
-        const int kind = std::uniform_int_distribution<int>(0, 9)(random);
-        if (kind < 5) {
-            const uint32_t wait = AnswerWaitMs(requests[index], updater);
+        const size_t index = pick(requests.size());
+        const uint32_t wait = AnswerWaitMs(requests[index], updater);
+        const int kind = std::uniform_int_distribution<int>(0, 11)(random);
+        if (kind < 3) {
             const uint32_t lateMs = std::uniform_int_distribution<uint32_t>(1, wait + wait / 2)(random);
             plan.push_back(RuleForRequest(requests, index, sim::FaultAction::DelayAnswer, lateMs * 1000));
-        } else {
-            const sim::FaultAction action = kind < 8 ? sim::FaultAction::LoseRequest : sim::FaultAction::LoseAnswer;
+        } else if (kind < 7) {
+            // Several copies of the request answered late, each by up to 20 times its
+            // wait, and maybe the next request lost.
+            const uint32_t copies = std::uniform_int_distribution<uint32_t>(2, 4)(random);
+            for (uint32_t copy = 0; copy < copies; ++copy) {
+                const uint32_t lateMs = std::uniform_int_distribution<uint32_t>(1, 20 * wait)(random);
+                sim::FaultRule rule = RuleForRequest(requests, index, sim::FaultAction::DelayAnswer, lateMs * 1000);
+                rule.first += copy;
+                plan.push_back(rule);
+            }
+            if (kind < 5 && index + 1 < requests.size())
+                plan.push_back(RuleForRequest(requests, index + 1, sim::FaultAction::LoseRequest, 0,
+                                              std::uniform_int_distribution<uint32_t>(0, 3)(random)));
+        } else if (kind < 10) {
+            const sim::FaultAction action = kind < 9 ? sim::FaultAction::LoseRequest : sim::FaultAction::LoseAnswer;
             // One to three copies, or every copy from there on (count 0).
             const uint32_t copies = std::uniform_int_distribution<uint32_t>(0, 3)(random);
             plan.push_back(RuleForRequest(requests, index, action, 0, copies));
+        } else if (!visibleWrites.empty()) {
+            // A write acknowledged and not stored, once or on its next copies too.
+            const uint32_t copies = std::uniform_int_distribution<uint32_t>(1, 3)(random);
+            plan.push_back(RuleForRequest(requests, visibleWrites[pick(visibleWrites.size())],
+                                          sim::FaultAction::RefuseWrite, 0, copies));
         }
     }
     return plan;

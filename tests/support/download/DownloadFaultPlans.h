@@ -40,9 +40,12 @@ uint32_t AnswerWaitMs(const DownloadRequest& request, bool updater);
 std::vector<sim::FaultRule> LateThenLost(const std::vector<DownloadRequest>& requests, size_t late, uint32_t lateMs,
                                          uint32_t lostCopies);
 
-// A seeded plan of one to three faults on the requests: which request, late
-// (by 1 ms up to one and a half times its wait) or lost (the request or its
-// answer, one to three copies, or for good).
+// A seeded plan of one to four faults on the requests: which request, late (by 1 ms
+// up to one and a half times its wait), several of its copies late (each by up to 20
+// times its wait, maybe followed by the next request lost), lost (the request or its
+// answer, one to three copies, or for good), or a write acknowledged and not stored
+// (never on the second program EEPROM, which has no read request: such a fault
+// cannot be seen there).
 std::vector<sim::FaultRule> RandomFaultPlan(const std::vector<DownloadRequest>& requests, bool updater,
                                             std::mt19937& random);
 
