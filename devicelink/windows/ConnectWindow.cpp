@@ -202,7 +202,7 @@ void TForm1::ComboBox1Change(vcl::TObject*)
 
 void TForm1::FormClose(vcl::TObject*, vcl::TCloseAction& Action)
 {
-    if (!session_.CloseSession())
+    if (!session_.CloseByUser())
         Action = vcl::caNone;
 }
 
@@ -219,7 +219,7 @@ void TForm1::Timer1Timer(vcl::TObject*)
 void TForm1::Timer4Timer(vcl::TObject*)
 {
     Timer4.SetEnabled(false);
-    session_.CloseSession();
+    session_.CloseByUser();
 }
 
 void TForm1::FormMouseDown(vcl::TObject*, vcl::TMouseButton Button, vcl::TShiftState, int, int)
@@ -287,6 +287,19 @@ void TForm1::RunOnGuiThread(std::function<void()> task)
 void TForm1::StartStopTimer()
 {
     Timer4.SetEnabled(true);
+}
+
+bool TForm1::BoxOpen() const
+{
+    return vcl::Application().ModalLevel() > 0;
+}
+
+void TForm1::RunWhenNoBoxIsOpen(std::function<void()> task)
+{
+    vcl::Application().QueueAfterModal([alive = std::weak_ptr<int>(alive_), task = std::move(task)] {
+        if (alive.lock())
+            task();
+    });
 }
 
 void TForm1::ShowTransferWindow()
