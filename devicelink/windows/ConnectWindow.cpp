@@ -83,9 +83,10 @@ public:
         // There is no "Option Menu" button on this window to hide.
         form_.session_.SetSaveReminder(false);
     }
+    // A warning: Enter takes No.
     bool AskToContinue(std::string_view text, std::string_view caption) override
     {
-        return form_.MessageBox(text, caption, BoxButtons::YesNo) == BoxAnswer::Yes;
+        return form_.AskYesNo(text, caption);
     }
     void LinkMarkedConnected() override { form_.Button1->SetEnabled(false); }
     std::optional<std::string> ChooseHexFile(std::string_view filter) override
