@@ -61,7 +61,7 @@ void Program::WireSession()
     });
     // Closing the main panel ends the program through the stop sequence.
     mainPanel_.OnClose = [this](vcl::TObject*, vcl::TCloseAction& action) {
-        if (!session_.CloseSession())
+        if (!session_.CloseByUser())
             action = vcl::caNone;
     };
 }

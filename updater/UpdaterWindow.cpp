@@ -22,9 +22,10 @@ class TForm1::FlashingUi final : public devicelink::FirmwareUpdateUi {
 public:
     explicit FlashingUi(TForm1& form) : form_(form) {}
     void PrepareFlashing() override { form_.ProgressBar1->Show(); }
+    // A warning: Enter takes No.
     bool AskToContinue(std::string_view text, std::string_view caption) override
     {
-        return vcl::Application().MessageBox(vcl::QStringOf(text), vcl::QStringOf(caption), vcl::MB_YESNO) == vcl::IDYES;
+        return form_.AskYesNo(text, caption);
     }
     void LinkMarkedConnected() override {}
     std::optional<std::string> ChooseHexFile(std::string_view filter) override

@@ -43,6 +43,17 @@ std::optional<std::vector<GestureButton>> ParseFirmwareGesture(std::string_view 
     return buttons;
 }
 
+std::string UnreadableBootloaderKeyText()
+{
+    return std::string(kBootloaderKeyVariable) + " is not eight hex digits; the built-in value is used";
+}
+
+std::string UnreadableFirmwareGestureText()
+{
+    return std::string(kFirmwareGestureVariable) +
+           " is not one to eight of the letters L, R, M; the built-in gesture is used";
+}
+
 FlashingSettings FlashingSettingsFromEnvironment()
 {
     FlashingSettings settings;
@@ -50,15 +61,16 @@ FlashingSettings FlashingSettingsFromEnvironment()
         if (auto key = ParseBootloaderKey(text))
             settings.bootloaderKey = *key;
         else
-            std::cerr << kBootloaderKeyVariable << " is not eight hex digits; the built-in value is used" << std::endl;
+            settings.unreadable.push_back(UnreadableBootloaderKeyText());
     }
     if (const char* text = std::getenv(kFirmwareGestureVariable); text && *text) {
         if (auto gesture = ParseFirmwareGesture(text))
             settings.gesture = std::move(*gesture);
         else
-            std::cerr << kFirmwareGestureVariable << " is not one to eight of the letters L, R, M; the built-in gesture is used"
-                      << std::endl;
+            settings.unreadable.push_back(UnreadableFirmwareGestureText());
     }
+    for (const std::string& notice : settings.unreadable)
+        std::cerr << notice << std::endl;
     return settings;
 }
 

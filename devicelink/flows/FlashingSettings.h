@@ -10,6 +10,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -31,13 +32,24 @@ std::optional<BootloaderKey> ParseBootloaderKey(std::string_view text);
 // One to eight letters L, R, M (either case). Nothing for any other text.
 std::optional<std::vector<GestureButton>> ParseFirmwareGesture(std::string_view text);
 
+inline constexpr std::string_view kFlashingSettingCaption = "Info";
+
 struct FlashingSettings {
     BootloaderKey bootloaderKey = kDefaultBootloaderKey;
     std::vector<GestureButton> gesture = *ParseFirmwareGesture(kDefaultFirmwareGesture);
+    // For each variable that could not be read: what the user is told (its name and
+    // what it must hold, never its value). The window that uses the settings shows
+    // each once, in a box captioned kFlashingSettingCaption.
+    std::vector<std::string> unreadable;
 };
 
+// What is said of a variable that cannot be read.
+std::string UnreadableBootloaderKeyText();
+std::string UnreadableFirmwareGestureText();
+
 // The defaults, with what the environment sets instead. A variable that cannot
-// be read keeps its default and is named (never its value) on standard error.
+// be read keeps its default and is named (never its value) on standard error
+// and in `unreadable`.
 FlashingSettings FlashingSettingsFromEnvironment();
 
 } // namespace devicelink

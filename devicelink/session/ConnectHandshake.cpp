@@ -25,7 +25,7 @@ std::string ShortDescriptionNote(const std::string& fileName, std::size_t bytes)
 
 HandshakeStep DeviceLinkSession::ConnectHandshake()
 {
-    // Also while the stop sequence waits for the ring: the link is being closed.
+    // Also while the stop sequence runs: the link is being closed.
     if (ended_ || stopping_)
         return {};
     if (!RaiseToFastRate(link_, probeFailures_))

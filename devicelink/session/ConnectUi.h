@@ -36,6 +36,11 @@ public:
     virtual void RunOnGuiThread(std::function<void()> task) = 0;
     // The stop timer (Timer4): the stop sequence 200 ms later (GUI thread).
     virtual void StartStopTimer() = 0;
+    // Whether a box or dialog of the program is open: what runs now (a timer's tick,
+    // a click) runs inside its loop, and it cannot return before that has returned.
+    virtual bool BoxOpen() const = 0;
+    // Runs `task` on the GUI thread once no box or dialog is open.
+    virtual void RunWhenNoBoxIsOpen(std::function<void()> task) = 0;
 };
 
 // Nobody to ask (before the window is attached, after it has gone): every question
@@ -52,6 +57,8 @@ public:
     bool AskOnGuiThread(std::string_view, std::string_view, const std::function<bool()>&) override { return false; }
     void RunOnGuiThread(std::function<void()> task) override { task(); }
     void StartStopTimer() override {}
+    bool BoxOpen() const override { return false; }
+    void RunWhenNoBoxIsOpen(std::function<void()> task) override { task(); }
     void PostToGuiThread(std::function<void()>) override {}
 };
 

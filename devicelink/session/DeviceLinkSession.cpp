@@ -17,10 +17,12 @@ public:
     explicit LinkUiBridge(DeviceLinkSession& session) : session_(session) {}
     bool AskCloseApplication(std::string_view text, std::string_view caption) override
     {
-        // A question the stop sequence disarmed while it waited for the GUI thread is stale.
+        // A question the stop sequence disarmed while it waited for the GUI thread is stale,
+        // and once the user is closing (the stop sequence's boxes are open) nobody is asked.
         const DeviceLink& link = session_.Link();
-        return session_.Ui().AskOnGuiThread(text, caption, [&link] {
-            return link.FailureQuestionArmed() > 0 && !link.IsOfflineMode();
+        const DeviceLinkSession& session = session_;
+        return session_.Ui().AskOnGuiThread(text, caption, [&link, &session] {
+            return link.FailureQuestionArmed() > 0 && !link.IsOfflineMode() && !session.stopping_;
         });
     }
     void ClearProgressCountdown() override
@@ -156,12 +158,42 @@ char DeviceLinkSession::GetModelLetter() const
     return model_.descriptionFileName.empty() ? '\0' : model_.descriptionFileName.front();
 }
 
-bool DeviceLinkSession::CloseSession()
+bool DeviceLinkSession::CloseByUser()
 {
-    // A close that comes while the stop sequence waits for the ring (it handles
-    // window messages then) leaves the ending to that stop sequence.
+    // The stop sequence that runs already (its boxes and its wait handle window
+    // messages) does the ending, or the user has just cancelled it.
     if (stopping_)
         return false;
+    if (Ui().BoxOpen()) {
+        // The close came through a box's loop (the kit's timed click, the stop timer, the
+        // window manager): the worker may be waiting for that box's answer, and the stop
+        // sequence waits for the worker. It comes once the box has closed.
+        if (!closeWaiting_) {
+            closeWaiting_ = true;
+            Ui().RunWhenNoBoxIsOpen([this] {
+                closeWaiting_ = false;
+                CloseByUser();
+            });
+        }
+        return false;
+    }
+    return CloseSession();
+}
+
+bool DeviceLinkSession::CloseSession()
+{
+    // A close that comes while the stop sequence runs (its boxes and its wait for the
+    // ring handle window messages) leaves the ending to that stop sequence.
+    if (stopping_)
+        return false;
+    stopping_ = true;
+    const bool ended = RunStopSequence();
+    stopping_ = false;
+    return ended;
+}
+
+bool DeviceLinkSession::RunStopSequence()
+{
     if (transfer_->IsTransferBusy())
         return false;
     if (!sessionClosed_) {
@@ -176,9 +208,7 @@ bool DeviceLinkSession::CloseSession()
             }
             // The worker ends before the last requests: nothing it has not sent by now
             // can reach the closed device or the closed logs.
-            stopping_ = true;
             StopLink(link_, *transfer_, linkClock_);
-            stopping_ = false;
         }
         log_.Close();
         sessionClosed_ = true;

@@ -144,6 +144,10 @@ public:
     // The stop sequence. True when the program ends; false when it keeps running
     // (a long transfer is shown, or the user cancelled the save question).
     bool CloseSession();
+    // A close by the user (a window's close, the stop timer): the stop sequence, or,
+    // when it comes while a box or dialog is open, the stop sequence once that has
+    // closed (false until then).
+    bool CloseByUser();
 
     // The session's own steps of the hand-over, which the PanelHandOver calls in its order.
     // Every setting change from now on goes to the processor at once, with the running
@@ -216,6 +220,8 @@ public:
 private:
     // Tells "Debug.txt" and standard error when the adapter's latency timer is not 1 ms.
     void ReportSlowAdapter();
+    // CloseSession's steps.
+    bool RunStopSequence();
     class LinkUiBridge;
     class DisplayBridge;
 
@@ -246,7 +252,8 @@ private:
     bool handedOver_ = false;
     bool saveReminder_ = false;
     bool sessionClosed_ = false; // the stop sequence has talked to the processor and closed the logs
-    bool stopping_ = false;      // the stop sequence is waiting for the ring to drain
+    bool stopping_ = false;      // the stop sequence runs (its boxes, its wait for the ring)
+    bool closeWaiting_ = false;  // a close by the user waits for the open boxes to close
     bool ended_ = false;
     unsigned probeFailures_ = 0;
     std::optional<FirmwareUpdateOutcome> flashingOutcome_;

@@ -83,9 +83,10 @@ public:
         // There is no "Option Menu" button on this window to hide.
         form_.session_.SetSaveReminder(false);
     }
+    // A warning: Enter takes No.
     bool AskToContinue(std::string_view text, std::string_view caption) override
     {
-        return form_.MessageBox(text, caption, BoxButtons::YesNo) == BoxAnswer::Yes;
+        return form_.AskYesNo(text, caption);
     }
     void LinkMarkedConnected() override { form_.Button1->SetEnabled(false); }
     std::optional<std::string> ChooseHexFile(std::string_view filter) override
@@ -202,7 +203,7 @@ void TForm1::ComboBox1Change(vcl::TObject*)
 
 void TForm1::FormClose(vcl::TObject*, vcl::TCloseAction& Action)
 {
-    if (!session_.CloseSession())
+    if (!session_.CloseByUser())
         Action = vcl::caNone;
 }
 
@@ -219,7 +220,7 @@ void TForm1::Timer1Timer(vcl::TObject*)
 void TForm1::Timer4Timer(vcl::TObject*)
 {
     Timer4.SetEnabled(false);
-    session_.CloseSession();
+    session_.CloseByUser();
 }
 
 void TForm1::FormMouseDown(vcl::TObject*, vcl::TMouseButton Button, vcl::TShiftState, int, int)
@@ -287,6 +288,19 @@ void TForm1::RunOnGuiThread(std::function<void()> task)
 void TForm1::StartStopTimer()
 {
     Timer4.SetEnabled(true);
+}
+
+bool TForm1::BoxOpen() const
+{
+    return vcl::Application().ModalLevel() > 0;
+}
+
+void TForm1::RunWhenNoBoxIsOpen(std::function<void()> task)
+{
+    vcl::Application().QueueAfterModal([alive = std::weak_ptr<int>(alive_), task = std::move(task)] {
+        if (alive.lock())
+            task();
+    });
 }
 
 void TForm1::ShowTransferWindow()

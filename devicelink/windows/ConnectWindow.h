@@ -51,6 +51,8 @@ public:
                         const std::function<bool()>& stillWanted) override;
     void RunOnGuiThread(std::function<void()> task) override;
     void StartStopTimer() override;
+    bool BoxOpen() const override;
+    void RunWhenNoBoxIsOpen(std::function<void()> task) override;
     // TransferDisplay.
     void ShowTransferWindow() override;
     void SetTransferBarMaximum(int maximum) override;

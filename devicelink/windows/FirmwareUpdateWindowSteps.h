@@ -23,13 +23,16 @@ void PaintFlashProgress(vcl::TProgressBar& bar, int position);
 
 // The end of either window's construction: its close and mouse-down handlers (the
 // hidden gesture) bound, the session given the window as its user interface, and the
-// window's creation handler run.
+// window's creation handler run. A flashing setting of the environment that could
+// not be read is told in a box, once: the window is made once in a program's life.
 template <class Window, class Session> void FinishWindowCreation(Window& window, Session& session)
 {
     window.OnClose = vcl::Bind(&window, &Window::FormClose);
     window.OnMouseDown = vcl::Bind(&window, &Window::FormMouseDown);
     session.SetUi(&window);
     window.FormCreate(&window);
+    for (const std::string& text : session.FlashingSetup().unreadable)
+        window.ShowMessage(text, kFlashingSettingCaption);
 }
 
 // Before either window goes: the transfer worker may still post to it, so it ends first.

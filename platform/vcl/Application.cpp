@@ -103,7 +103,32 @@ int TApplication::MessageBox(const QString& text, const QString& caption, unsign
     assert(QThread::currentThread() == QCoreApplication::instance()->thread() &&
            "boxes belong to the GUI thread: ask through Synchronize");
     EndMousePresses();
+    const ModalScope modal(*this);
     return Dialogs().MessageBox(text, caption, flags);
+}
+
+void TApplication::ModalStarted()
+{
+    ++modalLevel_;
+}
+
+void TApplication::ModalFinished()
+{
+    assert(modalLevel_ > 0 && "ModalFinished without ModalStarted");
+    if (--modalLevel_ > 0)
+        return;
+    std::vector<std::function<void()>> waiting;
+    waiting.swap(afterModal_);
+    for (std::function<void()>& fn : waiting)
+        Queue(std::move(fn));
+}
+
+void TApplication::QueueAfterModal(std::function<void()> fn)
+{
+    if (modalLevel_ == 0)
+        Queue(std::move(fn));
+    else
+        afterModal_.push_back(std::move(fn));
 }
 
 void TApplication::EndMousePresses()
@@ -117,6 +142,7 @@ void TApplication::EndMousePresses()
 void TApplication::ShowException(const std::exception& error)
 {
     EndMousePresses();
+    const ModalScope modal(*this);
     Dialogs().MessageBox(QString::fromLocal8Bit(error.what()), title_, MB_OK | MB_ICONSTOP);
 }
 
@@ -167,14 +193,21 @@ public:
 protected:
     // The wake-up (QEvent::User reaches customEvent): runs what is waiting. The event
     // itself is not looked at before the lock orders it after its making.
+    //
+    // The calls are taken one at a time, each as it runs: a call that handles window
+    // messages (a box, a wait that processes them) lets the calls queued behind it run
+    // meanwhile, so that it can wait for what they bring about.
     void customEvent(QEvent*) override
     {
-        std::deque<Call> calls;
-        {
-            std::lock_guard lock(mutex_);
-            calls.swap(calls_);
-        }
-        for (Call& call : calls) {
+        for (;;) {
+            Call call;
+            {
+                std::lock_guard lock(mutex_);
+                if (calls_.empty())
+                    return;
+                call = std::move(calls_.front());
+                calls_.pop_front();
+            }
             app_.Dispatch(call.fn);
             if (call.done)
                 call.done->set_value();

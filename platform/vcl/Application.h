@@ -61,6 +61,28 @@ public:
     void EndMousePresses();
     // The exception display: the message in a box captioned with the title, OK.
     void ShowException(const std::exception& error);
+
+    // Boxes and dialogs are modal: ModalStarted as one opens, ModalFinished as it closes
+    // (MessageBox, ShowException and the file dialogs do it); ModalLevel counts the open
+    // ones. What runs while the level is above 0 (a timer's tick, a posted call, the kit's
+    // timed click) runs inside a box's loop, and that box cannot return before it does.
+    void ModalStarted();
+    void ModalFinished();
+    int ModalLevel() const { return modalLevel_; }
+    // Runs fn on the GUI thread once no box or dialog is open: queued at once (as Queue)
+    // when none is, else queued as the last one closes. GUI thread only.
+    void QueueAfterModal(std::function<void()> fn);
+    // ModalStarted for the life of the scope.
+    class ModalScope {
+    public:
+        explicit ModalScope(TApplication& app) : app_(app) { app_.ModalStarted(); }
+        ~ModalScope() { app_.ModalFinished(); }
+        ModalScope(const ModalScope&) = delete;
+        ModalScope& operator=(const ModalScope&) = delete;
+
+    private:
+        TApplication& app_;
+    };
     QString Title() const { return title_; }
     void SetTitle(const QString& title) { title_ = title; }
     // The program file's full path (QCoreApplication::applicationFilePath).
@@ -131,6 +153,8 @@ private:
     };
     std::vector<PendingEcho> pendingEchoes_;
     bool terminated_ = false;
+    int modalLevel_ = 0;
+    std::vector<std::function<void()>> afterModal_;
     QPoint cursorPos_;
     QString title_;
 };

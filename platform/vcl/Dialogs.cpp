@@ -28,8 +28,10 @@ int MessageDlg(const QString& text, TMsgDlgType type, TMsgDlgButtons buttons, in
 bool TFileDialog::Execute()
 {
     FileDialogRequest request = request_;
-    TApplication::Current().EndMousePresses();
-    if (!TApplication::Current().Dialogs().ExecuteFileDialog(request))
+    TApplication& app = TApplication::Current();
+    app.EndMousePresses();
+    const TApplication::ModalScope modal(app);
+    if (!app.Dialogs().ExecuteFileDialog(request))
         return false;
     request_.fileName = request.fileName;
     request_.filterIndex = request.filterIndex;

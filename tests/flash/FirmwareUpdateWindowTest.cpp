@@ -14,6 +14,7 @@
 #include "support/FileContents.h"
 #include "updater/UpdaterBench.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <optional>
@@ -130,6 +131,15 @@ void RunPaths(vcl::testing::ScriptedDialogProvider& dialogs, const std::filesyst
             dialogs.ExpectBox(QString::fromStdString(c.failure), Q(devicelink::kFlashErrorCaption), vcl::MB_OK, vcl::IDOK);
         vcl::testing::ClickButton(program.firmwareButton());
         EXPECT_TRUE(dialogs.AllAnswered());
+        if (c.warningAnswer) {
+            // A step that can destroy the device: Enter takes No.
+            const auto& boxes = dialogs.Boxes();
+            const auto warning = std::find_if(boxes.begin(), boxes.end(), [](const vcl::testing::ShownBox& box) {
+                return box.text == Q(devicelink::kFirmwareWarningText);
+            });
+            ASSERT_NE(warning, boxes.end());
+            EXPECT_EQ(warning->flags & vcl::MB_DEFMASK, vcl::MB_DEFBUTTON2) << "the warning defaults to Yes";
+        }
         EXPECT_TRUE(program.ended()) << "the program ends in every case";
         EXPECT_EQ(FrameLetters(model()), c.frames);
         EXPECT_EQ(model().ControllerBootloader().EraseCount(), c.flashed ? 1u : 0u);
@@ -232,6 +242,87 @@ TEST_F(UpdaterWindowFlashing, EveryWayThroughTheButton)
         [this] { return session->ExitStatus(); },
     };
     RunPaths(dialogs, dir.Path(), program, [this]() -> sim::ProcessorModel& { return Model(); });
+}
+
+// A flashing setting in the environment that cannot be read is told in a box as the
+// window is made (and only then), naming the variable, never its value; the built-in
+// setting is used.
+struct SettingCase {
+    const char* key;     // VELTRONA_BOOTLOADER_KEY, or nullptr: not set
+    const char* gesture; // VELTRONA_FIRMWARE_GESTURE, or nullptr: not set
+    bool keyTold;
+    bool gestureTold;
+};
+
+const SettingCase kSettingCases[] = {
+    {nullptr, nullptr, false, false},
+    {"B0071DE", nullptr, true, false},
+    {"C0FFEE12", "RRXR", false, true},
+    {"not-hex!", "LLLLLLLLL", true, true},
+    {"c0ffee12", "mrl", false, false},
+};
+
+class ScopedVariable {
+public:
+    ScopedVariable(const char* name, const char* value) : name_(name)
+    {
+        if (value)
+            ::setenv(name, value, 1);
+        else
+            ::unsetenv(name);
+    }
+    ~ScopedVariable() { ::unsetenv(name_); }
+    ScopedVariable(const ScopedVariable&) = delete;
+    ScopedVariable& operator=(const ScopedVariable&) = delete;
+
+private:
+    const char* name_;
+};
+
+void RunSettingCases(vcl::testing::ScriptedDialogProvider& dialogs, const std::function<void()>& makeWindow,
+                     const std::function<vcl::TForm&()>& form, const std::function<vcl::TButton&()>& firmwareButton)
+{
+    for (const SettingCase& c : kSettingCases) {
+        SCOPED_TRACE(std::string(c.key ? c.key : "(no key)") + " " + (c.gesture ? c.gesture : "(no gesture)"));
+        const ScopedVariable key(devicelink::kBootloaderKeyVariable, c.key);
+        const ScopedVariable gesture(devicelink::kFirmwareGestureVariable, c.gesture);
+        const size_t before = dialogs.Boxes().size();
+        if (c.keyTold) {
+            dialogs.ExpectBox(QString::fromStdString(devicelink::UnreadableBootloaderKeyText()),
+                              Q(devicelink::kFlashingSettingCaption), vcl::MB_OK, vcl::IDOK);
+        }
+        if (c.gestureTold) {
+            dialogs.ExpectBox(QString::fromStdString(devicelink::UnreadableFirmwareGestureText()),
+                              Q(devicelink::kFlashingSettingCaption), vcl::MB_OK, vcl::IDOK);
+        }
+        makeWindow();
+        EXPECT_TRUE(dialogs.AllAnswered());
+        for (size_t i = before; i < dialogs.Boxes().size(); ++i) {
+            for (const char* value : {c.key, c.gesture}) {
+                if (value) {
+                    EXPECT_FALSE(dialogs.Boxes()[i].text.contains(QString::fromLatin1(value))) << "the value is shown";
+                }
+            }
+        }
+        // Nothing more later; without a readable gesture the built-in one reveals the button.
+        Gesture(form(), "RRLR");
+        if (!c.gesture || c.gestureTold) {
+            EXPECT_FALSE(firmwareButton().isHidden()) << "the built-in gesture";
+        }
+        EXPECT_EQ(dialogs.Boxes().size(), before + size_t(c.keyTold) + size_t(c.gestureTold));
+    }
+}
+
+TEST_F(ConnectWindowFlashing, AnUnreadableSettingIsToldInABoxOnce)
+{
+    RunSettingCases(dialogs, [this] { Start(); }, [this]() -> vcl::TForm& { return *window; },
+                    [this]() -> vcl::TButton& { return *window->Button2; });
+}
+
+TEST_F(UpdaterWindowFlashing, AnUnreadableSettingIsToldInABoxOnce)
+{
+    RunSettingCases(dialogs, [this] { Start(); }, [this]() -> vcl::TForm& { return *window; },
+                    [this]() -> vcl::TButton& { return *window->Button2; });
 }
 
 // Pictures of both windows with "Firmware Update" revealed and of the bar while

@@ -113,6 +113,8 @@ TEST_P(UpdaterOnProcsim, ProgramsTheFilesAndStopsCleanly)
     EXPECT_FALSE(fs::exists(run / "Debug.txt"));
     ASSERT_TRUE(fs::exists(run / "alltrans.txt"));
     EXPECT_EQ(fs::file_size(run / "alltrans.txt"), 0u);
+    // The sample program file waits in the working folder, to be chosen.
+    EXPECT_EQ(ReadFileBytes(run / "KV20.VQ1"), ReadFileBytes(fs::path(VELTRONA_BINARY_DIR) / "samples" / "KV20.VQ1"));
 
     for (size_t i = 0; i < c.files.size(); ++i) {
         const Landing& landing = c.files[i];

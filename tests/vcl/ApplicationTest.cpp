@@ -7,7 +7,9 @@
 #include <QTimer>
 
 #include <atomic>
+#include <string>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -47,6 +49,32 @@ TEST_F(ApplicationObject, SynchronizeWaitsForTheGuiThread)
     bool ran = false;
     Application().Synchronize([&] { ran = true; });
     EXPECT_TRUE(ran);
+}
+
+// What is queued to run after the boxes runs once the last open box has closed, and
+// at once (queued) when none is open.
+TEST_F(ApplicationObject, QueueAfterModalWaitsForTheLastOpenBox)
+{
+    std::vector<std::string> order;
+    dialogs.ExpectBox("outer", "", MB_OK, IDOK).ExpectBox("inner", "", MB_OK, IDOK);
+    EXPECT_EQ(Application().ModalLevel(), 0);
+    Application().QueueAfterModal([&] { order.push_back("none open"); });
+    {
+        const TApplication::ModalScope outer(Application());
+        Application().MessageBox("outer", "", MB_OK);
+        EXPECT_EQ(Application().ModalLevel(), 1);
+        {
+            const TApplication::ModalScope inner(Application());
+            EXPECT_EQ(Application().ModalLevel(), 2);
+            Application().QueueAfterModal([&] { order.push_back("after the boxes"); });
+            Application().MessageBox("inner", "", MB_OK);
+        }
+        Application().ProcessMessages();
+        EXPECT_EQ(order, (std::vector<std::string>{"none open"})) << "ran while a box was open";
+    }
+    EXPECT_EQ(Application().ModalLevel(), 0);
+    Application().ProcessMessages();
+    EXPECT_EQ(order, (std::vector<std::string>{"none open", "after the boxes"}));
 }
 
 TEST_F(ApplicationObject, ASynchronizeCallerIsReleasedWhenTheApplicationGoesAway)
