@@ -153,6 +153,13 @@ void SettingModel::SendEqBand(int band, int channel)
     SendBiquad(sink_, DesignEqBand(band, channel), at.WordAddress(), at.block);
 }
 
+void SettingModel::SendEqBandLinked(int band)
+{
+    if (IsSendSuspended() || !IsEqBand(band))
+        return;
+    ForEachLinkedChannel([&](int c) { SendEqBand(band, c); });
+}
+
 void SettingModel::SendAllEq()
 {
     for (int c = 0; c < LoopChannelCount(); ++c)

@@ -268,6 +268,10 @@ public:
     void SetEqBandGain(int band, int channel, int32_t gainDb);
     // Sends the band's section of the channel as the model holds it; stores nothing.
     void SendEqBand(int band, int channel);
+    // The band of the selected and every linked channel sent as each holds it, after a
+    // frequency or Q edit: every channel keeps its own gain. Nothing while sending is
+    // suspended.
+    void SendEqBandLinked(int band);
     void SendAllEq();
     // All 30 bands of one looped channel, as SendAllEq sends them. Where its
     // bands lie depends on its subwoofer flag: a role change sends them again.
