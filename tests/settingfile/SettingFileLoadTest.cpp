@@ -107,7 +107,7 @@ TEST(SettingFileIndependentWriter, OurWriterGivesThePythonWritersBytesAndReadsTh
     const SettingFields& loaded = fx.model->Fields();
     SettingFields& e = expected.model->MutableFields();
     e = f;
-    e.linkMask = 1;
+    e.linkMask = 1u << unsigned(loaded.selectedChannel); // a load links the selected channel alone
     e.subwoofer = loaded.subwoofer; // from the roles, as the load derives them
     e.highpass.hz = loaded.highpass.hz;
     e.lowpass.hz = loaded.lowpass.hz;
@@ -118,7 +118,7 @@ TEST(SettingFileIndependentWriter, OurWriterGivesThePythonWritersBytesAndReadsTh
     EXPECT_EQ(clamped.GetModeSwitch(), 2);
     EXPECT_EQ(fx.configuration, clamped);
     EXPECT_EQ(EncodeSettingFile(loaded, fx.configuration, 3), EncodeSettingFile(expected.model->Fields(), clamped, 3))
-        << "read back as written and clamped, but for the link mask a load sets to 1";
+        << "read back as written and clamped, but for the link mask, which holds the selected channel alone";
 }
 
 TEST(OlderSettingFile, ThreeStepFileIsConvertedFieldByField)
