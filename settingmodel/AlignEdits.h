@@ -1,8 +1,7 @@
 #pragma once
 // What the align panel reads and changes of the setting model: the delays and their
 // mode, the phases and the mutes. The delay, phase and mute setters send their words at
-// once; the mode is only stored, and its buttons send the delays again. The setting
-// model implements it.
+// once, and so does the mode switch. The setting model implements it.
 #include "settingmodel/ModelChannels.h"
 
 #include <cstdint>
@@ -15,10 +14,10 @@ public:
     virtual void SetDelay(int32_t samples, int channel) = 0;
     // 0: delays, 1: distances (each delay relative to the largest).
     virtual uint32_t GetDelayMode() const = 0;
-    virtual void SetDelayMode(uint32_t mode) = 0;
-    // Every delay in the form of the mode in force: after the mode buttons change the
-    // mode, the processor gets the delays the panels show.
-    virtual void SendAllDelays() = 0;
+    // The Delay and Distance buttons: the mode becomes this one and, when it changed,
+    // every delay goes out again in the new mode's form (a distance is sent relative to
+    // the largest delay), so that the processor plays what the readouts show.
+    virtual void SwitchDelayMode(uint32_t mode) = 0;
 
     virtual int32_t GetPhase(int channel) const = 0;
     // The channel, and the channels linked with it when its own link bit is set.

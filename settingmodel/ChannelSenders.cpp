@@ -102,6 +102,14 @@ void SettingModel::SendDelay(int64_t samples, int channel)
     SendWord(sink_, EncodeInteger(double(samples + 1)), at.WordAddress(), at.block);
 }
 
+void SettingModel::SwitchDelayMode(uint32_t mode)
+{
+    const bool changed = fields_.delayMode != mode;
+    fields_.delayMode = mode;
+    if (changed)
+        SendAllDelays();
+}
+
 void SettingModel::SendAllDelays()
 {
     const int count = LoopChannelCount();

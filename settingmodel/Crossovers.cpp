@@ -279,14 +279,14 @@ void SettingModel::SetCrossoverParamLinked(int id, int32_t value)
         case kLowpassSlopeParam:
             fields_.lowpass.slope[i] = v;
             if (c != selected)
-                FitCrossoverToType(*this, CrossoverSide::Lowpass, fields_.lowpass, c);
+                FitLinkedSlope(*this, CrossoverSide::Lowpass, fields_.lowpass, c);
             break;
         case kLowpassFrequencyParam: fields_.lowpass.frequency[i] = v; break;
         case kLowpassQParam: fields_.lowpass.q[i] = v; break;
         case kHighpassSlopeParam:
             fields_.highpass.slope[i] = v;
             if (c != selected)
-                FitCrossoverToType(*this, CrossoverSide::Highpass, fields_.highpass, c);
+                FitLinkedSlope(*this, CrossoverSide::Highpass, fields_.highpass, c);
             break;
         case kHighpassFrequencyParam: fields_.highpass.frequency[i] = v; break;
         case kHighpassQParam: fields_.highpass.q[i] = v; break;

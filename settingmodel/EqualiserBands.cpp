@@ -45,18 +45,22 @@ double SettingModel::EqBandFrequencyHz(int band, int channel) const
 
 double SettingModel::GetEqBandFrequencyHz(int band, int channel)
 {
+    // The answer is the band's edge the stored index reached, even when the index goes back.
     const double hz = EqBandFrequencyHz(band, channel);
+    HoldEqBandInAudioBand(band, channel);
+    return hz;
+}
+
+void SettingModel::HoldEqBandInAudioBand(int band, int channel)
+{
     if (!IsEqBand(band) || !IsModelChannel(channel))
-        return hz;
+        return;
     if (const std::optional<double> f = ScaleBandHz(band, channel)) {
-        // Outside the audio band the index goes back to the last one inside it;
-        // the answer is still the band's edge the stored index reached.
         const auto e = std::size_t(EqElement(band, channel));
         if (*f < kLowestBandHz || *f > kHighestBandHz)
             fields_.eqFrequencyIndex[e] = fields_.eqPreviousIndex[e];
         fields_.eqPreviousIndex[e] = fields_.eqFrequencyIndex[e];
     }
-    return hz;
 }
 
 bool SettingModel::CarriesEvenBandsOnly(int channel) const
@@ -115,9 +119,9 @@ BiquadCoefficients SettingModel::DesignEqBand(int band, int channel)
     const auto e = std::size_t(EqElement(band, channel));
     BiquadCoefficients section;
     if (description_.GetDeviceGeneration() >= 1) {
-        // Reading the frequency brings an index outside the audio band back; the band is
-        // designed at the index the model then holds, not at the edge the old one reached.
-        GetEqBandFrequencyHz(band, channel);
+        // The band is designed at the index the model holds once it is back in the audio
+        // band, not at the edge the old one reached.
+        HoldEqBandInAudioBand(band, channel);
         CalcPeakingEq(BiquadDesignHz(EqBandFrequencyHz(band, channel)), PeakingDesignDb(fields_.eqGain[e]),
                       fields_.eqQ[e] / 10.0, section);
     } else {
@@ -147,6 +151,13 @@ void SettingModel::SendEqBand(int band, int channel)
         return;
     const DspAddress at = GetEqBandAddress(band, channel);
     SendBiquad(sink_, DesignEqBand(band, channel), at.WordAddress(), at.block);
+}
+
+void SettingModel::SendEqBandLinked(int band)
+{
+    if (IsSendSuspended() || !IsEqBand(band))
+        return;
+    ForEachLinkedChannel([&](int c) { SendEqBand(band, c); });
 }
 
 void SettingModel::SendAllEq()

@@ -120,7 +120,9 @@ public:
     // the links are gone and the channel the panels show stays the one edited.
     void LinkSelectedChannelOnly();
     uint32_t GetDelayMode() const override { return fields_.delayMode; }
-    void SetDelayMode(uint32_t mode) override { fields_.delayMode = mode; }
+    // Stores the mode only (loads, Reset); the buttons switch it with SwitchDelayMode.
+    void SetDelayMode(uint32_t mode) { fields_.delayMode = mode; }
+    void SwitchDelayMode(uint32_t mode) override;
     void SetSendSuspended(uint8_t flag) { fields_.sendSuspended = flag; }
     bool IsSendSuspended() const { return fields_.sendSuspended != 0; }
 
@@ -146,7 +148,7 @@ public:
     int32_t GetDelay(int channel) const override;
     void SetDelay(int32_t samples, int channel) override;
     void SendDelay(int64_t samples, int channel);
-    void SendAllDelays() override;
+    void SendAllDelays();
 
     int32_t GetPhase(int channel) const override;
     void SetPhaseLinked(int32_t value, int channel) override;
@@ -266,6 +268,10 @@ public:
     void SetEqBandGain(int band, int channel, int32_t gainDb);
     // Sends the band's section of the channel as the model holds it; stores nothing.
     void SendEqBand(int band, int channel);
+    // The band of the selected and every linked channel sent as each holds it, after a
+    // frequency or Q edit: every channel keeps its own gain. Nothing while sending is
+    // suspended.
+    void SendEqBandLinked(int band);
     void SendAllEq();
     // All 30 bands of one looped channel, as SendAllEq sends them. Where its
     // bands lie depends on its subwoofer flag: a role change sends them again.
@@ -287,6 +293,9 @@ private:
     void SendStoredLowpass(int channel);
     void SendStoredParametric(int channel);
     BiquadCoefficients DesignEqBand(int band, int channel);
+    // On generation 3 and above: a stored frequency index outside 20 Hz … 20 kHz goes
+    // back to the previous one, and the index becomes the previous one.
+    void HoldEqBandInAudioBand(int band, int channel);
     // The band's frequency on the generation-3 scale before it is held inside
     // the audio band; nothing below generation 3.
     std::optional<double> ScaleBandHz(int band, int channel) const;

@@ -95,7 +95,8 @@ void FitCrossoverToType(const SettingModel& model, CrossoverSide side, Crossover
     int slopeMaximum = CrossoverSlopeMaximum(xo.type[i], thirdStage);
     if (slopeMaximum < 0)
         slopeMaximum = thirdStage ? kClassicSlopeWithThirdStage : kClassicSlopeWithoutThirdStage;
-    xo.slope[i] = ValueRange{-slopeMaximum, 0}.Clamp(xo.slope[i]);
+    const ValueRange slopes = xo.type[i] == kSelfDefine ? kSelfDefinedStoredSlopeRange : ValueRange{-slopeMaximum, 0};
+    xo.slope[i] = slopes.Clamp(xo.slope[i]);
     const int step = CrossoverSlopeStep(xo.type[i]);
     xo.extra[i] = step >= 0 ? step : ValueRange{0, kHighestSlopeStep}.Clamp(xo.extra[i]);
     // An index frequency ends where the type's scale ends at that slope; Hz keep their range.
@@ -104,6 +105,14 @@ void FitCrossoverToType(const SettingModel& model, CrossoverSide side, Crossover
         xo.frequency[i] = ValueRange{0, CrossoverFrequencyMaximum(side, xo.type[i], xo.slope[i], false, resolution)}
                               .Clamp(xo.frequency[i]);
     }
+}
+
+void FitLinkedSlope(const SettingModel& model, CrossoverSide side, CrossoverFields& xo, int c)
+{
+    FitCrossoverToType(model, side, xo, c);
+    const auto i = std::size_t(c);
+    if (xo.type[i] == kSelfDefine)
+        xo.slope[i] = ValueRange{-kSelfDefineSlopeMaximum, 0}.Clamp(xo.slope[i]);
 }
 
 int CrossoverSlopeMaximum(int32_t type, bool thirdStage)

@@ -70,11 +70,19 @@ constexpr int32_t CrossoverScaleMaximum(int32_t resolution) { return resolution 
 // and reach 7 with a third stage (5 without), "Linkwitz" steps 12 dB and reaches
 // 3 (2), "Self define" is fixed at 2. Other types: -1 (the slider keeps its own).
 int CrossoverSlopeMaximum(int32_t type, bool thirdStage);
+// The self-defined type designs without its slope and its slope readout always says
+// "-12": a stored slope of that type stays as it is from -12 (the subwoofer presets'
+// slope) up to 0.
+inline constexpr ValueRange kSelfDefinedStoredSlopeRange{-12, 0};
 // Brings channel c's slope, slope step and frequency into what its type offers: the
-// slope to the slider's range, the step to the type's dB per step, a frequency index to
-// the end of the type's scale at that slope. A type change, a role's defaults and a load
-// all apply it, so that a saved setting loads back the same.
+// slope to the slider's range (the self-defined type's to kSelfDefinedStoredSlopeRange),
+// the step to the type's dB per step, a frequency index to the end of the type's scale
+// at that slope. A type change, a role's defaults and a load all apply it, so that a
+// saved setting loads back the same.
 void FitCrossoverToType(const SettingModel& model, CrossoverSide side, CrossoverFields& xo, int c);
+// A slope edit that reaches linked channel c: the type's fit, and the slope its own
+// slider offers, also for the self-defined type.
+void FitLinkedSlope(const SettingModel& model, CrossoverSide side, CrossoverFields& xo, int c);
 // The dB per slope step the slope readout multiplies by: 6, 12, or 0 for
 // "Self define"; -1 for other types.
 int CrossoverSlopeStep(int32_t type);

@@ -45,13 +45,7 @@ void TForm5::AlignPhaseSliderAction(int index)
 
 void TForm5::SetDelayMode(uint32_t mode)
 {
-    // The processor's delay words depend on the mode (a distance is sent relative to the
-    // largest delay): they go out again in the new mode's form, so that what is played
-    // is what the readouts show.
-    const bool changed = model_->GetDelayMode() != mode;
-    model_->SetDelayMode(mode);
-    if (changed)
-        model_->SendAllDelays();
+    model_->SwitchDelayMode(mode);
     RefreshAlignModeButtons();
     RefreshAlignDelayReadouts();
 }

@@ -190,7 +190,10 @@ void CrossoverRows::SetSlopeLimits(int type, bool highPass)
     kit.Slider(slopeSlider).Track->SetPicture(
         vcl::TPicture(pictures::Picture(pictures::Form::Main, pictures::SlopeTrackName(maximum))));
     const int slope = highPass ? model.GetHighpassSlope(ch) : model.GetLowpassSlope(ch);
-    if (-slope > maximum) {
+    // The self-defined type designs without its slope: its stored slope is kept (the
+    // subwoofer presets store -12, which its readout shows).
+    const int storedType = highPass ? model.GetHighpassType(ch) : model.GetLowpassType(ch);
+    if (storedType != settingmodel::kSelfDefine && -slope > maximum) {
         if (highPass)
             model.SetHighpassSlope(ch, -maximum);
         else

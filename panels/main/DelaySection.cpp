@@ -62,14 +62,7 @@ void DelaySection::DelayModeAction(int)
 
 void DelaySection::ChooseDelayMode(uint32_t mode)
 {
-    // The processor's delay words depend on the mode (a distance is sent relative to the
-    // largest delay): they go out again in the new mode's form, so that what is played
-    // is what the readouts show.
-    settingmodel::SettingModel& model = form_.Model();
-    const bool changed = model.GetDelayMode() != mode;
-    model.SetDelayMode(mode);
-    if (changed)
-        model.SendAllDelays();
+    form_.Model().SwitchDelayMode(mode);
     ShowDelayReadouts();
 }
 

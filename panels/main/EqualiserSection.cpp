@@ -126,16 +126,26 @@ void EqualiserSection::FineGainAction(int index)
 
 void EqualiserSection::FineFreqAction(int index)
 {
-    form_.Model().SetEqBandFrequencyLinked(FollowedBandSlider - FirstBandSlider, form_.Kit.GetSliderValue(index));
-    EqBandSliderAction(FollowedBandSlider);
+    const int band = FollowedBandSlider - FirstBandSlider;
+    form_.Model().SetEqBandFrequencyLinked(band, form_.Kit.GetSliderValue(index));
+    SendBandKeepingGains(band);
 }
 
 void EqualiserSection::FineQAction(int index)
 {
     const int value = form_.Kit.GetSliderValue(index);
     form_.Hooks().SetSweepQ(value);
-    form_.Model().SetEqBandQLinked(FollowedBandSlider - FirstBandSlider, value);
-    EqBandSliderAction(FollowedBandSlider);
+    const int band = FollowedBandSlider - FirstBandSlider;
+    form_.Model().SetEqBandQLinked(band, value);
+    SendBandKeepingGains(band);
+}
+
+void EqualiserSection::SendBandKeepingGains(int band)
+{
+    // A frequency or Q edit sends the band of every linked channel with the gain that
+    // channel has: the band slider's gain step would give them all the slider's gain.
+    form_.Model().SendEqBandLinked(band);
+    ShowParametricReadouts();
 }
 
 int EqualiserSection::LastReachableBand() const
@@ -166,7 +176,7 @@ void EqualiserSection::ResetEqFrequencies(int)
     const int last = LastReachableBand();
     for (int b = 0; b <= last; ++b) {
         form_.Model().SetEqBandFrequencyLinked(b, settingmodel::DefaultEqFrequencyIndex(b, generation));
-        EqBandSliderAction(FirstBandSlider + b);
+        SendBandKeepingGains(b);
     }
 }
 

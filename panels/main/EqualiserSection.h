@@ -59,6 +59,9 @@ public:
 
 private:
     WidgetAction Action(void (EqualiserSection::*handler)(int));
+    // After a frequency or Q edit of the band: sent on the selected and linked channels,
+    // each with its own gain; the fine section and the curve show it.
+    void SendBandKeepingGains(int band);
     bool IsParametric() const;
 
     TForm2& form_;

@@ -68,7 +68,11 @@ void DrawChannelStrip(QPainter& painter, int channelSockets)
 {
     // Open to the right edge of the window: the mask's crops then fit at every place.
     const QRect strip(142, 76, 1024 - 142 + 8, 72);
-    DrawSection(painter, strip, QStringLiteral("CHANNELS"));
+    DrawSection(painter, strip);
+    // The title's divider ends before the first link button's socket.
+    constexpr int kClearOfSocket = 7;
+    DrawSectionTitleEndingAt(painter, QPoint(strip.left() + 10, strip.top() + 5), QStringLiteral("CHANNELS"),
+                             LinkButton(0).left - kClearOfSocket);
     for (int c = 0; c < channelSockets; ++c) {
         DrawSocket(painter, ToRect(ChannelButton(c)));
         DrawSocket(painter, ToRect(LinkButton(c)));
@@ -126,7 +130,10 @@ void DrawCurveDisplay(QPainter& painter)
     for (int db : {6, 0, -6, -12, -18, -24}) {
         const int y = box.top() + kCurveZeroDbY - int(db * kCurvePixelsPerDb);
         const QString text = db > 0 ? QStringLiteral("+%1").arg(db) : QString::number(db).replace('-', QChar(0x2212));
-        DrawText(painter, QRectF(box.left() + 3, y - 11, 30, 11), text + QStringLiteral(" dB"), FontFace::Condensed,
+        // The unit once, on the 0 dB line: the lowest label then ends well before the
+        // first frequency beside it.
+        DrawText(painter, QRectF(box.left() + 3, y - 11, 30, 11), db == 0 ? text + QStringLiteral(" dB") : text,
+                 FontFace::Condensed,
                  9, db == 0 ? palette::kScale : palette::kScaleDim, Qt::AlignLeft | Qt::AlignVCenter);
     }
     painter.restore();

@@ -7,6 +7,7 @@
 #include <QPainterPath>
 
 #include <algorithm>
+#include <cmath>
 #include <array>
 #include <random>
 
@@ -97,21 +98,44 @@ void DrawSection(QPainter& painter, const QRect& area, const QString& title)
         DrawSectionTitle(painter, QPoint(area.left() + 10, area.top() + 5), title, 0);
 }
 
-void DrawSectionTitle(QPainter& painter, const QPoint& at, const QString& title, int dividerLength)
+namespace {
+constexpr int kTitlePixels = 10;
+constexpr double kTitleSpacing = 112;
+
+double TitleWidth(const QString& title)
 {
-    const QFont font = vcl::FontOf(vcl::FontFace::CondensedBold, 10);
-    QFont spaced = font;
-    spaced.setLetterSpacing(QFont::PercentageSpacing, 112);
-    const double width = QFontMetricsF(spaced).horizontalAdvance(title);
-    DrawSpacedText(painter, QRectF(at.x(), at.y(), width + 4, 13), title, vcl::FontFace::CondensedBold, 10,
-                   palette::kTitle, Qt::AlignLeft | Qt::AlignVCenter, 112);
+    return QFontMetricsF(SpacedFont(vcl::FontFace::CondensedBold, kTitlePixels, kTitleSpacing)).horizontalAdvance(title);
+}
+
+int DividerStart(const QPoint& at, const QString& title) { return at.x() + int(TitleWidth(title)) + 6; }
+
+// The title and, when the length is positive, its divider.
+void DrawTitle(QPainter& painter, const QPoint& at, const QString& title, int dividerLength)
+{
+    DrawSpacedText(painter, QRectF(at.x(), at.y(), TitleWidth(title) + 4, 13), title, vcl::FontFace::CondensedBold,
+                   kTitlePixels, palette::kTitle, Qt::AlignLeft | Qt::AlignVCenter, kTitleSpacing);
+    if (dividerLength <= 0)
+        return;
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, false);
-    const int from = at.x() + int(width) + 6;
-    const int length = dividerLength > 0 ? dividerLength : 40;
+    const int from = DividerStart(at, title);
     painter.setPen(QColor(palette::kTitle.red(), palette::kTitle.green(), palette::kTitle.blue(), 70));
-    painter.drawLine(from, at.y() + 7, from + length, at.y() + 7);
+    painter.drawLine(from, at.y() + 7, from + dividerLength, at.y() + 7);
     painter.restore();
+}
+} // namespace
+
+void DrawSectionTitle(QPainter& painter, const QPoint& at, const QString& title, int dividerLength)
+{
+    DrawTitle(painter, at, title, dividerLength > 0 ? dividerLength : 40);
+}
+
+void DrawSectionTitleEndingAt(QPainter& painter, const QPoint& at, const QString& title, int dividerEnd)
+{
+    // A divider too short to read as one is left out.
+    constexpr int kShortestDivider = 12;
+    const int length = dividerEnd - DividerStart(at, title);
+    DrawTitle(painter, at, title, length >= kShortestDivider ? length : 0);
 }
 
 void DrawReadoutWindow(QPainter& painter, const QRect& area)
@@ -282,13 +306,23 @@ void DrawText(QPainter& painter, const QRectF& area, const QString& text, vcl::F
     painter.restore();
 }
 
+QFont SpacedFont(vcl::FontFace face, int pixelSize, double spacingPercent)
+{
+    QFont font = vcl::FontOf(face, pixelSize);
+    // The same whole number of pixels after every letter. A percentage would add a share
+    // of each letter's own advance, rounded letter by letter, so that some gaps came out
+    // a pixel wider than the others ("DISTAN CE").
+    const double extra = QFontMetricsF(font).averageCharWidth() * (spacingPercent - 100.0) / 100.0;
+    const double pixels = spacingPercent > 100.0 ? std::max(1.0, std::round(extra)) : std::round(extra);
+    font.setLetterSpacing(QFont::AbsoluteSpacing, pixels);
+    return font;
+}
+
 void DrawSpacedText(QPainter& painter, const QRectF& area, const QString& text, vcl::FontFace face, int pixelSize,
                     const QColor& colour, int flags, double spacingPercent)
 {
     painter.save();
-    QFont font = vcl::FontOf(face, pixelSize);
-    font.setLetterSpacing(QFont::PercentageSpacing, spacingPercent);
-    painter.setFont(font);
+    painter.setFont(SpacedFont(face, pixelSize, spacingPercent));
     painter.setPen(colour);
     painter.drawText(area, flags, text);
     painter.restore();

@@ -31,6 +31,9 @@ void FillGround(QPainter& painter, const QRect& area);
 void DrawSection(QPainter& painter, const QRect& area, const QString& title = {});
 // The title of a section alone, for titles placed apart from a section's corner.
 void DrawSectionTitle(QPainter& painter, const QPoint& at, const QString& title, int dividerLength);
+// The same with the divider ending at x = dividerEnd, clear of what sits after it;
+// without a divider where there is no room for one.
+void DrawSectionTitleEndingAt(QPainter& painter, const QPoint& at, const QString& title, int dividerEnd);
 
 // A dark display window behind a readout label, with an inner shadow.
 void DrawReadoutWindow(QPainter& painter, const QRect& area);
@@ -63,6 +66,8 @@ void DrawSocket(QPainter& painter, const QRect& buttonArea);
 // Text in one of the DejaVu faces.
 void DrawText(QPainter& painter, const QRectF& area, const QString& text, vcl::FontFace face, int pixelSize,
               const QColor& colour, int flags = Qt::AlignCenter);
+// The font of DrawSpacedText: spaced out by the percentage, every gap the same.
+QFont SpacedFont(vcl::FontFace face, int pixelSize, double spacingPercent);
 // Text spaced out a little, for small-capital legends.
 void DrawSpacedText(QPainter& painter, const QRectF& area, const QString& text, vcl::FontFace face, int pixelSize,
                     const QColor& colour, int flags, double spacingPercent = 108.0);

@@ -291,6 +291,46 @@ void AgreementBench::StepMainSlider(int slider, int delta)
     Settle();
 }
 
+void AgreementBench::FollowBand(int band)
+{
+    ToFront(Main());
+    const int slider = Main().Equaliser.FirstBandSlider + band;
+    Main().Kit.MoveKeyboardSelection(slider);
+    // The fine section looks for a new band every 100 ms.
+    Advance(100);
+    Settle();
+    if (Main().Equaliser.FollowedBandSlider != slider)
+        ReportStepBreach("the fine section does not follow band " + std::to_string(band));
+}
+
+void AgreementBench::EditKeepingGains(const std::string& what, const std::function<void()>& edit)
+{
+    const settingmodel::SettingFields before = Model().Fields();
+    edit();
+    const settingmodel::SettingFields& after = Model().Fields();
+    std::string changed;
+    for (int band = 0; band < settingmodel::kEqBands; ++band)
+        for (int c = 0; c < settingmodel::kModelChannels; ++c) {
+            const auto e = size_t(settingmodel::EqElement(band, c));
+            if (after.eqGain[e] != before.eqGain[e])
+                changed += " band " + std::to_string(band) + " of channel " + std::to_string(c) + " from " +
+                           std::to_string(before.eqGain[e]) + " to " + std::to_string(after.eqGain[e]) + " dB;";
+        }
+    if (after.gain != before.gain || after.parametric.gain != before.parametric.gain)
+        changed += " a channel or parametric gain;";
+    if (!changed.empty())
+        ReportStepBreach(what + " changed gains:" + changed);
+}
+
+void AgreementBench::DragFineSliderKeepingGains(int slider, int value)
+{
+    const panels::EqualiserSection& fine = Main().Equaliser;
+    const std::string name = slider == fine.FineFreqSlider ? "fine frequency" : slider == fine.FineQSlider ? "fine Q"
+                                                                                                           : "fine";
+    EditKeepingGains("the " + name + " slider dragged to " + std::to_string(value),
+                     [&] { DragMainSlider(slider, value); });
+}
+
 void AgreementBench::PressReset()
 {
     ClickMainButton(Main().ResetButton);
@@ -370,6 +410,13 @@ void AgreementBench::StoreAndReconnect()
 
 ::testing::AssertionResult AgreementBench::Agrees()
 {
+    if (!stepBreaches_.empty()) {
+        std::string breaches;
+        for (const std::string& what : stepBreaches_)
+            breaches += "\n  " + what;
+        stepBreaches_.clear();
+        return ::testing::AssertionFailure() << "the step changed what it must keep:" << breaches;
+    }
     if (auto held = ProcessorHoldsTheModel(); !held)
         return ::testing::AssertionFailure() << "(a) the processor differs from the model: " << held.message();
     if (auto shown = PanelsShowTheModel(); !shown)

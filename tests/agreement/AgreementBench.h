@@ -133,6 +133,17 @@ public:
     // the model encodes, which the button writes too, without the flush).
     bool saveThroughPanel = true;
 
+    // ---- the fine equaliser's frequency and Q (each keeps every gain as it was)
+    // The band slider chosen with the keyboard, and the fine section following it.
+    void FollowBand(int band);
+    // The edit done; a gain that it changes, on any channel, is reported by the next
+    // Agrees as a change of this edit.
+    void EditKeepingGains(const std::string& what, const std::function<void()>& edit);
+    // The fine section's slider dragged to this value, keeping every gain.
+    void DragFineSliderKeepingGains(int slider, int value);
+    // What a step must leave as it was and did not: the next Agrees reports it first.
+    void ReportStepBreach(const std::string& what) { stepBreaches_.push_back(what); }
+
     // Checks (a), (b) and (c) on their own.
     ::testing::AssertionResult ProcessorHoldsTheModel();
     ::testing::AssertionResult PanelsShowTheModel();
@@ -145,6 +156,7 @@ private:
     // Brings the panel to the front, as the user's click on it does.
     void ToFront(panels::PanelForm& panel);
 
+    std::vector<std::string> stepBreaches_;
     BriskClock brisk_;
     panels::PanelForm* front_ = nullptr;
     std::string model_;

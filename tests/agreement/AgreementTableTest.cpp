@@ -6,6 +6,7 @@
 #include "AgreementBench.h"
 
 #include "panels/config/RoleStepping.h"
+#include "settingmodel/CrossoverTables.h"
 #include "settingmodel/OutputRoles.h"
 #include "settingmodel/SettingFileLoad.h"
 #include "support/tonedesk/SettingSendTraces.h"
@@ -264,6 +265,30 @@ PanelStep CraftedFile(settingmodel::SettingFileForm form)
                 f.masterVolumeSource = 7;
                 b.ChooseSlotFile(0,
                                  b.WriteSettingFile(older ? "crafted-older" : "crafted", f, CraftedConfiguration(), form));
+            }};
+}
+
+// ---- the fine equaliser's frequency and Q: an edit of either keeps every gain
+
+PanelStep ChooseBand(int band)
+{
+    return {"choose band " + std::to_string(band) + "'s slider with the keyboard",
+            [band](AgreementBench& b) { b.FollowBand(band); }};
+}
+
+PanelStep FineEditKeepingGains(const std::string& slider, int value)
+{
+    return {"drag the " + slider + " slider to " + std::to_string(value) + ", keeping every gain",
+            [slider, value](AgreementBench& b) { b.DragFineSliderKeepingGains(b.MainSlider(slider), value); }};
+}
+
+PanelStep ResetEqFrequenciesKeepingGains()
+{
+    return {"click the fine equaliser's button and answer Yes, keeping every gain", [](AgreementBench& b) {
+                b.ExpectBox("All frequency bands will be set to their default value! Are you sure?", "Info",
+                            vcl::MB_YESNO, vcl::IDYES);
+                b.EditKeepingGains("the band frequencies put back to their defaults",
+                                   [&b] { b.ClickMainButton(b.Main().Equaliser.FineEqButton); });
             }};
 }
 
@@ -555,8 +580,7 @@ TEST_F(AgreementTableMends, AnOutputRoleStepFitsTheSlopeToTheRolesTypes)
                             Select(1), Drag("low-pass type", 4), OutputRoleStep(1, false)}));
 }
 
-// A subwoofer preset stores the slope its self-defined type offers: the saved preset
-// loads back as it was.
+// A subwoofer preset's setting, saved, loads back as it was chosen.
 TEST_F(AgreementTableMends, ASubwooferPresetLoadsBackAsItWasChosen)
 {
     const PanelStep quorl40 = QuorlFortyPreset();
@@ -566,6 +590,100 @@ TEST_F(AgreementTableMends, ASubwooferPresetLoadsBackAsItWasChosen)
         ASSERT_TRUE(UsesDeviceConfigWindow());
         EXPECT_TRUE(RunChecked({Select(1), quorl40}));
     }
+}
+
+// A fine frequency edit on a channel without the band leaves the linked channel's gain:
+// Front L's band 13 stays at +4 dB while channel 7 (one equaliser block) is selected.
+TEST_F(AgreementTableMends, AFineFrequencyEditKeepsTheGainOfALinkedChannelWithTheBand)
+{
+    Open("ORVEL");
+    EXPECT_TRUE(RunChecked({Select(0), Drag("band 13", 2), ChooseBand(13), Select(7), Link(0),
+                            FineEditKeepingGains("fine frequency", 3)}));
+}
+
+// The same with the fine Q, from a subwoofer channel: Front L's band 15 stays at +4 dB.
+TEST_F(AgreementTableMends, AFineQEditFromASubwooferKeepsTheGainOfALinkedChannel)
+{
+    Open("CORVA");
+    const int subwoofer = ChannelWithRole(settingmodel::kSubwoofer1Role);
+    EXPECT_TRUE(RunChecked({Select(0), Drag("band 15", 2), ChooseBand(15), Select(subwoofer), Link(0),
+                            FineEditKeepingGains("fine Q", 30)}));
+}
+
+// A band both channels have: a frequency edit leaves each its own gain (+4 and -6 dB).
+TEST_F(AgreementTableMends, AFineFrequencyEditKeepsEachLinkedChannelsOwnGain)
+{
+    Open("ORVEL");
+    EXPECT_TRUE(RunChecked({Select(0), Drag("band 4", 2), Select(1), Drag("band 4", 12), ChooseBand(4), Link(0),
+                            FineEditKeepingGains("fine frequency", 4), FineEditKeepingGains("fine Q", 25)}));
+}
+
+// The band frequencies put back to their defaults keep every gain too.
+TEST_F(AgreementTableMends, ResettingTheBandFrequenciesKeepsEveryGain)
+{
+    Open("ORVEL");
+    EXPECT_TRUE(RunChecked({Select(0), Drag("band 13", 2), Drag("band 4", 2), Select(7), Drag("band 4", 12), Link(0),
+                            ResetEqFrequenciesKeepingGains()}));
+}
+
+// ---- a subwoofer preset's file: its self-defined slope of -12 loads back as it is
+
+// The setting saved through the Save button, as bytes.
+std::vector<uint8_t> SavedBytes(AgreementBench& b, const std::string& name)
+{
+    return testsupport::ReadFileBytes(b.SaveAs(name));
+}
+
+// Where a setting file holds channel c's high-pass slope.
+constexpr size_t kHighpassSlopeOffset = 1336;
+
+int32_t StoredHighpassSlope(const std::vector<uint8_t>& file, int channel)
+{
+    const size_t at = kHighpassSlopeOffset + 4 * size_t(channel);
+    return int32_t(uint32_t(file.at(at)) | uint32_t(file.at(at + 1)) << 8 | uint32_t(file.at(at + 2)) << 16 |
+                   uint32_t(file.at(at + 3)) << 24);
+}
+
+// Preset chosen, saved, loaded, saved again: the same bytes, with the table's slope -12;
+// selecting the subwoofer and going back leaves them so too.
+TEST_F(AgreementTableMends, AFileMadeWithAPresetLoadsAndSavesBackByteForByte)
+{
+    for (const char* model : {"ORVEL", "TARN", "KV22"}) {
+        SCOPED_TRACE(model);
+        Open(model);
+        ASSERT_TRUE(RunChecked({Select(1), QuorlFortyPreset()}));
+        int subwoofer = 0;
+        while (subwoofer < Model().LoopChannelCount() && !Model().IsSubwooferChannel(subwoofer))
+            ++subwoofer;
+        ASSERT_LT(subwoofer, Model().LoopChannelCount()) << "no subwoofer channel";
+        const std::vector<uint8_t> chosen = SavedBytes(*this, "preset");
+        EXPECT_EQ(StoredHighpassSlope(chosen, subwoofer), -12) << "the preset table's slope";
+        ChooseSlotFile(0, Folder() / "preset.vqp");
+        EXPECT_EQ(SavedBytes(*this, "preset-loaded"), chosen) << "saved, loaded and saved again";
+        ASSERT_TRUE(RunChecked({Select(subwoofer), Select(1)}));
+        EXPECT_EQ(SavedBytes(*this, "preset-selected"), chosen) << "after the subwoofer was selected";
+        EXPECT_TRUE(Agrees());
+    }
+}
+
+// A file of an older program, whose presets stored -12 as well, loads back unchanged.
+TEST_F(AgreementTableMends, AnOlderPresetFileWithSlopeMinusTwelveLoadsBackUnchanged)
+{
+    Open("ORVEL");
+    settingmodel::SettingFields f = Model().Fields();
+    for (int c = 0; c < Model().LoopChannelCount(); ++c)
+        if (Model().IsSubwooferChannel(c)) {
+            f.highpass.type[size_t(c)] = settingmodel::kSelfDefine;
+            f.highpass.frequency[size_t(c)] = 46;
+            f.highpass.slope[size_t(c)] = -12;
+            f.highpass.q[size_t(c)] = 12;
+            f.highpass.extra[size_t(c)] = 0;
+        }
+    const fs::path older = WriteSettingFile("older-preset", f, Program().Configuration());
+    const std::vector<uint8_t> written = testsupport::ReadFileBytes(older);
+    ChooseSlotFile(0, older);
+    EXPECT_TRUE(Agrees());
+    EXPECT_EQ(SavedBytes(*this, "older-preset-again"), written) << "loaded and saved again";
 }
 
 } // namespace

@@ -64,6 +64,7 @@ struct Action {
         Sweep,
         StoreAndReconnect,
         Align,
+        FineEditAcrossBands,
         KindCount
     };
     Kind kind;
@@ -71,7 +72,7 @@ struct Action {
 };
 
 // How often each kind comes, out of the sum.
-constexpr int kWeights[Action::KindCount] = {8, 6, 30, 8, 8, 6, 3, 5, 2, 3, 3, 2, 1, 3, 2, 1, 4};
+constexpr int kWeights[Action::KindCount] = {8, 6, 30, 8, 8, 6, 3, 5, 2, 3, 3, 2, 1, 3, 2, 1, 4, 4};
 
 Action RandomAction(std::mt19937& rng)
 {
@@ -95,6 +96,45 @@ std::string SliderText(AgreementBench& b, const Action& action, int& slider, int
     const int lowest = kit.GetSliderMin(slider), highest = kit.GetSliderMax(slider);
     value = lowest + int(action.b % uint32_t(highest - lowest + 1));
     return chosen.name;
+}
+
+// The fine equaliser's frequency or Q with a channel linked whose bands differ from the
+// selected one's (another block count, or a subwoofer against an ordinary channel) where
+// the model has one: the edit must keep every gain.
+std::string RunFineEditAcrossBands(AgreementBench& b, uint32_t a, uint32_t c)
+{
+    panels::TForm2& m = b.Main();
+    if (m.Equaliser.FineFreqSlider == panels::NoWidget || m.Equaliser.FineEqButton == panels::NoWidget)
+        return "(no fine equaliser)";
+    settingmodel::SettingModel& model = b.Model();
+    const auto bandsKind = [&](int channel) {
+        return std::pair{model.Description().HasSecondEqBlock(channel) != 0, model.IsSubwooferChannel(channel)};
+    };
+    const int channels = b.ChannelButtons();
+    const int selected = int(a % uint32_t(channels));
+    std::vector<int> others;
+    for (int channel = 0; channel < channels; ++channel)
+        if (bandsKind(channel) != bandsKind(selected))
+            others.push_back(channel);
+    if (others.empty())
+        for (int channel = 0; channel < channels; ++channel)
+            if (channel != selected)
+                others.push_back(channel);
+    if (others.empty())
+        return "(one channel only)";
+    const int linked = others[(a / 16) % others.size()];
+    const int band = int(c % uint32_t(settingmodel::kEqBands));
+    const bool q = (c / 32) % 2 == 1;
+    const int slider = q ? m.Equaliser.FineQSlider : m.Equaliser.FineFreqSlider;
+    const int lowest = m.Kit.GetSliderMin(slider), highest = m.Kit.GetSliderMax(slider);
+    const int value = lowest + int((c / 64) % uint32_t(highest - lowest + 1));
+    b.SelectChannel(selected);
+    b.FollowBand(band);
+    b.ClickLink(linked);
+    b.DragFineSliderKeepingGains(slider, value);
+    return "select channel " + std::to_string(selected) + ", follow band " + std::to_string(band) +
+           ", link channel " + std::to_string(linked) + ", drag the fine " + (q ? "Q" : "frequency") +
+           " slider to " + std::to_string(value);
 }
 
 // Runs the action and says what it did.
@@ -333,6 +373,8 @@ std::string Run(AgreementBench& b, const Action& action)
         });
         return "on the align panel: " + what + ", then back to the main panel";
     }
+    case Action::FineEditAcrossBands:
+        return RunFineEditAcrossBands(b, a, c);
     case Action::KindCount:
         break;
     }

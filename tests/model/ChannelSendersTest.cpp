@@ -58,6 +58,15 @@ std::vector<SenderCase> SenderCases()
          },
          [](SettingModel& m) { m.SendAllDelays(); },
          {"delay[0]: 0000001F", "delay[1]: 00000001", "delay[2]: 00000010", "delay[8]: 00000008"}},
+        {"switching to distance mode sends every delay in the distance form", three,
+         [](SettingModel& m) {
+             m.MutableFields().delay = {10, 40, 25, 0, 0, 0, 0, 0, 7};
+             m.SetDelayMode(0);
+         },
+         [](SettingModel& m) { m.SwitchDelayMode(1); },
+         {"delay[0]: 0000001F", "delay[1]: 00000001", "delay[2]: 00000010", "delay[8]: 00000008"}},
+        {"switching to the mode in force sends nothing", three, [](SettingModel& m) { m.SetDelayMode(1); },
+         [](SettingModel& m) { m.SwitchDelayMode(1); }, {}},
         {"delay mode: SetDelay(100, 2) sends 101 to channel 2 only", three,
          [](SettingModel& m) { m.SetDelayMode(0); }, [](SettingModel& m) { m.SetDelay(100, 2); },
          {"delay[2]: 00000065"}},

@@ -202,7 +202,7 @@ TEST(SettingFileRoundTrip, RandomModelsSavedAndLoadedGiveTheSameModel)
         EXPECT_EQ(b.reservedBlock, a.reservedBlock);
         EXPECT_EQ(b.reservedTriple, a.reservedTriple);
         EXPECT_EQ(b.masterVolumeSource, a.masterVolumeSource);
-        EXPECT_EQ(b.linkMask, 1u) << "the link mask is always 1 after a load";
+        EXPECT_EQ(b.linkMask, 1u << unsigned(b.selectedChannel)) << "a load links the selected channel alone";
         if (a.eqQ[0] != 0) {
             EXPECT_EQ(b.eqQ, a.eqQ);
             EXPECT_EQ(b.eqFrequencyIndex, a.eqFrequencyIndex);

@@ -107,7 +107,7 @@ TEST(SettingFileIndependentWriter, OurWriterGivesThePythonWritersBytesAndReadsTh
     const SettingFields& loaded = fx.model->Fields();
     SettingFields& e = expected.model->MutableFields();
     e = f;
-    e.linkMask = 1;
+    e.linkMask = 1u << unsigned(loaded.selectedChannel); // a load links the selected channel alone
     e.subwoofer = loaded.subwoofer; // from the roles, as the load derives them
     e.highpass.hz = loaded.highpass.hz;
     e.lowpass.hz = loaded.lowpass.hz;
@@ -118,7 +118,7 @@ TEST(SettingFileIndependentWriter, OurWriterGivesThePythonWritersBytesAndReadsTh
     EXPECT_EQ(clamped.GetModeSwitch(), 2);
     EXPECT_EQ(fx.configuration, clamped);
     EXPECT_EQ(EncodeSettingFile(loaded, fx.configuration, 3), EncodeSettingFile(expected.model->Fields(), clamped, 3))
-        << "read back as written and clamped, but for the link mask a load sets to 1";
+        << "read back as written and clamped, but for the link mask, which holds the selected channel alone";
 }
 
 TEST(OlderSettingFile, ThreeStepFileIsConvertedFieldByField)
@@ -406,6 +406,40 @@ TEST(CurrentSettingFile, TailLinkMaskAndUnstoredFields)
     EXPECT_EQ(fx.model->GetLinkMask(), 1u << 3) << "the selected channel alone";
     EXPECT_EQ(fx.model->GetSelectedChannel(), 3) << "not stored: kept";
     EXPECT_EQ(fx.model->GetEqBypass(), 1);
+}
+
+// The self-defined type designs without its slope and its readout says "-12": its stored
+// slope loads as it is from -12 (the subwoofer presets' slope) up to 0. The other types'
+// slopes load as their sliders offer them.
+TEST(CurrentSettingFile, ASelfDefinedSlopeLoadsAsItIsFromMinusTwelveUp)
+{
+    constexpr size_t kHighpassSlope = 1336, kHighpassType = 1444, kHighpassExtra = 1516;
+    constexpr int kChannel = 1;
+    FileFixture probe(TestFields());
+    const bool thirdStage = HasThirdCrossoverStage(*probe.model, CrossoverSide::Highpass);
+    const int32_t deepestButterworth = -CrossoverSlopeMaximum(kButterworth, thirdStage);
+    const int32_t deepestLinkwitz = -CrossoverSlopeMaximum(kLinkwitz, thirdStage);
+    const struct {
+        int32_t type, stored, loaded;
+    } cases[] = {
+        {kSelfDefine, -12, -12}, {kSelfDefine, -7, -7},   {kSelfDefine, -2, -2},
+        {kSelfDefine, 0, 0},     {kSelfDefine, -13, -12}, {kSelfDefine, 4, 0},
+        {kButterworth, -12, deepestButterworth},          {kLinkwitz, -12, deepestLinkwitz},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE("type " + std::to_string(c.type) + ", slope " + std::to_string(c.stored));
+        CurrentFile file(TestFields());
+        PutLe32(file.bytes, kHighpassType + 4 * kChannel, uint32_t(c.type));
+        PutLe32(file.bytes, kHighpassSlope + 4 * kChannel, uint32_t(c.stored));
+        PutLe32(file.bytes, kHighpassExtra + 4 * kChannel, uint32_t(CrossoverSlopeStep(c.type)));
+        FileFixture fx(TestFields());
+        ASSERT_TRUE(LoadBytes(fx, file.bytes).Loaded());
+        EXPECT_EQ(fx.model->GetHighpassType(kChannel), c.type);
+        EXPECT_EQ(fx.model->GetHighpassSlope(kChannel), c.loaded);
+        if (c.stored == c.loaded) {
+            EXPECT_EQ(EncodeSetting(fx.Target()), file.bytes) << "loads and saves back byte for byte";
+        }
+    }
 }
 
 TEST(OutputRoles, ApplyingClampsRolesOutsideTheLayout)

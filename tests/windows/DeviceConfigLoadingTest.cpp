@@ -308,7 +308,7 @@ TEST_F(DeviceConfigLoadingTest, ASubwooferPresetSetsTheHighPassOfTheSubwooferCha
         const std::array<int32_t, 4> now = {Model().GetHighpassType(channel), Model().GetHighpassFrequency(channel),
                                             Model().GetHighpassSlope(channel), Model().GetHighpassQ(channel)};
         if (channel == 4 || channel == 5)
-            EXPECT_EQ(now, (std::array<int32_t, 4>{5, 46, -2, 12})) << "the self-defined slope as its slider offers it";
+            EXPECT_EQ(now, (std::array<int32_t, 4>{5, 46, -12, 12}));
         else
             EXPECT_EQ(now, before[size_t(channel)]);
     }
@@ -354,10 +354,8 @@ TEST_F(DeviceConfigLoadingTest, EachSubwooferPresetHasItsHighPass)
     const struct {
         int item;
         std::array<int32_t, 4> highpass; // type, frequency, slope, Q × 10
-    } cases[] = {{1, {5, 48, -2, 15}}, {2, {5, 48, -2, 15}}, {3, {5, 46, -2, 12}},
-                 {4, {5, 38, -2, 12}}, {0, {0, 20, 0, 15}}};
-    // The self-defined type shows "-12" and designs without its slope: the slope is
-    // stored as the type's disabled slider offers it.
+    } cases[] = {{1, {5, 48, -12, 15}}, {2, {5, 48, -12, 15}}, {3, {5, 46, -12, 12}},
+                 {4, {5, 38, -12, 12}}, {0, {0, 20, 0, 15}}};
     Open("ORVEL");
     for (int channel = 0; channel < Model().LoopChannelCount(); ++channel)
         Model().SetSubwooferChannel(channel, channel == 4 ? 1 : 0);

@@ -77,6 +77,12 @@ struct Setting {
         model.SetFirmwareFileName(variant == 0 ? "CORVA.VQ1" : "PELTA.VQ1");
         SettingModelHooks hooks;
         AddDeviceConfigurationHooks(hooks, configuration);
+        // No device link and no configuration panel here: nothing to clear, and the
+        // reset's default routing and roles are the model's own.
+        hooks.clearStoredSettingLoaded = [] {};
+        hooks.resetRoutingAndRoles = [](SettingModel&) {};
+        if (!hooks.UnwiredHooks().empty())
+            throw std::logic_error("setting file fuzzer: a hook of the model is not wired");
         model.SetHooks(hooks);
         model.ResetSettingModel();
     }
@@ -114,7 +120,8 @@ void CheckOver(int variant, const uint8_t* data, size_t size, const std::string&
         rules.Require(size >= (outcome.form == SettingFileForm::Current ? kSettingFileSize : kOlderSettingFileSize),
                       "a short file was loaded");
         const SettingFields& f = s.model.Fields();
-        rules.Require(f.linkMask == 1, "link mask not 1 after a load");
+        rules.Require(f.linkMask == 1u << unsigned(f.selectedChannel),
+                      "the link mask holds more than the selected channel after a load");
         rules.Require(f.eqFrequencySteps > 0, "equaliser steps not positive after a load");
         rules.Require(f.eqQ[0] != 0, "equaliser Q of band 0 left 0 (its default not applied)");
         const int32_t n = s.description.GetCrossoverResolution();
