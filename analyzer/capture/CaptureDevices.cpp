@@ -1,8 +1,10 @@
 #include "capture/CaptureDevices.h"
 
+#include "capture/AudioSystem.h"
 #include "capture/PulseServerQuery.h"
 
 #include <QMediaDevices>
+#include <QtDebug>
 
 #include <algorithm>
 
@@ -83,6 +85,16 @@ QAudioFormat nearestFormat(const CaptureCapabilities& device, const QAudioFormat
     return nearest;
 }
 
+QAudioFormat negotiateCaptureFormat(CaptureDeviceList& devices)
+{
+    const QAudioFormat preferred = preferredCaptureFormat();
+    const CaptureCapabilities capabilities = devices.capabilities(devices.defaultInput());
+    if (supportsFormat(capabilities, preferred))
+        return preferred;
+    qWarning() << "Default format not supported - trying to use nearest";
+    return nearestFormat(capabilities, preferred);
+}
+
 namespace {
 
 // A server that answers at all answers within milliseconds; this only keeps a
@@ -98,6 +110,8 @@ class SystemCaptureDevices final : public CaptureDeviceList {
 public:
     CaptureDevice defaultInput() override
     {
+        if (!reachAudioSystem())
+            return {};
         if (const std::optional<QString> name = pulseDefaultSourceName(kDefaultSourceLimit)) {
             for (const QAudioDevice& d : QMediaDevices::audioInputs()) {
                 if (QString::fromUtf8(d.id()) == *name)
@@ -109,6 +123,8 @@ public:
     QList<CaptureDevice> inputs() override
     {
         QList<CaptureDevice> list;
+        if (!reachAudioSystem())
+            return list;
         for (const QAudioDevice& d : QMediaDevices::audioInputs())
             list.append(describe(d));
         return list;
@@ -119,6 +135,8 @@ public:
     }
     InputCheck check(const CaptureDevice& device) override
     {
+        if (!audioSystemReached())
+            return InputCheck::NoAnswer;
         // A null device makes Qt take its first input, whatever that is then.
         if (device.device.isNull())
             return InputCheck::Present;
@@ -133,6 +151,12 @@ public:
             break;
         }
         return InputCheck::NoAnswer;
+    }
+    bool answered() override { return reachAudioSystem(); }
+    bool waitForAnswer(std::chrono::milliseconds limit) override { return waitForAudioSystem(limit); }
+    void whenAnswered(QObject* context, std::function<void()> then) override
+    {
+        whenAudioSystemReached(context, std::move(then));
     }
 };
 

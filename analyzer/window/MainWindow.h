@@ -156,6 +156,10 @@ private:
     void useInput(const sonoview::CaptureDevice& input);
     void fallBackFromVanishedInput();
     void reportAbandonedStart();
+    void takeUpAudioSystem();
+
+    // Start-up found no answer from the audio system: no input is listed yet.
+    bool waitingForAudioSystem_ = false;
 
     std::unique_ptr<sonoview::AudioInput> input_;  // holds audioInput
     std::unique_ptr<sonoview::CaptureDeviceList> devices_;

@@ -18,7 +18,9 @@ using namespace sonoview;
 void MainWindow::on_ppStartStop_clicked()
 {
     if (!running) {
-        const InputCheck input = devices_->check(device);
+        if (waitingForAudioSystem_ && devices_->waitForAnswer(kInputCheckLimit))
+            takeUpAudioSystem();
+        const InputCheck input = waitingForAudioSystem_ ? InputCheck::NoAnswer : devices_->check(device);
         if (input == InputCheck::Gone) {
             fallBackFromVanishedInput();
             return;

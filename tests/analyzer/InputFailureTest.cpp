@@ -1,12 +1,13 @@
 // START when the audio system has changed under the window: the chosen input was
 // unplugged, the server does not answer, was restarted, is not there or has no
 // source. START always comes back within 2 s and the window stays usable. Each test
-// runs in a process of its own with a private PulseAudio server, which is stopped
-// before the process ends (Qt 6.4's PulseAudio code must not hear from a server
-// while it is torn down).
+// runs in a process of its own (see main below) with a private PulseAudio server,
+// which is stopped before the process ends (Qt 6.4's PulseAudio code must not hear
+// from a server while it is torn down).
 #include "AnalyzerTestSupport.h"
 #include "TestSignals.h"
 #include "capture/AudioInfo.h"
+#include "support/audio/EachTestInItsOwnProcess.h"
 #include "support/audio/PrivatePulseServer.h"
 #include "window/MainWindowForm.h"
 
@@ -80,8 +81,8 @@ protected:
         EXPECT_EQ(window->ui->stackedWidget->currentIndex(), 0);
     }
 
-    // A measurement without a usable input runs silent and nothing is said;
-    // STOP ends it.
+    // Without a usable input the measurement runs silent and nothing is said; STOP
+    // ends it.
     void expectASilentMeasurementThatStops()
     {
         EXPECT_TRUE(window->running);
@@ -191,4 +192,11 @@ TEST_F(InputFailure, StartComesBackWithAServerWithoutSources)
     EXPECT_EQ(window->ui->comboDevice->count(), 0);
     EXPECT_LT(pressStart(), kAnswerWithinMs);
     expectASilentMeasurementThatStops();
+}
+
+// Qt's audio engine stays with the first server it reached: each test, with a server
+// of its own, starts as a fresh Sonoview would.
+int main(int argc, char** argv)
+{
+    return runEachTestInItsOwnProcess(argc, argv);
 }
