@@ -19,6 +19,7 @@
 #include "platform/vcl/Dialogs.h"
 #include "settingmodel/DeviceConfiguration.h"
 #include "settingmodel/DeviceConfigurationSenders.h"
+#include "settingmodel/VolumeKnobs.h"
 #include "settingmodel/MemorySlots.h"
 #include "settingmodel/SettingModel.h"
 
@@ -119,6 +120,7 @@ private:
     void ShowMainPanel(int index);
     void MasterVolumeToggleAction(int index);
     void SubwooferVolumeToggleAction(int index);
+    void VolumeToggleAction(settingmodel::VolumeToggle toggle, bool ticked);
     void SelectMemorySlot(int index);
     void LoadMemorySlotFile(int index);
     void LaunchAnalyzer(int index);
