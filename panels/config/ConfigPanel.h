@@ -19,9 +19,9 @@
 #include "platform/vcl/Dialogs.h"
 #include "settingmodel/DeviceConfiguration.h"
 #include "settingmodel/DeviceConfigurationSenders.h"
-#include "settingmodel/VolumeKnobs.h"
 #include "settingmodel/MemorySlots.h"
 #include "settingmodel/SettingModel.h"
+#include "settingmodel/VolumeKnobs.h"
 
 namespace panels {
 
