@@ -1,5 +1,7 @@
 #include "settingmodel/DeviceConfigurationHooks.h"
 
+#include "settingmodel/VolumeKnobs.h"
+
 namespace settingmodel {
 
 DeviceConfigurationContext ConfigurationContextOf(DeviceConfigurationModel& model)
@@ -12,6 +14,7 @@ void AddDeviceConfigurationHooks(SettingModelHooks& hooks, DeviceConfiguration& 
 {
     hooks.resetDeviceConfiguration = [&configuration](SettingModel& model) {
         configuration.ResetDeviceConfiguration(model.FirmwareFileName());
+        FollowVolumeKnobs(model, configuration);
     };
     hooks.sendDeviceConfiguration = [&configuration](SettingModel& model) {
         SendDeviceConfiguration(ConfigurationContextOf(model), configuration);

@@ -226,8 +226,7 @@ uint8_t IsMasterVolumeRemote(const DeviceConfigurationContext& context, const De
 }
 
 namespace {
-// The optical layout's Control 2 choices: "Off", "Subwoofer Volume".
-constexpr uint8_t kOpticalControl2Off = 0;
+// The optical layout's Control 2 choice "Subwoofer Volume" (its first is "Off").
 constexpr uint8_t kOpticalControl2SubwooferVolume = 1;
 } // namespace
 
@@ -240,15 +239,6 @@ uint8_t IsSubwooferVolumeRemote(const DeviceConfigurationContext& context, const
     if (context.Rules().opticalConfiguration)
         return config.GetControl2() == kOpticalControl2SubwooferVolume ? 1 : 0;
     return subwooferVolumeFlag;
-}
-
-bool SetSubwooferVolumeRemote(const DeviceConfigurationContext& context, DeviceConfiguration& config,
-                              uint8_t remote)
-{
-    if (context.Family() != 0 || !context.Rules().opticalConfiguration)
-        return false;
-    config.SetControl2(remote != 0 ? kOpticalControl2SubwooferVolume : kOpticalControl2Off);
-    return true;
 }
 
 void SendDetectorEnvelope(const DeviceDescription& description, DspSink& sink, int envelope,

@@ -93,11 +93,6 @@ uint8_t IsMasterVolumeRemote(const DeviceConfigurationContext& context, const De
                              uint8_t masterVolumeSource);
 uint8_t IsSubwooferVolumeRemote(const DeviceConfigurationContext& context, const DeviceConfiguration& config,
                                 uint8_t subwooferVolumeFlag);
-// Where the optical layout's Control 2 knob shows the subwoofer volume, the
-// configuration panel's toggle sets the knob: "Subwoofer Volume" or "Off".
-// Returns whether it did (the caller then sends Control 2); stores only.
-bool SetSubwooferVolumeRemote(const DeviceConfigurationContext& context, DeviceConfiguration& config,
-                              uint8_t remote);
 
 // The expert window's detector envelope n (0 to 2): three integer words at the
 // envelope's entry. An envelope outside the table sends nothing.

@@ -199,9 +199,28 @@ SettingFileLoadOutcome LoadSettingFileBytes(const SettingFileTarget& target, con
     }
     FinishLoad(target, contents.crossoverResolution);
     SanitizeLoadedSetting(target.model, target.configuration, target.delayLimit ? target.delayLimit() : -1);
+    const SettingFields& loaded = target.model.Fields();
+    for (std::size_t e = 0; e < loaded.routing.size(); ++e)
+        outcome.adjustments.routing[e] = loaded.routing[e] != contents.fields.routing[e];
+    outcome.adjustments.masterVolumeSource = loaded.masterVolumeSource != contents.fields.masterVolumeSource;
+    outcome.adjustments.subwooferVolumeFlag = loaded.subwooferVolumeFlag != contents.fields.subwooferVolumeFlag;
     outcome.result = SettingFileLoadResult::Loaded;
     outcome.form = contents.form;
     return outcome;
+}
+
+void SendLoadAdjustments(SettingModel& model, const SettingFileLoadAdjustments& adjustments)
+{
+    for (int element = 0; element < kRoutingElements; ++element) {
+        if (!adjustments.routing[std::size_t(element)])
+            continue;
+        model.SendRoutingSelector(element % kRoutingSlots, element / kRoutingSlots);
+        model.SendMixerGain(element / kRoutingSlots);
+    }
+    if (adjustments.masterVolumeSource)
+        model.SendMasterVolumeSource();
+    if (adjustments.subwooferVolumeFlag)
+        model.SendSubwooferVolumeRouting();
 }
 
 FileBytes ReadFileBytes(const std::filesystem::path& path, std::size_t maxBytes)

@@ -9,6 +9,7 @@
 #include "settingmodel/SettingModel.h"
 
 #include <cstddef>
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -41,11 +42,21 @@ enum class SettingFileLoadResult {
 };
 const char* ToString(SettingFileLoadResult result);
 
+// What a load changed of the file's routing sources (folded into the sources the
+// device has) and volume-source bytes (to what the knobs say): the processor that
+// holds the file as it was stored gets these again.
+struct SettingFileLoadAdjustments {
+    std::array<bool, kRoutingElements> routing{};
+    bool masterVolumeSource = false;
+    bool subwooferVolumeFlag = false;
+};
+
 struct SettingFileLoadOutcome {
     SettingFileLoadResult result = SettingFileLoadResult::NotFound;
     SettingFileForm form = SettingFileForm::Current; // when loaded
     std::size_t size = 0;                            // bytes the file holds
     std::string problem;                             // for a message or the log
+    SettingFileLoadAdjustments adjustments;          // when loaded
     bool Loaded() const { return result == SettingFileLoadResult::Loaded; }
 };
 
@@ -73,6 +84,10 @@ SettingFileLoadOutcome LoadSettingFile(const SettingFileTarget& target, const st
 
 // The same for the bytes of a file already in memory.
 SettingFileLoadOutcome LoadSettingFileBytes(const SettingFileTarget& target, const uint8_t* bytes, std::size_t size);
+
+// Sends the routing elements (selector and mixer gain) and volume switches that a load
+// changed: a stored setting read back from the processor, which holds it as it was stored.
+void SendLoadAdjustments(SettingModel& model, const SettingFileLoadAdjustments& adjustments);
 
 // Reads a file whole (at most maxBytes); the result and the bytes.
 struct FileBytes {

@@ -3,6 +3,7 @@
 #include "settingmodel/DeviceConfigurationSenders.h"
 #include "settingmodel/ModelRules.h"
 #include "settingmodel/OutputRoles.h"
+#include "settingmodel/VolumeKnobs.h"
 
 #include <cmath>
 
@@ -223,6 +224,7 @@ void SanitizeLoadedSetting(SettingModel& model, DeviceConfiguration& configurati
     f.delayMode = uint32_t(kFlagRange.Clamp(f.delayMode));
     f.masterVolumeSource = uint8_t(kMasterVolumeSourceRange.Clamp(f.masterVolumeSource));
     f.subwooferVolumeFlag = uint8_t(kFlagRange.Clamp(f.subwooferVolumeFlag));
+    FollowVolumeKnobs(model, configuration);
 
     const int32_t highestRole = HighestOutputRole(model);
     for (int c = 0; c < kModelChannels; ++c) {

@@ -3,6 +3,8 @@
 // in between, in this order.
 #include "tonedesk/Program.h"
 
+#include <utility>
+
 namespace tonedesk {
 
 void Program::HandOver(devicelink::DeviceLinkSession& session)
@@ -19,6 +21,9 @@ void Program::HandOver(devicelink::DeviceLinkSession& session)
     mainPanel_.ApplyLowPassType();
     mainPanel_.ApplyHighPassType();
     session.SwitchToLiveWrites();
+    // The processor plays the stored setting as it was stored until it gets what the
+    // load changed of it (the DSP writes before this point are dropped).
+    settingmodel::SendLoadAdjustments(model_, std::exchange(storedSettingAdjustments_, {}));
     deviceConfigWindow_.LayoutDeviceConfig();
     mainPanel_.BringToFront();
     session.HideConnectWindow();

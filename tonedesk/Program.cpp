@@ -17,7 +17,7 @@ Program::Program(devicelink::SessionOptions options)
       optionsWindow_(model_, configuration_, [this] { return session_.GetModelLetter(); }, MakeDeviceWindowHooks()),
       expertWindow_(model_, {[this] { session_.Transfer().BeginStoreMode(); },
                              [this] { session_.Transfer().EndStoreMode(); }}),
-      deviceConfigWindow_(model_, configuration_, MakeDeviceWindowHooks())
+      deviceConfigWindow_(model_, model_, configuration_, MakeDeviceWindowHooks())
 {
     // The configuration panel first: the model's reset runs its routing and roles.
     WireConfigPanel();
@@ -57,7 +57,11 @@ void Program::WireSession()
     // "Yes" to the save question at the stop: the main panel's "Save as".
     hooks.SaveSettingAs = [this] { return mainPanel_.SaveSettingAs(); };
     session_.StoredSetting().SetLoadSetting([this](const std::filesystem::path& path) {
-        return settingmodel::LoadSettingFile(SettingTarget(), path).Loaded();
+        // The processor holds the stored setting as it was stored: what the load
+        // changed of it is kept for the hand-over to send.
+        const settingmodel::SettingFileLoadOutcome outcome = settingmodel::LoadSettingFile(SettingTarget(), path);
+        storedSettingAdjustments_ = outcome.Loaded() ? outcome.adjustments : settingmodel::SettingFileLoadAdjustments{};
+        return outcome.Loaded();
     });
     // Closing the main panel ends the program through the stop sequence.
     mainPanel_.OnClose = [this](vcl::TObject*, vcl::TCloseAction& action) {

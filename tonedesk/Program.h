@@ -84,6 +84,9 @@ private:
     devicelink::TransferQueueDspSink sink_;
     settingmodel::DeviceConfiguration configuration_;
     settingmodel::SettingModel model_;
+    // What the last load of the stored setting changed of it; the hand-over sends it
+    // once the processor takes DSP writes.
+    settingmodel::SettingFileLoadAdjustments storedSettingAdjustments_{};
     settingmodel::MemorySlots memorySlots_;
 
     devicelink::TForm1 connectWindow_; // the application's main form

@@ -21,6 +21,7 @@
 #include "settingmodel/DeviceConfigurationSenders.h"
 #include "settingmodel/MemorySlots.h"
 #include "settingmodel/SettingModel.h"
+#include "settingmodel/VolumeKnobs.h"
 
 namespace panels {
 
@@ -119,6 +120,7 @@ private:
     void ShowMainPanel(int index);
     void MasterVolumeToggleAction(int index);
     void SubwooferVolumeToggleAction(int index);
+    void VolumeToggleAction(settingmodel::VolumeToggle toggle, bool ticked);
     void SelectMemorySlot(int index);
     void LoadMemorySlotFile(int index);
     void LaunchAnalyzer(int index);

@@ -61,27 +61,38 @@ void TForm7::ShowDeviceConfiguration(int)
 
 void TForm7::MasterVolumeToggleAction(int index)
 {
-    model_->SetMasterVolumeSource(uint8_t(Kit.GetButtonState(index)));
-    RefreshVolumeToggles();
-    model_->SendMasterVolumeSource();
-    hooks_.RefreshOptionsForm();
+    VolumeToggleAction(settingmodel::VolumeToggle::Master, Kit.GetButtonState(index) != 0);
 }
 
 void TForm7::SubwooferVolumeToggleAction(int index)
 {
-    const uint8_t remote = uint8_t(Kit.GetButtonState(index));
-    model_->SetSubwooferVolumeControl(remote);
-    // Where the toggle shows the Control 2 knob, the click moves the knob too, and the
-    // device configuration window follows.
+    VolumeToggleAction(settingmodel::VolumeToggle::Subwoofer, Kit.GetButtonState(index) != 0);
+}
+
+// Where the toggle shows a remote-control knob, its click is that knob's choice in the
+// device configuration window: the knob moves (and the other with it where the two would
+// clash), the volume sources follow the knobs, and the window shows it. Elsewhere the
+// click sets the volume source itself.
+void TForm7::VolumeToggleAction(settingmodel::VolumeToggle toggle, bool ticked)
+{
     const settingmodel::DeviceConfigurationContext context = ConfigurationContext();
-    const bool knob = settingmodel::SetSubwooferVolumeRemote(context, *configuration_, remote);
-    RefreshVolumeToggles();
-    model_->SendSubwooferVolumeRouting();
-    if (knob) {
-        const int choices = settingmodel::GetConfigurationItemCounts(context).control2;
-        settingmodel::SendControl2(context, *configuration_, choices);
+    const settingmodel::DeviceConfiguration before = *configuration_;
+    if (settingmodel::ChooseVolumeKnob(context, *configuration_, toggle, ticked)) {
+        const settingmodel::ConfigurationItemCounts counts = settingmodel::GetConfigurationItemCounts(context);
+        if (configuration_->GetControl1() != before.GetControl1())
+            settingmodel::SendControl1(context, *configuration_, counts.control1);
+        if (configuration_->GetControl2() != before.GetControl2())
+            settingmodel::SendControl2(context, *configuration_, counts.control2);
+        settingmodel::FollowVolumeKnobsAndSend(*model_, *configuration_);
         hooks_.ShowSentDeviceConfiguration();
+    } else if (toggle == settingmodel::VolumeToggle::Master) {
+        model_->SetMasterVolumeSource(ticked ? 1 : 0);
+        model_->SendMasterVolumeSource();
+    } else {
+        model_->SetSubwooferVolumeControl(ticked ? 1 : 0);
+        model_->SendSubwooferVolumeRouting();
     }
+    RefreshVolumeToggles();
     hooks_.RefreshOptionsForm();
 }
 

@@ -2,17 +2,11 @@
 // the configuration's setter and sends it through its sender.
 #include "panels/windows/DeviceConfigWindow.h"
 #include "panels/windows/SubwooferPresets.h"
+#include "settingmodel/VolumeKnobs.h"
 
 namespace panels {
 
 namespace {
-
-// The remote-control choices that cannot stand together: Control 2 on "AUX Volume"
-// with Control 1 on "AUX Volume", or both knobs on "Fun Control".
-bool KnobsClash(int control1, int control2)
-{
-    return (control2 == 1 && control1 == 0) || (control1 == 2 && control2 == 2);
-}
 
 constexpr int kManualDetection = 1;
 constexpr int kAuxModeSwitch = 1;
@@ -123,6 +117,18 @@ void TOpto::RadioGroup4Click(vcl::TObject*)
     ModeSwitchChosen();
 }
 
+// The other knob's group moved by a cross-lock; its handling runs inside.
+template <class Move>
+void TOpto::CrossLock(Move move)
+{
+    crossLocking_ = true;
+    struct Clear {
+        bool& flag;
+        ~Clear() { flag = false; }
+    } clear{crossLocking_};
+    move();
+}
+
 // The family's pair of knob groups is used whichever of the two groups was clicked. A
 // clash moves the other knob; that group's own handling stores and sends it first.
 void TOpto::Control1Chosen(vcl::TRadioGroup*)
@@ -131,8 +137,8 @@ void TOpto::Control1Chosen(vcl::TRadioGroup*)
     StoreAndSend(
         [&] {
             configuration_.SetControl1(Byte(groups.control1->ItemIndex()));
-            if (!loading_ && KnobsClash(groups.control1->ItemIndex(), groups.control2->ItemIndex())) {
-                groups.control2->SetItemIndex(0);
+            if (!loading_ && settingmodel::KnobsClash(groups.control1->ItemIndex(), groups.control2->ItemIndex())) {
+                CrossLock([&] { groups.control2->SetItemIndex(0); });
                 configuration_.SetControl2(0);
             }
         },
@@ -140,16 +146,17 @@ void TOpto::Control1Chosen(vcl::TRadioGroup*)
             settingmodel::SendControl1(Context(), configuration_, itemCounts_.control1);
             settingmodel::SendControl2(Context(), configuration_, itemCounts_.control2);
         });
+    VolumeKnobsChosen();
 }
 
-void TOpto::Control2Chosen(vcl::TRadioGroup* clicked)
+void TOpto::Control2Chosen(vcl::TRadioGroup*)
 {
     const RemoteGroups groups = FamilyRemoteGroups();
     StoreAndSend(
         [&] {
             configuration_.SetControl2(Byte(groups.control2->ItemIndex()));
-            if (!loading_ && KnobsClash(groups.control1->ItemIndex(), groups.control2->ItemIndex())) {
-                groups.control1->SetItemIndex(1);
+            if (!loading_ && settingmodel::KnobsClash(groups.control1->ItemIndex(), groups.control2->ItemIndex())) {
+                CrossLock([&] { groups.control1->SetItemIndex(1); });
                 configuration_.SetControl1(1);
             }
         },
@@ -157,9 +164,18 @@ void TOpto::Control2Chosen(vcl::TRadioGroup* clicked)
             settingmodel::SendControl2(Context(), configuration_, itemCounts_.control2);
             settingmodel::SendControl1(Context(), configuration_, itemCounts_.control1);
         });
-    // Control 2 may carry the subwoofer volume, which the configuration panel shows.
-    if (clicked == RadioGroup3)
-        hooks_.RefreshVolumeToggles();
+    VolumeKnobsChosen();
+}
+
+// "Master Volume" of Control 1 and "Subwoofer Volume" of Control 2 are the configuration
+// panel's volume toggles and the volume sources that the processor's switches follow.
+void TOpto::VolumeKnobsChosen()
+{
+    // A knob moved by the other's cross-lock: the handler that moved it follows both.
+    if (crossLocking_)
+        return;
+    settingmodel::FollowVolumeKnobsAndSend(volumes_, configuration_);
+    hooks_.RefreshVolumeToggles();
 }
 
 // "AUX Mode" needs the detection switched by the remote control; "Bypass EQ" and
@@ -200,14 +216,14 @@ void TOpto::RadioGroup14Click(vcl::TObject*)
 {
     StoreAndSend([&] { configuration_.SetControl1(Byte(RadioGroup14->ItemIndex())); },
                  [&] { settingmodel::SendControl1(Context(), configuration_, itemCounts_.control1); });
+    VolumeKnobsChosen();
 }
 
 void TOpto::RadioGroup13Click(vcl::TObject*)
 {
     StoreAndSend([&] { configuration_.SetControl2(Byte(RadioGroup13->ItemIndex())); },
                  [&] { settingmodel::SendControl2(Context(), configuration_, itemCounts_.control2); });
-    // "Subwoofer Volume" on this knob is the configuration panel's subwoofer toggle.
-    hooks_.RefreshVolumeToggles();
+    VolumeKnobsChosen();
 }
 
 // "Opto Mode" switches the optical detection to manual, while loading too.

@@ -98,10 +98,10 @@ QRect RemoteGroupPlace(int column, QPoint origin)
 
 } // namespace
 
-TOpto::TOpto(settingmodel::SubwooferPresetEdits& model, settingmodel::DeviceConfiguration& configuration,
-             DeviceWindowHooks hooks)
-    : vcl::TForm(QStringLiteral("Device Configuration")), model_(model), configuration_(configuration),
-      hooks_(std::move(hooks))
+TOpto::TOpto(settingmodel::SubwooferPresetEdits& model, settingmodel::VolumeSourceEdits& volumes,
+             settingmodel::DeviceConfiguration& configuration, DeviceWindowHooks hooks)
+    : vcl::TForm(QStringLiteral("Device Configuration")), model_(model), volumes_(volumes),
+      configuration_(configuration), hooks_(std::move(hooks))
 {
     SetBorderStyle(vcl::bsSingle);
     SetClientSize(895, 705);

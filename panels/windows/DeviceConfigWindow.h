@@ -15,13 +15,14 @@
 #include "settingmodel/DeviceConfiguration.h"
 #include "settingmodel/DeviceConfigurationSenders.h"
 #include "settingmodel/SubwooferPresetEdits.h"
+#include "settingmodel/VolumeSourceEdits.h"
 
 namespace panels {
 
 class TOpto final : public vcl::TForm {
 public:
-    TOpto(settingmodel::SubwooferPresetEdits& model, settingmodel::DeviceConfiguration& configuration,
-          DeviceWindowHooks hooks = {});
+    TOpto(settingmodel::SubwooferPresetEdits& model, settingmodel::VolumeSourceEdits& volumes,
+          settingmodel::DeviceConfiguration& configuration, DeviceWindowHooks hooks = {});
 
     // Chooses the layout and the item counts. Runs at the hand-over and at each activation.
     void LayoutDeviceConfig();
@@ -123,14 +124,20 @@ private:
     void Control1Chosen(vcl::TRadioGroup* clicked);
     void Control2Chosen(vcl::TRadioGroup* clicked);
     void ModeSwitchChosen();
+    // A remote-control knob was chosen: the volume sources follow it (sent where they
+    // changed), and the configuration panel's toggles show it.
+    void VolumeKnobsChosen();
+    template <class Move> void CrossLock(Move move);
     void ApplySubwooferPreset(int preset);
 
     settingmodel::SubwooferPresetEdits& model_;
+    settingmodel::VolumeSourceEdits& volumes_;
     settingmodel::DeviceConfiguration& configuration_;
     DeviceWindowHooks hooks_;
     settingmodel::ConfigurationItemCounts itemCounts_;
     bool loading_ = false;
     bool sendOnlyChanges_ = false;
+    bool crossLocking_ = false; // while a cross-lock moves the other knob's group
 };
 
 } // namespace panels

@@ -3,6 +3,7 @@
 #include "panels/windows/ShowDeviceConfiguration.h"
 #include "settingmodel/DeviceConfigurationHooks.h"
 #include "settingmodel/SettingFileLoad.h"
+#include "simulator/ProgramBanks.h"
 #include "support/FileContents.h"
 #include "support/tonedesk/SettingSendTraces.h"
 
@@ -386,10 +387,27 @@ bool AgreementBench::SweepRunning()
 void AgreementBench::StoreAndReconnect()
 {
     ClickMainButton(Main().StoreButton);
+    Reconnect();
+}
+
+void AgreementBench::Reconnect()
+{
     RestartProgram();
     ConnectAndHandOver();
     front_ = nullptr;
     ToFront(Main());
+}
+
+void AgreementBench::ReconnectToAnOlderStoredSetting(const std::function<void(settingmodel::SettingFields&)>& edit)
+{
+    settingmodel::SettingFields& f = Model().MutableFields();
+    edit(f);
+    Model().SendAllSettings();
+    Settle();
+    const std::vector<uint8_t> image =
+        settingmodel::EncodeSettingFile(f, program->Configuration(), Model().Description().GetCrossoverResolution());
+    sim::WriteSettingImage(Processor().Memories(), image);
+    Reconnect();
 }
 
 // ---- the invariant
@@ -419,6 +437,8 @@ void AgreementBench::StoreAndReconnect()
     }
     if (auto held = ProcessorHoldsTheModel(); !held)
         return ::testing::AssertionFailure() << "(a) the processor differs from the model: " << held.message();
+    if (auto volume = VolumeSwitchesFollowTheToggles(); !volume)
+        return ::testing::AssertionFailure() << "(d) the volume switches differ from the toggles: " << volume.message();
     if (auto shown = PanelsShowTheModel(); !shown)
         return ::testing::AssertionFailure() << "(b) the panels differ from the model: " << shown.message();
     if (auto back = SavedSettingLoadsBack(); !back)

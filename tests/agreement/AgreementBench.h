@@ -8,7 +8,9 @@
 //       link mask and the selected channel, the sliders hold the model's values and the
 //       device configuration window or the options window shows the configuration;
 //   (c) the setting saved through the panel loads back to the same file bytes and the
-//       same words.
+//       same words;
+//   (d) the processor's volume switches are where the volume toggles, the options
+//       window and the remote-control knobs say the volumes come from.
 #include "support/tonedesk/ProgramBench.h"
 
 #include "settingmodel/DeviceConfiguration.h"
@@ -96,6 +98,12 @@ public:
     bool SweepRunning();
     // Store, then the DSP tool started again and connected, reading the stored setting.
     void StoreAndReconnect();
+    // The DSP tool started again and connected, reading the stored setting.
+    void Reconnect();
+    // The setting that the edit makes of the model's sent whole and stored in the
+    // processor, as the older software sent and stored it (values the panels would not
+    // keep), then Reconnect.
+    void ReconnectToAnOlderStoredSetting(const std::function<void(settingmodel::SettingFields&)>& edit);
     void Settle();
     // The next box the program shows, and the answer the user gives.
     void ExpectBox(const QString& text, const QString& caption, unsigned buttons, int answer)
@@ -148,6 +156,7 @@ public:
     ::testing::AssertionResult ProcessorHoldsTheModel();
     ::testing::AssertionResult PanelsShowTheModel();
     ::testing::AssertionResult SavedSettingLoadsBack();
+    ::testing::AssertionResult VolumeSwitchesFollowTheToggles();
 
 private:
     // Where a setting file holds the link mask.

@@ -137,6 +137,22 @@ std::string RunFineEditAcrossBands(AgreementBench& b, uint32_t a, uint32_t c)
            " slider to " + std::to_string(value);
 }
 
+// The processor's stored setting as the older software left it (routing sources past
+// the inputs, volume bytes that need not be what the knobs say), read back at the next
+// connect.
+std::string ReconnectToAnOlderStoredSetting(AgreementBench& b, uint32_t seed)
+{
+    std::mt19937 values(seed);
+    b.ReconnectToAnOlderStoredSetting([&values](settingmodel::SettingFields& f) {
+        for (int n = 0; n < 4; ++n)
+            f.routing[values() % f.routing.size()] = int32_t(values() % 12);
+        f.masterVolumeSource = uint8_t(values() % 3);
+        f.subwooferVolumeFlag = uint8_t(values() % 2);
+    });
+    return "a stored setting of the older software (values " + std::to_string(seed) +
+           "), read back at the next connect";
+}
+
 // Runs the action and says what it did.
 std::string Run(AgreementBench& b, const Action& action)
 {
@@ -250,9 +266,10 @@ std::string Run(AgreementBench& b, const Action& action)
         std::mt19937 values(a);
         for (int n = 0; n < 2; ++n) {
             const auto byte = uint8_t(values());
-            switch (values() % 5) {
+            switch (values() % 6) {
             case 0: configuration.SetAuxGain(byte); break;
             case 1: configuration.SetControl2(byte % 5); break;
+            case 4: configuration.SetControl1(byte % 5); break;
             case 2: configuration.SetReleaseTime(byte); break;
             case 3: configuration.SetImpedance(byte % 4); break;
             default: configuration.SetPowerSaveTime(int32_t(values() % 1000)); break;
@@ -260,8 +277,12 @@ std::string Run(AgreementBench& b, const Action& action)
         }
         for (int n = 0; n < 6; ++n) {
             const size_t channel = values() % settingmodel::kModelChannels;
-            switch (values() % 6) {
+            switch (values() % 7) {
             case 0: f.gain[channel] = int32_t(values() % 200) - 100; break;
+            case 5:
+                f.masterVolumeSource = uint8_t(values() % 4);
+                f.subwooferVolumeFlag = uint8_t(values() % 3);
+                break;
             case 1: f.phase[channel] = int32_t(values() % 40); break;
             case 2: f.highpass.frequency[channel] = int32_t(values() % 2000); break;
             case 3: f.outputRoles[channel] = int32_t(values() % 30); break;
@@ -331,6 +352,8 @@ std::string Run(AgreementBench& b, const Action& action)
         return "start the sweep, " + std::to_string(a % 4) + " ticks, stop it";
     }
     case Action::StoreAndReconnect:
+        if (a % 3 == 0)
+            return ReconnectToAnOlderStoredSetting(b, c);
         b.StoreAndReconnect();
         return "Store, then start the DSP tool again and connect";
     case Action::Align: {

@@ -3,6 +3,7 @@
 #include "settingmodel/DescriptionFile.h"
 #include "settingmodel/DeviceConfiguration.h"
 #include "settingmodel/DeviceConfigurationSenders.h"
+#include "settingmodel/VolumeKnobs.h"
 #include "settingmodel/testing/RecordingDspSink.h"
 
 #include <gtest/gtest.h>
@@ -371,6 +372,54 @@ TEST(DeviceConfigurationVolumeSources, FollowTheKnobsOrTheModelsBytes)
         f.config.SetControl2(c.control2);
         EXPECT_EQ(IsMasterVolumeRemote(f.Context(), f.config, c.masterSource), c.master) << c.what;
         EXPECT_EQ(IsSubwooferVolumeRemote(f.Context(), f.config, c.subwooferFlag), c.subwoofer) << c.what;
+    }
+}
+
+// A volume toggle's click where it shows a knob is that knob's choice: "Master Volume" or
+// "Subwoofer Volume" when ticked, "AUX Volume" (families 1 and 2) or "Off" (CORVA) when
+// not, and the other knob moves where the two would clash, as in the window.
+TEST(DeviceConfigurationVolumeKnobs, AToggleChoosesItsKnobAndAClashMovesTheOther)
+{
+    struct Case {
+        const char* what;
+        int family;
+        const char* firmware;
+        uint8_t control1, control2;
+        VolumeToggle toggle;
+        bool ticked;
+        bool chosen;
+        uint8_t control1After, control2After;
+    };
+    const Case cases[] = {
+        {"family 1, master ticked", 1, "ORVL.VQ1", 0, 0, VolumeToggle::Master, true, true, 1, 0},
+        {"family 1, master unticked onto the AUX knob 2", 1, "ORVL.VQ1", 1, 1, VolumeToggle::Master, false, true, 0, 0},
+        {"family 1, subwoofer unticked onto the AUX knob 1", 1, "ORVL.VQ1", 0, 0, VolumeToggle::Subwoofer, false, true,
+         1, 1},
+        {"family 1, subwoofer unticked beside Fun Control", 1, "ORVL.VQ1", 2, 0, VolumeToggle::Subwoofer, false, true,
+         2, 1},
+        {"family 2, subwoofer ticked", 2, "ORVL.VQ1", 1, 1, VolumeToggle::Subwoofer, true, true, 1, 0},
+        {"CORVA, master ticked", 0, "CORVA.VQ1", 3, 0, VolumeToggle::Master, true, true, 0, 0},
+        {"CORVA, master unticked", 0, "CORVA.VQ1", 0, 1, VolumeToggle::Master, false, true, 3, 1},
+        {"CORVA, subwoofer ticked", 0, "CORVA.VQ1", 3, 0, VolumeToggle::Subwoofer, true, true, 3, 1},
+        {"CORVA, subwoofer unticked", 0, "CORVA.VQ1", 3, 1, VolumeToggle::Subwoofer, false, true, 3, 0},
+        {"family 0 without knobs", 0, "ORVL.VQ1", 1, 1, VolumeToggle::Master, true, false, 1, 1},
+    };
+    for (const Case& c : cases) {
+        Fixture f(c.family, 8, c.firmware);
+        f.config.SetControl1(c.control1);
+        f.config.SetControl2(c.control2);
+        EXPECT_EQ(ChooseVolumeKnob(f.Context(), f.config, c.toggle, c.ticked), c.chosen) << c.what;
+        EXPECT_EQ(f.config.GetControl1(), c.control1After) << c.what;
+        EXPECT_EQ(f.config.GetControl2(), c.control2After) << c.what;
+        EXPECT_FALSE(KnobsClash(f.config.GetControl1(), f.config.GetControl2())) << c.what;
+        // The clicked toggle shows its new state.
+        if (c.chosen && c.toggle == VolumeToggle::Master) {
+            EXPECT_EQ(IsMasterVolumeRemote(f.Context(), f.config, 0) == 1, c.ticked) << c.what;
+        }
+        if (c.chosen && c.toggle == VolumeToggle::Subwoofer) {
+            EXPECT_EQ(IsSubwooferVolumeRemote(f.Context(), f.config, 0) != 0, c.ticked) << c.what;
+        }
+        EXPECT_TRUE(f.sink.writes.empty()) << c.what << ": a choice sends nothing by itself";
     }
 }
 

@@ -60,6 +60,8 @@ TEST_F(DeviceConfigLoadingTest, ActivationResendsWhatTheControlsChangeAndNothing
                   sm::SendAuxGain(x, c);
                   sm::SendControl2(x, c, 3);
                   sm::SendControl1(x, c, 3);
+                  // Control 2 left "Subwoofer Volume": the subwoofer channels leave the remote.
+                  windowstest::SendSubwooferVolumeSwitchesOfKnobs(x, c);
               })) << "the processor received:" << Describe(sent);
 
     // Opened again with nothing changed: nothing to send.

@@ -2,6 +2,7 @@
 // stored and sent with the words of its sender, the cross-locks of the knob and mode
 // switch groups, and the layouts of the families and models.
 #include "DeviceConfigTestSupport.h"
+#include "settingmodel/VolumeKnobs.h"
 
 #include "panels/windows/DeviceConfigWindow.h"
 
@@ -37,8 +38,11 @@ protected:
     void OpenWith(const std::string& model, const std::function<void(DeviceConfiguration&)>& setUp)
     {
         Connect(model);
-        if (setUp)
+        if (setUp) {
             setUp(Configuration());
+            // The volume sources follow the knobs, as after every change of the configuration.
+            settingmodel::FollowVolumeKnobsAndSend(Model(), Configuration());
+        }
         program->ShowDeviceConfiguration();
         ASSERT_TRUE(Window().isVisible()) << model << " did not get the device configuration window";
         TakeReceivedWrites();
@@ -122,6 +126,13 @@ auto SendKnobs(int first, int n1, int n2)
     };
 }
 
+// Both volume sources moved with the knobs: the master volume, then the subwoofer volume.
+void SendVolumeSwitches(const Ctx& x, const DeviceConfiguration& c)
+{
+    windowstest::SendMasterVolumeSwitchOfKnobs(x, c);
+    windowstest::SendSubwooferVolumeSwitchesOfKnobs(x, c);
+}
+
 auto SendModeSwitch(int n3)
 {
     return [=](const Ctx& x, const DeviceConfiguration& c) { sm::SendModeSwitch(x, c, n3); };
@@ -143,8 +154,14 @@ TEST_F(DeviceConfigWindowTest, FamilyOneKnobsModeSwitchAndImpedance)
              [](const Ctx& x, const DeviceConfiguration& c) { sm::SendImpedance(x, c); }, nullptr},
             {"Control 1 Master Volume", [](panels::TOpto& w) { Click(w.RadioGroup2, 1); },
              [](DeviceConfiguration& c) { c.SetControl1(1); }, SendKnobs(1, 3, 3), nullptr},
+            // Control 2 leaves "Subwoofer Volume": the subwoofer channels leave the remote.
             {"Control 2 Fun Control", [](panels::TOpto& w) { Click(w.RadioGroup3, 2); },
-             [](DeviceConfiguration& c) { c.SetControl2(2); }, SendKnobs(2, 3, 3), nullptr},
+             [](DeviceConfiguration& c) { c.SetControl2(2); },
+             [](const Ctx& x, const DeviceConfiguration& c) {
+                 SendKnobs(2, 3, 3)(x, c);
+                 windowstest::SendSubwooferVolumeSwitchesOfKnobs(x, c);
+             },
+             nullptr},
             {"mode switch Setup Switch", [](panels::TOpto& w) { Click(w.RadioGroup4, 2); },
              [](DeviceConfiguration& c) { c.SetModeSwitch(2); }, SendModeSwitch(3),
              [](const panels::TOpto& w) { EXPECT_EQ(w.RadioGroup5->ItemIndex(), 0); }},
@@ -158,6 +175,7 @@ TEST_F(DeviceConfigWindowTest, FamilyOneKnobsModeSwitchAndImpedance)
              [](const Ctx& x, const DeviceConfiguration& c) {
                  SendKnobs(1, 3, 3)(x, c);
                  SendKnobs(2, 3, 3)(x, c);
+                 SendVolumeSwitches(x, c);
              },
              [](const panels::TOpto& w) { EXPECT_EQ(w.RadioGroup2->ItemIndex(), 1) << "Control 1 not on Master Volume"; }},
             {"mode switch AUX Mode", [](panels::TOpto& w) { Click(w.RadioGroup4, 1); },
@@ -188,6 +206,7 @@ TEST_F(DeviceConfigWindowTest, FamilyOneKnobsModeSwitchAndImpedance)
              [](const Ctx& x, const DeviceConfiguration& c) {
                  SendKnobs(2, 3, 3)(x, c);
                  SendKnobs(1, 3, 3)(x, c);
+                 windowstest::SendSubwooferVolumeSwitchesOfKnobs(x, c);
              },
              [](const panels::TOpto& w) { EXPECT_EQ(w.RadioGroup3->ItemIndex(), 0) << "Control 2 not on Subwoofer Volume"; }},
             {"mode switch Bypass EQ after AUX Mode", [](panels::TOpto& w) { Click(w.RadioGroup4, 0); },
@@ -209,7 +228,12 @@ TEST_F(DeviceConfigWindowTest, FamilyTwoKnobsAndModeSwitch)
 {
     Run("KV22", {
                     {"Control1 Master Volume", [](panels::TOpto& w) { Click(w.RadioGroup8, 1); },
-                     [](DeviceConfiguration& c) { c.SetControl1(1); }, SendKnobs(1, 2, 2), nullptr},
+                     [](DeviceConfiguration& c) { c.SetControl1(1); },
+                     [](const Ctx& x, const DeviceConfiguration& c) {
+                         SendKnobs(1, 2, 2)(x, c);
+                         windowstest::SendMasterVolumeSwitchOfKnobs(x, c);
+                     },
+                     nullptr},
                     {"Control2 AUX Volume while Control1 is AUX Volume",
                      [](panels::TOpto& w) { Click(w.RadioGroup9, 1); },
                      [](DeviceConfiguration& c) {
@@ -219,6 +243,7 @@ TEST_F(DeviceConfigWindowTest, FamilyTwoKnobsAndModeSwitch)
                      [](const Ctx& x, const DeviceConfiguration& c) {
                          SendKnobs(1, 2, 2)(x, c);
                          SendKnobs(2, 2, 2)(x, c);
+                         SendVolumeSwitches(x, c);
                      },
                      [](const panels::TOpto& w) { EXPECT_EQ(w.RadioGroup8->ItemIndex(), 1); }},
                     {"Opto Mode leaves the detection", [](panels::TOpto& w) { Click(w.RadioGroup10, 3); },
@@ -239,10 +264,18 @@ TEST_F(DeviceConfigWindowTest, OpticalLayoutKnobsModeSwitchDetectionAndRouting)
         {
             {"Control1 Master Volume", [](panels::TOpto& w) { Click(w.RadioGroup14, 0); },
              [](DeviceConfiguration& c) { c.SetControl1(0); },
-             [](const Ctx& x, const DeviceConfiguration& c) { sm::SendControl1(x, c, 4); }, nullptr},
+             [](const Ctx& x, const DeviceConfiguration& c) {
+                 sm::SendControl1(x, c, 4);
+                 windowstest::SendMasterVolumeSwitchOfKnobs(x, c);
+             },
+             nullptr},
             {"Control2 Subwoofer Volume", [](panels::TOpto& w) { Click(w.RadioGroup13, 1); },
              [](DeviceConfiguration& c) { c.SetControl2(1); },
-             [](const Ctx& x, const DeviceConfiguration& c) { sm::SendControl2(x, c, 2); }, nullptr},
+             [](const Ctx& x, const DeviceConfiguration& c) {
+                 sm::SendControl2(x, c, 2);
+                 windowstest::SendSubwooferVolumeSwitchesOfKnobs(x, c);
+             },
+             nullptr},
             {"Setup Switch", [](panels::TOpto& w) { Click(w.RadioGroup15, 1); },
              [](DeviceConfiguration& c) { c.SetModeSwitch(1); }, SendModeSwitch(2), nullptr},
             {"Manual Mode", [](panels::TOpto& w) { Click(w.RadioGroup11, 1); },
