@@ -119,9 +119,8 @@ public:
     }
     InputCheck check(const CaptureDevice& device) override
     {
-        // A null device makes Qt take its first input, whatever that is then.
         if (device.device.isNull())
-            return InputCheck::Present;
+            return checkWithoutDevice();
         switch (pulseHasSource(QString::fromUtf8(device.device.id()), kInputCheckLimit)) {
         case PulseAnswer::Yes:
             return InputCheck::Present;
@@ -133,6 +132,40 @@ public:
             break;
         }
         return InputCheck::NoAnswer;
+    }
+    StreamCheck checkStreams() override
+    {
+        const CaptureStreamSources streams = pulseCaptureStreamSources(kStreamCheckLimit);
+        StreamCheck check;
+        check.server = toCheck(streams.answer);
+        check.inputIds = streams.sources;
+        check.serverRun = streams.serverCookie;
+        return check;
+    }
+
+private:
+    static InputCheck toCheck(PulseAnswer answer)
+    {
+        switch (answer) {
+        case PulseAnswer::Yes:
+        case PulseAnswer::No:
+            return InputCheck::Present;
+        case PulseAnswer::NoServer:
+            return InputCheck::NoAudioSystem;
+        case PulseAnswer::NoAnswer:
+            break;
+        }
+        return InputCheck::NoAnswer;
+    }
+    // The window has no input of the system's (there was none when it was listed): the
+    // server is asked whether it runs, and Qt whether it offers an input now. One
+    // that does makes the chosen "no input" a gone one, to be chosen anew.
+    static InputCheck checkWithoutDevice()
+    {
+        const InputCheck server = toCheck(pulseServerAnswers(kInputCheckLimit));
+        if (server != InputCheck::Present)
+            return server;
+        return QMediaDevices::audioInputs().isEmpty() ? InputCheck::NoInput : InputCheck::Gone;
     }
 };
 
