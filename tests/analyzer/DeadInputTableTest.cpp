@@ -13,6 +13,7 @@
 #include "window/MainWindowForm.h"
 
 #include <QAudioDevice>
+#include <QAudioSource>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QLabel>
