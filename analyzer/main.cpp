@@ -16,7 +16,8 @@ int main(int argc, char** argv)
         result = app.exec();
     }
     // The window is closed and nothing is left to save. After an abandoned start of a
-    // capture the process ends here, without Qt's teardown: a thread still waits in
-    // Qt's PulseAudio code, and freeing that code's main loop would abort.
+    // capture, or while the first contact with Qt's audio still waits, the process ends
+    // here, without Qt's teardown: a thread still waits in Qt's PulseAudio code, and
+    // freeing that code's main loop would abort or wait for ever.
     return sonoview::leaveProcess(result);
 }

@@ -17,6 +17,13 @@ AudioInfo::AudioInfo(const QAudioFormat& format_, QObject* parent)
 
 AudioInfo::~AudioInfo() = default;
 
+void AudioInfo::setFormat(const QAudioFormat& captureFormat)
+{
+    format = captureFormat;
+    maxAmplitude = maxAmplitudeFor(captureFormat);
+    bandBins = bandBinsForRate(captureFormat.sampleRate());
+}
+
 void AudioInfo::beginCapture()
 {
     for (int b = 0; b < kBandCount; ++b) {

@@ -17,6 +17,8 @@ public:
     AudioInfo(const QAudioFormat& format, QObject* parent);
     ~AudioInfo() override;
 
+    // The format is negotiated late when the audio system did not answer at start-up.
+    void setFormat(const QAudioFormat& captureFormat);
     void beginCapture();
     void endCapture();
     double peakLevel() const;

@@ -1,5 +1,7 @@
 #include "capture/AudioInput.h"
 
+#include "capture/AudioSystem.h"
+
 #include <QAudioSource>
 #include <QDeadlineTimer>
 #include <QList>
@@ -43,8 +45,12 @@ void keepForGood(QThread* thread)
 }  // namespace
 
 AudioInput::AudioInput(const QAudioDevice& device, const QAudioFormat& format)
-    : holder_(new QObject), source_(new QAudioSource(device, format, holder_))
 {
+    // Before Qt's audio engine is reached a source would wait behind its first contact.
+    if (!reachAudioSystem())
+        return;
+    holder_ = new QObject;
+    source_ = new QAudioSource(device, format, holder_);
 }
 
 AudioInput::~AudioInput()
@@ -120,7 +126,7 @@ bool captureStartWasAbandoned()
 
 int leaveProcess(int status)
 {
-    if (!captureStartWasAbandoned())
+    if (!captureStartWasAbandoned() && !audioSystemWaitWasAbandoned())
         return status;
     std::fflush(nullptr);
     std::_Exit(status);

@@ -33,7 +33,8 @@ public:
     AudioInput(const AudioInput&) = delete;
     AudioInput& operator=(const AudioInput&) = delete;
 
-    // Null after an abandoned start.
+    // Null after an abandoned start, and when Qt's audio engine was not reached
+    // (capture/AudioSystem.h).
     QAudioSource* source() const { return source_; }
     // The source's state and error; without a source, stopped with a fatal error.
     QAudio::State state() const;
@@ -61,9 +62,11 @@ private:
 // destroying its condition variable would wait for ever).
 bool captureStartWasAbandoned();
 
-// Ends the process with `status` once the program is done. After an abandoned start
-// it leaves at once, without running the exit handlers and the destructors of global
-// objects (see captureStartWasAbandoned); the caller has saved everything by then.
+// Ends the process with `status` once the program is done. After an abandoned start,
+// or while the first contact with Qt's audio engine still waits (see
+// audioSystemWaitWasAbandoned), it leaves at once, without running the exit handlers
+// and the destructors of global objects (see captureStartWasAbandoned); the caller
+// has saved everything by then.
 // Otherwise it only returns `status`, for main() to return.
 int leaveProcess(int status);
 

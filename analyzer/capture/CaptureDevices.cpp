@@ -1,8 +1,10 @@
 #include "capture/CaptureDevices.h"
 
+#include "capture/AudioSystem.h"
 #include "capture/PulseServerQuery.h"
 
 #include <QMediaDevices>
+#include <QtDebug>
 
 #include <algorithm>
 
@@ -83,6 +85,19 @@ QAudioFormat nearestFormat(const CaptureCapabilities& device, const QAudioFormat
     return nearest;
 }
 
+QAudioFormat negotiateCaptureFormat(CaptureDeviceList& devices)
+{
+    const QAudioFormat preferred = preferredCaptureFormat();
+    const CaptureCapabilities capabilities = devices.capabilities(devices.defaultInput());
+    if (supportsFormat(capabilities, preferred))
+        return preferred;
+    qWarning() << "Default format not supported - trying to use nearest";
+    // Without any input there is nothing to be near to: the preferred format stays for
+    // an input that comes later (the audio server converts to it).
+    const QAudioFormat nearest = nearestFormat(capabilities, preferred);
+    return nearest.isValid() ? nearest : preferred;
+}
+
 namespace {
 
 // A server that answers at all answers within milliseconds; this only keeps a
@@ -98,6 +113,8 @@ class SystemCaptureDevices final : public CaptureDeviceList {
 public:
     CaptureDevice defaultInput() override
     {
+        if (!reachAudioSystem())
+            return {};
         if (const std::optional<QString> name = pulseDefaultSourceName(kDefaultSourceLimit)) {
             for (const QAudioDevice& d : QMediaDevices::audioInputs()) {
                 if (QString::fromUtf8(d.id()) == *name)
@@ -109,6 +126,8 @@ public:
     QList<CaptureDevice> inputs() override
     {
         QList<CaptureDevice> list;
+        if (!reachAudioSystem())
+            return list;
         for (const QAudioDevice& d : QMediaDevices::audioInputs())
             list.append(describe(d));
         return list;
@@ -119,6 +138,8 @@ public:
     }
     InputCheck check(const CaptureDevice& device) override
     {
+        if (!audioSystemReached())
+            return InputCheck::NoAnswer;
         if (device.device.isNull())
             return checkWithoutDevice();
         switch (pulseHasSource(QString::fromUtf8(device.device.id()), kInputCheckLimit)) {
@@ -132,6 +153,12 @@ public:
             break;
         }
         return InputCheck::NoAnswer;
+    }
+    bool answered() override { return reachAudioSystem(); }
+    bool waitForAnswer(std::chrono::milliseconds limit) override { return waitForAudioSystem(limit); }
+    void whenAnswered(QObject* context, std::function<void()> then) override
+    {
+        whenAudioSystemReached(context, std::move(then));
     }
     StreamCheck checkStreams() override
     {

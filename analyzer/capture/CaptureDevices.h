@@ -7,7 +7,10 @@
 #include <QString>
 
 #include <chrono>
+#include <functional>
 #include <memory>
+
+class QObject;
 
 // The capture devices of the system and the choice of format, behind a small seam
 // so that tests can offer devices and formats the machine does not have.
@@ -88,13 +91,29 @@ public:
     virtual QList<CaptureDevice> inputs() = 0;  // in the system's order
     virtual CaptureCapabilities capabilities(const CaptureDevice& device) = 0;
     virtual InputCheck check(const CaptureDevice& device) = 0;
+
+    // Whether the audio system has answered at all. Start-up waits for it only a
+    // while; until it answers the list is empty, there is no default input and every
+    // check is NoAnswer.
+    virtual bool answered() { return true; }
+    // Waits up to `limit` for that answer.
+    virtual bool waitForAnswer(std::chrono::milliseconds) { return true; }
+    // Calls `then` on `context`'s thread, from its event loop, once the audio system
+    // has answered (perhaps twice).
+    virtual void whenAnswered(QObject*, std::function<void()>) {}
     // Lists that know of no server have no word on the streams.
     virtual StreamCheck checkStreams() { return {}; }
 };
 
+// The preferred format, or, when the default input does not support it, its nearest
+// (with Qt's warning "Default format not supported - trying to use nearest").
+QAudioFormat negotiateCaptureFormat(CaptureDeviceList& devices);
+
 // The real list, from QMediaDevices (PulseAudio on Linux). The default input and
 // the check come from the PulseAudio server itself: Qt 6.4 marks no source as the
-// default and takes the first one instead, and its list is not asked again.
+// default and takes the first one instead, and its list is not asked again. Qt's
+// audio engine is reached as capture/AudioSystem.h says: the first question waits
+// for it at most kAudioSystemLimit.
 std::unique_ptr<CaptureDeviceList> systemCaptureDevices();
 
 }  // namespace sonoview

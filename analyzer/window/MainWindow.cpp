@@ -4,6 +4,7 @@
 
 #include "capture/AudioInfo.h"
 #include "capture/AudioInput.h"
+#include "capture/AudioSystem.h"
 #include "window/MainWindowForm.h"
 
 #include <QApplication>
@@ -37,6 +38,19 @@ MainWindow::MainWindow(QWidget* parent, AnalyzerServices services)
 
     const int preferred = fillDeviceList(QString());
     connect(ui->comboDevice, &QComboBox::activated, this, &MainWindow::deviceChanged);
+    if (!devices_->answered()) {
+        waitingForAudioSystem_ = true;
+        devices_->whenAnswered(this, [this] { takeUpAudioSystem(); });
+        // Said once the window is up: the constructor waits for nobody.
+        QTimer::singleShot(0, this, [this] {
+            if (waitingForAudioSystem_) {
+                dialogs().showMessage(this, QStringLiteral("The audio system did not answer within %1 s, so no "
+                                                           "input is listed. The inputs are listed as soon as it "
+                                                           "answers; START measures then.")
+                                                .arg(double(kAudioSystemLimit.count()) / 1000.0));
+            }
+        });
+    }
 
     running = false;
     showAverageAtEnd = false;
@@ -108,16 +122,9 @@ MainWindow::~MainWindow()
 
 void MainWindow::setupCapture()
 {
-    format = preferredCaptureFormat();
-    const CaptureDevice defaultDevice = devices_->defaultInput();
-    const CaptureCapabilities capabilities = devices_->capabilities(defaultDevice);
-    if (!supportsFormat(capabilities, format)) {
-        qWarning() << "Default format not supported - trying to use nearest";
-        // Without any input there is nothing to be near to: the preferred format stays
-        // for an input that comes later (the audio server converts to it).
-        if (const QAudioFormat nearest = nearestFormat(capabilities, format); nearest.isValid())
-            format = nearest;
-    }
+    // Without an answer from the audio system there is no device to ask: the format is
+    // negotiated when it answers.
+    format = devices_->answered() ? negotiateCaptureFormat(*devices_) : preferredCaptureFormat();
 
     audioInfo = new AudioInfo(format, this);
     connect(audioInfo, &AudioInfo::update, this, &MainWindow::refreshDisplay);
@@ -128,10 +135,11 @@ void MainWindow::setupCapture()
 void MainWindow::createInput()
 {
     audioInput = std::make_unique<AudioInput>(device.device, format);
-    QAudioSource* source = audioInput->source();
-    if (const qsizetype bytes = captureBufferBytes(format); bytes > 0)
-        source->setBufferSize(bytes);
-    source->stop();
+    if (QAudioSource* source = audioInput->source()) {
+        if (const qsizetype bytes = captureBufferBytes(format); bytes > 0)
+            source->setBufferSize(bytes);
+        source->stop();
+    }
     audioInfo->endCapture();
     running = false;
 }
@@ -210,6 +218,29 @@ void MainWindow::chooseInputAnew(const QString& lead)
                              : QStringLiteral("%1 Sonoview now uses \"%2\"; START measures with it.")
                                    .arg(lead, device.name);
     dialogs().showMessage(this, text);
+}
+
+// The audio system answered after start-up had given up on it: the format is
+// negotiated, and the list filled and the input chosen, as start-up would have done.
+void MainWindow::takeUpAudioSystem()
+{
+    if (!waitingForAudioSystem_ || running || !devices_->answered())
+        return;
+    waitingForAudioSystem_ = false;
+    if (const QAudioFormat negotiated = negotiateCaptureFormat(*devices_); negotiated != format) {
+        format = negotiated;
+        audioInfo->setFormat(format);
+    }
+    ui->comboDevice->clear();
+    const int preferred = fillDeviceList(QString());
+    device = devices_->defaultInput();
+    const int index = preferred >= 0 ? preferred : indexOfInput(device);
+    if (index >= 0) {
+        ui->comboDevice->setCurrentIndex(index);
+        deviceChanged(index);
+    } else {
+        useInput(device);
+    }
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event)

@@ -163,6 +163,10 @@ private:
     bool captureHolds();
     void stopFailedCapture(const QString& text);
     void clearLiveDisplay();
+    void takeUpAudioSystem();
+
+    // Start-up found no answer from the audio system: no input is listed yet.
+    bool waitingForAudioSystem_ = false;
 
     quint64 chunksSeen_ = 0;
     int quietTicks_ = 0;

@@ -31,7 +31,9 @@ const QString kConnectionLost = QStringLiteral(
 void MainWindow::on_ppStartStop_clicked()
 {
     if (!running) {
-        switch (devices_->check(device)) {
+        if (waitingForAudioSystem_ && devices_->waitForAnswer(kInputCheckLimit))
+            takeUpAudioSystem();
+        switch (waitingForAudioSystem_ ? InputCheck::NoAnswer : devices_->check(device)) {
         case InputCheck::Present:
             break;
         case InputCheck::Gone:

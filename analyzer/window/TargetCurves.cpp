@@ -4,6 +4,7 @@
 
 #include "window/MainWindowForm.h"
 #include "window/ReferenceCurveFile.h"
+#include "window/SaveTarget.h"
 
 #include <QLabel>
 #include <QProgressBar>
@@ -102,6 +103,10 @@ void MainWindow::on_pushButton_4_pressed()
         dialogs().getSaveFileName(this, QStringLiteral("Save Reference Curve"), kCurveFilter, kCurveSuffix);
     if (name.isEmpty())
         return;
+    if (const QString what = refusedSaveTarget(name); !what.isEmpty()) {
+        dialogs().showMessage(this, refusedSaveMessage(name, what));
+        return;
+    }
     TargetCurve curve{};
     for (int k = 0; k < kBandCount; ++k)
         curve[k] = TargetCurves[3][k];

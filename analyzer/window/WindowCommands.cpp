@@ -2,9 +2,12 @@
 #include "window/MainWindow.h"
 
 #include "window/MainWindowForm.h"
+#include "window/SaveTarget.h"
 
+#include <QFileInfo>
 #include <QPixmap>
 #include <QPushButton>
+#include <QSaveFile>
 
 namespace {
 const QString kOnTopOff = QStringLiteral("ALWAYS ON TOP\nOFF [t]");
@@ -36,7 +39,15 @@ void MainWindow::on_ppSaveImg_pressed()
                                                    QStringLiteral("Files (*.png)"), QStringLiteral("png"));
     if (name.isEmpty())
         return;
-    if (!picture.save(name))
+    if (const QString what = sonoview::refusedSaveTarget(name); !what.isEmpty()) {
+        dialogs().showMessage(this, sonoview::refusedSaveMessage(name, what));
+        return;
+    }
+    // Written beside the name and then renamed onto it: the name itself is never
+    // opened, so not even a pipe put there after the check can hold the window.
+    QSaveFile file(name);
+    const QByteArray imageFormat = QFileInfo(name).suffix().toLower().toLatin1();
+    if (!file.open(QIODevice::WriteOnly) || !picture.save(&file, imageFormat.constData()) || !file.commit())
         dialogs().showMessage(this, QStringLiteral("Fehler beim speichern von ") + name);
 }
 

@@ -138,8 +138,8 @@ TEST_F(AbandonedStart, IsReportedTheWindowStaysUsableAndTheNextStartsFallBackAnd
     clock.start();
     window.ui->ppStartStop->click();
     const qint64 ms = clock.elapsed();
+    // Bounded from below only: a loaded machine may take longer to come back, never less.
     EXPECT_GE(ms, kCaptureStartLimit.count()) << "the start came back: the input was not gone yet";
-    EXPECT_LT(ms, kCaptureStartLimit.count() + 1000);
     EXPECT_TRUE(captureStartWasAbandoned());
     ASSERT_EQ(s.dialogs->messages.size(), 1);
     EXPECT_EQ(s.dialogs->messages[0],

@@ -4,18 +4,18 @@
 // capture answers within a few seconds, says what happened, leaves no level of a
 // dead stream on show as live, and measures again once the server is back (or, where
 // Qt's audio engine cannot connect again, says that Sonoview must be started anew).
-// Each case runs in a process of its own (this program again): a server that went
-// away leaves Qt's audio engine of that process without a connection for good.
+// Each case runs in a process of its own (see main below): a server that went away
+// leaves Qt's audio engine of that process without a connection for good.
 #include "AnalyzerTestSupport.h"
 #include "TestSignals.h"
 #include "capture/AudioInfo.h"
+#include "support/audio/EachTestInItsOwnProcess.h"
 #include "support/audio/PrivatePulseServer.h"
 #include "window/MainWindowForm.h"
 
 #include <QAudioDevice>
 #include <QAudioSource>
 #include <QComboBox>
-#include <QCoreApplication>
 #include <QLabel>
 #include <QMediaDevices>
 #include <QProcess>
@@ -33,7 +33,6 @@ using namespace sonoview::test;
 
 namespace {
 
-const char* const kChildVariable = "SONOVIEW_DEAD_INPUT_CHILD";
 const QString kMic = QStringLiteral("alsa_input.usb-Veltest_MeasureMic-00.mono-fallback");
 const QString kMicDescription = QStringLiteral("MeasureMic Mono");
 const QString kOther = QStringLiteral("ci_other_capture");
@@ -198,31 +197,6 @@ TEST_P(DeadInput, TheWindowSaysWhatHappenedShowsNothingStaleAndMeasuresAgain)
     const std::string name = c.name;
     testApplication();
 
-    if (!qEnvironmentVariableIsSet(kChildVariable)) {
-        // The case in a process of its own, bounded.
-        const ::testing::TestInfo* self = ::testing::UnitTest::GetInstance()->current_test_info();
-        QProcess child;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QString::fromLatin1(kChildVariable), QStringLiteral("1"));
-        child.setProcessEnvironment(environment);
-        child.setProcessChannelMode(QProcess::MergedChannels);
-        child.start(QCoreApplication::applicationFilePath(),
-                    {QStringLiteral("--gtest_filter=%1.%2").arg(QString::fromLatin1(self->test_suite_name()),
-                                                                QString::fromLatin1(self->name()))});
-        ASSERT_TRUE(child.waitForStarted(5000));
-        const bool ended = child.waitForFinished(100000);
-        if (!ended) {
-            child.kill();
-            child.waitForFinished(3000);
-        }
-        const QString output = QString::fromLocal8Bit(child.readAll());
-        ASSERT_TRUE(ended) << "the case did not end; it said:\n" << output.toStdString();
-        EXPECT_EQ(child.exitStatus(), QProcess::NormalExit) << output.toStdString();
-        EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
-        EXPECT_TRUE(output.contains(QStringLiteral("[  PASSED  ] 1 test"))) << output.toStdString();
-        return;
-    }
-
     // The server of the case.
     QTemporaryDir nowhere;
     if (name == "NoServer") {
@@ -325,3 +299,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, DeadInput, ::testing::ValuesIn(kCases),
                          [](const ::testing::TestParamInfo<Case>& param) { return std::string(param.param.name); });
 
 }  // namespace
+
+int main(int argc, char** argv)
+{
+    return runEachTestInItsOwnProcess(argc, argv);
+}

@@ -1,13 +1,13 @@
 // START when the audio system has changed under the window: the chosen input was
 // unplugged, the server does not answer, was restarted, is not there or has no
 // source. START always comes back within 2 s, says what it found, and the window
-// stays usable. Each test
-// runs in a process of its own with a private PulseAudio server, which is stopped
-// before the process ends (Qt 6.4's PulseAudio code must not hear from a server
-// while it is torn down).
+// stays usable. Each test runs in a process of its own (see main below) with a
+// private PulseAudio server, which is stopped before the process ends (Qt 6.4's
+// PulseAudio code must not hear from a server while it is torn down).
 #include "AnalyzerTestSupport.h"
 #include "TestSignals.h"
 #include "capture/AudioInfo.h"
+#include "support/audio/EachTestInItsOwnProcess.h"
 #include "support/audio/PrivatePulseServer.h"
 #include "window/MainWindowForm.h"
 
@@ -198,4 +198,11 @@ TEST_F(InputFailure, StartComesBackWithAServerWithoutSources)
     expectRefusedWith(QStringLiteral("No audio input was found, so there is nothing to measure and the "
                                      "measurement was not started. Connect an input and press START; should "
                                      "Sonoview still find none, close Sonoview and start it again."));
+}
+
+// Qt's audio engine stays with the first server it reached: each test, with a server
+// of its own, starts as a fresh Sonoview would.
+int main(int argc, char** argv)
+{
+    return runEachTestInItsOwnProcess(argc, argv);
 }

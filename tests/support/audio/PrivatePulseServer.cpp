@@ -13,6 +13,36 @@ namespace sonoview::test {
 PrivatePulseServer::~PrivatePulseServer()
 {
     stop();
+    pointClientsBack();
+}
+
+void PrivatePulseServer::pointClientsHere()
+{
+    const std::pair<const char*, QByteArray> variables[] = {
+        {"PULSE_SERVER", serverAddress().toLocal8Bit()},
+        {"XDG_RUNTIME_DIR", dir_->path().toLocal8Bit()},
+    };
+    // A restart points them at the same folder again; what was there before stays.
+    const bool first = previousEnvironment_.isEmpty();
+    for (const auto& [name, value] : variables) {
+        if (first) {
+            previousEnvironment_.append({name, qEnvironmentVariableIsSet(name)
+                                                   ? std::optional<QByteArray>(qgetenv(name))
+                                                   : std::nullopt});
+        }
+        qputenv(name, value);
+    }
+}
+
+void PrivatePulseServer::pointClientsBack()
+{
+    for (const auto& [name, value] : std::as_const(previousEnvironment_)) {
+        if (value)
+            qputenv(name.constData(), *value);
+        else
+            qunsetenv(name.constData());
+    }
+    previousEnvironment_.clear();
 }
 
 QString PrivatePulseServer::serverAddress() const
@@ -137,8 +167,7 @@ bool PrivatePulseServer::startServer(Modules modules, QString* problem)
             return false;
         }
         if (QFile::exists(socket) && runPactl({QStringLiteral("info")}, 2000)) {
-            qputenv("PULSE_SERVER", serverAddress().toLocal8Bit());
-            qputenv("XDG_RUNTIME_DIR", dir_->path().toLocal8Bit());
+            pointClientsHere();
             return true;
         }
         QThread::msleep(100);

@@ -8,7 +8,12 @@
 #include <QString>
 #include <QTemporaryDir>
 
+#include <QByteArray>
+#include <QList>
+
 #include <memory>
+#include <optional>
+#include <utility>
 
 namespace sonoview::test {
 
@@ -20,8 +25,10 @@ public:
     PrivatePulseServer& operator=(const PrivatePulseServer&) = delete;
 
     // Starts the server and points this process's PulseAudio clients at it (call it
-    // before Qt's audio is first used). False, with the reason, when the server does
-    // not come up within a few seconds.
+    // before Qt's audio is first used); the server's object, when it goes, points them
+    // back where they pointed before, so that nothing started later (a child process)
+    // looks for the removed folder, or makes it again. False, with the reason, when
+    // the server does not come up within a few seconds.
     bool start(QString* problem);
     // The same server without "ci_USB_capture", for tests that offer sources of their own.
     bool startWithoutCapture(QString* problem);
@@ -35,6 +42,7 @@ public:
     // connections but answers nothing.
     void pause();
     void resume();
+    qint64 processId() const { return server_.processId(); }
 
     bool setDefaultSource(const QString& name);
     QString defaultSource() const;  // empty when pactl cannot tell
@@ -60,6 +68,11 @@ private:
     enum class Modules { Capture, SinkOnly, Nothing };
     bool startServer(Modules modules, QString* problem);
 
+    void pointClientsHere();
+    void pointClientsBack();
+
+    // The variables pointClientsHere changed, with their values before (null: unset).
+    QList<std::pair<QByteArray, std::optional<QByteArray>>> previousEnvironment_;
     std::unique_ptr<QTemporaryDir> dir_;
     QProcess server_;
     bool playing_ = false;
