@@ -17,6 +17,7 @@
 
 #include <QAudioSource>
 #include <QComboBox>
+#include <QFile>
 #include <QPushButton>
 #include <QShortcut>
 #include <QSignalSpy>
@@ -40,6 +41,17 @@ namespace {
 // Generous: the window appears after kAudioSystemLimit; a start-up still waiting
 // after this long waits for the server for good.
 constexpr std::chrono::seconds kWatchdogAfter{20};
+
+// The state letter of a process in /proc ('T': stopped), or 0.
+char processState(qint64 pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return 0;
+    const QByteArray line = stat.readAll();
+    const qsizetype end = line.lastIndexOf(')');
+    return end >= 0 && end + 2 < line.size() ? line[end + 2] : 0;
+}
 
 // Lets a frozen server go on when start-up has not come back after kWatchdogAfter.
 class StartUpWatchdog {
@@ -108,6 +120,8 @@ protected:
         EXPECT_EQ(dialogs->messages[0], QStringLiteral("The audio system did not answer within 3 s, so no input "
                                                        "is listed. The inputs are listed as soon as it answers; "
                                                        "START measures then."));
+        ASSERT_EQ(processState(server.processId()), 'T') << "the server is no longer frozen";
+        ASSERT_FALSE(audioSystemReached()) << "Qt's audio engine reached the frozen server";
         window->ui->ppStartStop->click();
         ASSERT_EQ(dialogs->messages.size(), 2);
         EXPECT_EQ(dialogs->messages[1], QStringLiteral("The audio system did not answer within 1.5 s, so the "
