@@ -72,6 +72,7 @@ qint64 AudioInfo::readData(char*, qint64)
 
 qint64 AudioInfo::writeData(const char* data, qint64 length)
 {
+    ++deliveredChunks;
     if (maxAmplitude != 0) {
         const QAudioFormat::SampleFormat sampleFormat = format.sampleFormat();
         const int bytesPerSample = format.bytesPerSample();

@@ -40,6 +40,8 @@ public:
     int averagedTicks = 0;
     // Blocks analysed since the capture began.
     int analysedBlocks = 0;
+    // Chunks delivered since the window was made: the window watches it grow.
+    quint64 deliveredChunks = 0;
     float chunkPeak = 0;
     float lastPeak = 0;
     int smoothing = 8;

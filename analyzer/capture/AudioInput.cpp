@@ -60,6 +60,21 @@ AudioInput::~AudioInput()
     delete holder_;
 }
 
+QAudio::State AudioInput::state() const
+{
+    return source_ ? source_->state() : QAudio::StoppedState;
+}
+
+QAudio::Error AudioInput::error() const
+{
+    return source_ ? source_->error() : QAudio::FatalError;
+}
+
+qsizetype AudioInput::bufferSize() const
+{
+    return source_ ? source_->bufferSize() : 0;
+}
+
 bool AudioInput::start(QIODevice* into, std::chrono::milliseconds limit)
 {
     if (!source_)

@@ -2,6 +2,7 @@
 
 #include <QAudioDevice>
 #include <QAudioFormat>
+#include <QtMultimedia/qaudio.h>
 
 #include <chrono>
 
@@ -35,6 +36,10 @@ public:
     // Null after an abandoned start, and when Qt's audio engine was not reached
     // (capture/AudioSystem.h).
     QAudioSource* source() const { return source_; }
+    // The source's state and error; without a source, stopped with a fatal error.
+    QAudio::State state() const;
+    QAudio::Error error() const;
+    qsizetype bufferSize() const;
 
     // Starts the source writing into `into` (push mode). True when the start came
     // back within `limit`: the source is on this thread again and runs, or has

@@ -92,7 +92,10 @@ QAudioFormat negotiateCaptureFormat(CaptureDeviceList& devices)
     if (supportsFormat(capabilities, preferred))
         return preferred;
     qWarning() << "Default format not supported - trying to use nearest";
-    return nearestFormat(capabilities, preferred);
+    // Without any input there is nothing to be near to: the preferred format stays for
+    // an input that comes later (the audio server converts to it).
+    const QAudioFormat nearest = nearestFormat(capabilities, preferred);
+    return nearest.isValid() ? nearest : preferred;
 }
 
 namespace {
@@ -137,9 +140,8 @@ public:
     {
         if (!audioSystemReached())
             return InputCheck::NoAnswer;
-        // A null device makes Qt take its first input, whatever that is then.
         if (device.device.isNull())
-            return InputCheck::Present;
+            return checkWithoutDevice();
         switch (pulseHasSource(QString::fromUtf8(device.device.id()), kInputCheckLimit)) {
         case PulseAnswer::Yes:
             return InputCheck::Present;
@@ -157,6 +159,40 @@ public:
     void whenAnswered(QObject* context, std::function<void()> then) override
     {
         whenAudioSystemReached(context, std::move(then));
+    }
+    StreamCheck checkStreams() override
+    {
+        const CaptureStreamSources streams = pulseCaptureStreamSources(kStreamCheckLimit);
+        StreamCheck check;
+        check.server = toCheck(streams.answer);
+        check.inputIds = streams.sources;
+        check.serverRun = streams.serverCookie;
+        return check;
+    }
+
+private:
+    static InputCheck toCheck(PulseAnswer answer)
+    {
+        switch (answer) {
+        case PulseAnswer::Yes:
+        case PulseAnswer::No:
+            return InputCheck::Present;
+        case PulseAnswer::NoServer:
+            return InputCheck::NoAudioSystem;
+        case PulseAnswer::NoAnswer:
+            break;
+        }
+        return InputCheck::NoAnswer;
+    }
+    // The window has no input of the system's (there was none when it was listed): the
+    // server is asked whether it runs, and Qt whether it offers an input now. One
+    // that does makes the chosen "no input" a gone one, to be chosen anew.
+    static InputCheck checkWithoutDevice()
+    {
+        const InputCheck server = toCheck(pulseServerAnswers(kInputCheckLimit));
+        if (server != InputCheck::Present)
+            return server;
+        return QMediaDevices::audioInputs().isEmpty() ? InputCheck::NoInput : InputCheck::Gone;
     }
 };
 

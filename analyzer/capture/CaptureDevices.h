@@ -3,6 +3,7 @@
 #include <QAudioDevice>
 #include <QAudioFormat>
 #include <QList>
+#include <QStringList>
 #include <QString>
 
 #include <chrono>
@@ -65,7 +66,19 @@ enum class InputCheck {
     Gone,           // the system no longer has it
     NoAudioSystem,  // no audio server runs: a capture would deliver nothing
     NoAnswer,       // the audio server did not answer within kInputCheckLimit
+    NoInput,        // the server runs but offers no input at all
 };
+
+// What the system says, while a capture runs, of this process's capture streams.
+struct StreamCheck {
+    InputCheck server = InputCheck::NoAnswer;  // Present: the server answered
+    QStringList inputIds;  // the inputs the streams record from, by id; empty: no stream
+    quint32 serverRun = 0;  // differs after the server was restarted; 0 when unknown
+};
+
+// How long the watch of a running capture waits for the server's word; a server
+// that is slower than this is caught by the sound that stops arriving.
+inline constexpr std::chrono::milliseconds kStreamCheckLimit{500};
 
 // How long START waits for the audio server's answer.
 inline constexpr std::chrono::milliseconds kInputCheckLimit{1500};
@@ -88,6 +101,8 @@ public:
     // Calls `then` on `context`'s thread, from its event loop, once the audio system
     // has answered (perhaps twice).
     virtual void whenAnswered(QObject*, std::function<void()>) {}
+    // Lists that know of no server have no word on the streams.
+    virtual StreamCheck checkStreams() { return {}; }
 };
 
 // The preferred format, or, when the default input does not support it, its nearest

@@ -1,12 +1,16 @@
 #include "capture/PulseServerQuery.h"
 
 #include <QDeadlineTimer>
+#include <QMap>
 
 #include <pulse/context.h>
 #include <pulse/error.h>
 #include <pulse/introspect.h>
 #include <pulse/mainloop.h>
 #include <pulse/operation.h>
+#include <pulse/proplist.h>
+
+#include <unistd.h>
 
 #include <algorithm>
 
@@ -118,6 +122,86 @@ PulseAnswer pulseHasSource(const QString& sourceName, std::chrono::milliseconds 
         return PulseAnswer::Yes;
     // Any other refusal leaves the question open; the caller treats it as no answer.
     return lookup.missing ? PulseAnswer::No : PulseAnswer::NoAnswer;
+}
+
+PulseAnswer pulseServerAnswers(std::chrono::milliseconds limit)
+{
+    PulseConnection connection(limit);
+    return connection.connect();
+}
+
+CaptureStreamSources pulseCaptureStreamSources(std::chrono::milliseconds limit)
+{
+    PulseConnection connection(limit);
+    CaptureStreamSources result;
+    result.answer = connection.connect();
+    if (result.answer != PulseAnswer::Yes)
+        return result;
+
+    // The capture streams (source outputs) that this process opened, by the source
+    // each records from; then the names of those sources.
+    struct Streams {
+        bool done = false;
+        QList<uint32_t> sourceIndexes;
+    } streams;
+    pa_operation* operation = pa_context_get_source_output_info_list(
+        connection.context(),
+        [](pa_context*, const pa_source_output_info* info, int eol, void* data) {
+            auto* s = static_cast<Streams*>(data);
+            if (info && info->proplist) {
+                const char* pid = pa_proplist_gets(info->proplist, PA_PROP_APPLICATION_PROCESS_ID);
+                if (pid && QByteArray(pid) == QByteArray::number(qint64(::getpid())))
+                    s->sourceIndexes.append(info->source);
+            }
+            if (eol != 0)
+                s->done = true;
+        },
+        &streams);
+    if (!connection.complete(operation, [&] { return streams.done; })) {
+        result.answer = PulseAnswer::NoAnswer;
+        return result;
+    }
+
+    struct Sources {
+        bool done = false;
+        QMap<uint32_t, QString> names;
+    } sources;
+    operation = pa_context_get_source_info_list(
+        connection.context(),
+        [](pa_context*, const pa_source_info* info, int eol, void* data) {
+            auto* s = static_cast<Sources*>(data);
+            if (info && info->name)
+                s->names.insert(info->index, QString::fromUtf8(info->name));
+            if (eol != 0)
+                s->done = true;
+        },
+        &sources);
+    if (!connection.complete(operation, [&] { return sources.done; })) {
+        result.answer = PulseAnswer::NoAnswer;
+        return result;
+    }
+    for (const uint32_t index : streams.sourceIndexes)
+        result.sources.append(sources.names.value(index));
+
+    struct Server {
+        bool done = false;
+        quint32 cookie = 0;
+    } server;
+    operation = pa_context_get_server_info(
+        connection.context(),
+        [](pa_context*, const pa_server_info* info, void* data) {
+            auto* s = static_cast<Server*>(data);
+            if (info)
+                s->cookie = info->cookie;
+            s->done = true;
+        },
+        &server);
+    if (!connection.complete(operation, [&] { return server.done; })) {
+        result.answer = PulseAnswer::NoAnswer;
+        return result;
+    }
+    result.serverCookie = server.cookie;
+    return result;
 }
 
 std::optional<QString> pulseDefaultSourceName(std::chrono::milliseconds limit)

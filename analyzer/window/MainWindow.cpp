@@ -114,9 +114,9 @@ MainWindow::~MainWindow()
     // PulseAudio input runs pending events, which must not reach half-destroyed
     // children: stop and delete it while every widget is still whole.
     timer->stop();
-    if (QAudioSource* input = std::exchange(audioInput, nullptr))
-        disconnect(input, nullptr, this, nullptr);
-    input_.reset();
+    if (audioInput && audioInput->source())
+        disconnect(audioInput->source(), nullptr, this, nullptr);
+    audioInput.reset();  // the pointer is null before the input goes
     delete ui;
 }
 
@@ -134,12 +134,11 @@ void MainWindow::setupCapture()
 
 void MainWindow::createInput()
 {
-    input_ = std::make_unique<AudioInput>(device.device, format);
-    audioInput = input_->source();
-    if (audioInput) {
+    audioInput = std::make_unique<AudioInput>(device.device, format);
+    if (QAudioSource* source = audioInput->source()) {
         if (const qsizetype bytes = captureBufferBytes(format); bytes > 0)
-            audioInput->setBufferSize(bytes);
-        audioInput->stop();
+            source->setBufferSize(bytes);
+        source->stop();
     }
     audioInfo->endCapture();
     running = false;
@@ -177,11 +176,11 @@ void MainWindow::deviceChanged(int index)
 void MainWindow::useInput(const CaptureDevice& input)
 {
     audioInfo->endCapture();
-    // Deleting a PulseAudio input runs pending events; keep the old pointer out of
-    // reach before that happens, so that a re-entered slot never sees it.
-    if (QAudioSource* old = std::exchange(audioInput, nullptr))
-        disconnect(old, nullptr, this, nullptr);
-    input_.reset();
+    if (audioInput && audioInput->source())
+        disconnect(audioInput->source(), nullptr, this, nullptr);
+    // Deleting a PulseAudio input runs pending events: the pointer is null before
+    // the input goes, so that a re-entered slot never sees it.
+    audioInput.reset();
     running = false;
     device = input;
     createInput();
@@ -190,6 +189,16 @@ void MainWindow::useInput(const CaptureDevice& input)
 // The chosen input has gone (a USB microphone unplugged): the list is read again and
 // the input chosen as at start-up, and the user is told.
 void MainWindow::fallBackFromVanishedInput()
+{
+    if (device.name.isEmpty() && device.id.isEmpty())
+        chooseInputAnew(QStringLiteral("An audio input is there now."));
+    else
+        chooseInputAnew(QStringLiteral("The input \"%1\" is no longer there.").arg(device.name));
+}
+
+// Reads the list again and chooses as start-up does; `lead` says why, before the
+// choice is named.
+void MainWindow::chooseInputAnew(const QString& lead)
 {
     const CaptureDevice gone = device;
     ui->comboDevice->clear();
@@ -205,11 +214,9 @@ void MainWindow::fallBackFromVanishedInput()
         useInput(fallback);
     }
     const QString text = device.name.isEmpty()
-                             ? QStringLiteral("The input \"%1\" is no longer there, and no other input was found.")
-                                   .arg(gone.name)
-                             : QStringLiteral("The input \"%1\" is no longer there. Sonoview now uses \"%2\"; "
-                                              "START measures with it.")
-                                   .arg(gone.name, device.name);
+                             ? QStringLiteral("%1 No other input was found.").arg(lead)
+                             : QStringLiteral("%1 Sonoview now uses \"%2\"; START measures with it.")
+                                   .arg(lead, device.name);
     dialogs().showMessage(this, text);
 }
 

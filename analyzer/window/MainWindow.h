@@ -1,6 +1,7 @@
 #pragma once
 
 #include "analysis/BandEdges.h"
+#include "capture/AudioInput.h"
 #include "capture/CaptureDevices.h"
 #include "window/UserDialogs.h"
 
@@ -10,10 +11,6 @@
 #include <memory>
 
 class AudioInfo;
-class QAudioSource;
-namespace sonoview {
-class AudioInput;
-}
 class QShortcut;
 class QTimer;
 struct MainWindowForm;
@@ -38,12 +35,15 @@ public:
     static inline const QString kMakerWebAddress = QStringLiteral("https://www.example.com/");
     // Longest measurement the "Time:" field accepts: 24 hours.
     static constexpr int kMaximumMeasureTicks = 24 * 3600 * 2;
+    // Ticks in a row without a chunk of sound after which a running capture counts
+    // as stalled; the input delivers one every 50 ms.
+    static constexpr int kQuietTickLimit = 6;
 
     MainWindowForm* ui = nullptr;
     sonoview::CaptureDevice device;
     AudioInfo* audioInfo = nullptr;
     QAudioFormat format;
-    QAudioSource* audioInput = nullptr;  // the source of input_; null while there is none
+    std::unique_ptr<sonoview::AudioInput> audioInput;  // the capture of `device`
     bool hiddenKeyHeld = false;
     int measureTicks = 40;
     bool running = false;
@@ -156,12 +156,21 @@ private:
     void useInput(const sonoview::CaptureDevice& input);
     void fallBackFromVanishedInput();
     void reportAbandonedStart();
+    void chooseInputAnew(const QString& lead);
+    // The watch of a running capture (Sonoview's own inputs, not a test's).
+    bool watchesCapture() const;
+    void beginWatch();
+    bool captureHolds();
+    void stopFailedCapture(const QString& text);
+    void clearLiveDisplay();
     void takeUpAudioSystem();
 
     // Start-up found no answer from the audio system: no input is listed yet.
     bool waitingForAudioSystem_ = false;
 
-    std::unique_ptr<sonoview::AudioInput> input_;  // holds audioInput
+    quint64 chunksSeen_ = 0;
+    int quietTicks_ = 0;
+    quint32 serverRun_ = 0;
     std::unique_ptr<sonoview::CaptureDeviceList> devices_;
     std::unique_ptr<UserDialogs> dialogs_;
 };

@@ -114,7 +114,7 @@ protected:
     void expectAWindowWithoutInputs()
     {
         EXPECT_EQ(window->ui->comboDevice->count(), 0);
-        EXPECT_EQ(window->audioInput, nullptr);
+        EXPECT_EQ(window->audioInput->source(), nullptr);
         ASSERT_TRUE(QTest::qWaitFor([&] { return !dialogs->messages.isEmpty(); }, 5000)) << "no message";
         ASSERT_EQ(dialogs->messages.size(), 1);
         EXPECT_EQ(dialogs->messages[0], QStringLiteral("The audio system did not answer within 3 s, so no input "

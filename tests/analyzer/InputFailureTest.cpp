@@ -1,9 +1,9 @@
 // START when the audio system has changed under the window: the chosen input was
 // unplugged, the server does not answer, was restarted, is not there or has no
-// source. START always comes back within 2 s and the window stays usable. Each test
-// runs in a process of its own (see main below) with a private PulseAudio server,
-// which is stopped before the process ends (Qt 6.4's PulseAudio code must not hear
-// from a server while it is torn down).
+// source. START always comes back within 2 s, says what it found, and the window
+// stays usable. Each test runs in a process of its own (see main below) with a
+// private PulseAudio server, which is stopped before the process ends (Qt 6.4's
+// PulseAudio code must not hear from a server while it is torn down).
 #include "AnalyzerTestSupport.h"
 #include "TestSignals.h"
 #include "capture/AudioInfo.h"
@@ -22,6 +22,7 @@
 #include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -81,19 +82,15 @@ protected:
         EXPECT_EQ(window->ui->stackedWidget->currentIndex(), 0);
     }
 
-    // Without a usable input the measurement runs silent and nothing is said; STOP
-    // ends it.
-    void expectASilentMeasurementThatStops()
+    // START was refused with `text`: nothing runs, and the window stays usable.
+    void expectRefusedWith(const QString& text)
     {
-        EXPECT_TRUE(window->running);
-        EXPECT_TRUE(dialogs->messages.isEmpty()) << dialogs->messages.join('\n').toStdString();
-        expectUsable();
-        QElapsedTimer clock;
-        clock.start();
-        window->ui->ppStartStop->click();
-        EXPECT_LT(clock.elapsed(), kAnswerWithinMs);
         EXPECT_FALSE(window->running);
+        EXPECT_FALSE(window->timer->isActive());
         EXPECT_EQ(window->ui->ppStartStop->text(), QStringLiteral("START [s]"));
+        ASSERT_EQ(dialogs->messages.size(), 1) << dialogs->messages.join('\n').toStdString();
+        EXPECT_EQ(dialogs->messages[0], text);
+        expectUsable();
     }
 
     PrivatePulseServer server;
@@ -166,13 +163,19 @@ TEST_F(InputFailure, AServerThatDoesNotAnswerIsReportedAndNothingStarts)
     EXPECT_FALSE(window->running);
 }
 
+// Restarted before any capture: Qt's audio engine makes its first connection to the
+// server as it is then, and START measures.
 TEST_F(InputFailure, StartComesBackAfterTheServerRestarted)
 {
     ASSERT_TRUE(server.start(&problem)) << problem.toStdString();
     openWindow();
     ASSERT_TRUE(server.restart(&problem)) << problem.toStdString();
     EXPECT_LT(pressStart(), kAnswerWithinMs);
-    expectASilentMeasurementThatStops();
+    EXPECT_TRUE(window->running) << dialogs->messages.join('\n').toStdString();
+    EXPECT_EQ(window->audioInput->state(), QAudio::ActiveState) << "error " << int(window->audioInput->error());
+    EXPECT_TRUE(dialogs->messages.isEmpty()) << dialogs->messages.join('\n').toStdString();
+    window->ui->ppStartStop->click();
+    EXPECT_FALSE(window->running);
 }
 
 TEST_F(InputFailure, StartComesBackWithoutAServer)
@@ -182,7 +185,8 @@ TEST_F(InputFailure, StartComesBackWithoutAServer)
     qputenv("PULSE_SERVER", ("unix:" + empty.filePath(QStringLiteral("native"))).toLocal8Bit());
     openWindow();
     EXPECT_LT(pressStart(), kAnswerWithinMs);
-    expectASilentMeasurementThatStops();
+    expectRefusedWith(QStringLiteral("No audio system is running, so there is nothing to measure and the "
+                                     "measurement was not started."));
 }
 
 TEST_F(InputFailure, StartComesBackWithAServerWithoutSources)
@@ -191,7 +195,9 @@ TEST_F(InputFailure, StartComesBackWithAServerWithoutSources)
     openWindow();
     EXPECT_EQ(window->ui->comboDevice->count(), 0);
     EXPECT_LT(pressStart(), kAnswerWithinMs);
-    expectASilentMeasurementThatStops();
+    expectRefusedWith(QStringLiteral("No audio input was found, so there is nothing to measure and the "
+                                     "measurement was not started. Connect an input and press START; should "
+                                     "Sonoview still find none, close Sonoview and start it again."));
 }
 
 // Qt's audio engine stays with the first server it reached: each test, with a server

@@ -96,6 +96,8 @@ TEST(CaptureFormat, TheDefaultDeviceDecidesAndTheFallbackWarns)
     } cases[] = {
         {"preferred format", {8000, 96000, 1, 2, {QAudioFormat::Int16}}, preferredCaptureFormat(), false},
         {"stereo 44.1 kHz device", {44100, 44100, 2, 2, {QAudioFormat::Int16}}, {}, true},
+        // No input at start-up: the input that comes later gets the preferred format.
+        {"no input at all", {}, preferredCaptureFormat(), true},
     };
     cases[1].expected.setSampleRate(44100);
     cases[1].expected.setChannelCount(2);
@@ -154,7 +156,7 @@ TEST(DeviceList, ChoosingTheSameDeviceRecreatesTheInputAndKeepsTheFormat)
     const QAudioFormat negotiated = w->format;
     w.devices->defaultCapabilities = {8000, 96000, 1, 2, {QAudioFormat::Int16}};  // would now fit
     w->running = true;
-    const QPointer<QAudioSource> before = w->audioInput;
+    const QPointer<QAudioSource> before = w->audioInput->source();
     emit w->ui->comboDevice->activated(0);
     EXPECT_TRUE(before.isNull()) << "the old input is deleted";
     EXPECT_NE(w->audioInput, nullptr);
