@@ -217,6 +217,8 @@ DownloadFileOutcome ProgramDownload::DownloadProgramFiles(const std::vector<Prog
         guard.WriteBankMarker(companion.eeprom, companion.header);
         if (guard.failed)
             return fail(1, kNotTaken);
+        if (std::string difference = written[1].ReadBack(link_); !difference.empty())
+            return fail(1, std::move(difference));
     }
 
     for (size_t i = 0; i < pieces.size(); ++i) {
@@ -229,6 +231,13 @@ DownloadFileOutcome ProgramDownload::DownloadProgramFiles(const std::vector<Prog
         download.WriteProgramEeprom(BankHeader::HeaderAddress(slot.header), header.data(), header.size());
         if (programNumber == 1)
             download.WriteProgramEeprom(kStoredImageAddress, &kSpoiledImageByte, 1);
+        // The old signature must be gone before the bank's data is written over: a
+        // header write the processor answered but did not keep would leave it signed
+        // over whatever the download got to write.
+        if (download.failed)
+            return fail(i, kNotTaken);
+        if (std::string difference = written[i].ReadBack(link_); !difference.empty())
+            return fail(i, std::move(difference));
 
         download.blockStart = download.runningAddress = slot.dataStart();
         download.SetEepromWriterAddress(slot.dataStart());
