@@ -428,7 +428,12 @@ TEST(CurrentSettingFile, ASelfDefinedSlopeLoadsAsItIsFromMinusTwelveUp)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE("type " + std::to_string(c.type) + ", slope " + std::to_string(c.stored));
+        // A file as this program saves it: one load brings the test fields into what
+        // the controls offer (the volume bytes follow the knobs, for one).
         CurrentFile file(TestFields());
+        FileFixture settled(TestFields());
+        ASSERT_TRUE(LoadBytes(settled, file.bytes).Loaded());
+        file.bytes = EncodeSetting(settled.Target());
         PutLe32(file.bytes, kHighpassType + 4 * kChannel, uint32_t(c.type));
         PutLe32(file.bytes, kHighpassSlope + 4 * kChannel, uint32_t(c.stored));
         PutLe32(file.bytes, kHighpassExtra + 4 * kChannel, uint32_t(CrossoverSlopeStep(c.type)));

@@ -3,6 +3,7 @@
 // the windows, against the in-process processor simulator.
 #include "support/tonedesk/ProgramBench.h"
 
+#include "devicelink/core/LineBarrier.h"
 #include "settingmodel/DemoModels.h"
 #include "settingmodel/DeviceConfigurationSenders.h"
 #include "settingmodel/OutputRoles.h"
@@ -24,6 +25,18 @@ namespace {
 class ProgramTest : public testsupport::ProgramBench {
 protected:
     ProgramTest() : ProgramBench("tonedesk-program") {}
+
+    // The READ EEPROM requests of the stored setting: not the link's barriers, which
+    // clear the line after the unanswered probes of the connect.
+    size_t ImageReads()
+    {
+        size_t reads = 0;
+        for (const sim::FrameRecord& frame : Processor().FramesWithOpcode(4))
+            if (frame.bytes.size() > 6 &&
+                ((frame.bytes[5] << 8) | frame.bytes[6]) != devicelink::LineBarrier::kBarrierAddress)
+                ++reads;
+        return reads;
+    }
 };
 
 TEST_F(ProgramTest, CreatesTheEightWindowsInStartUpOrderWithTheConnectWindowAsMainForm)
@@ -229,7 +242,7 @@ TEST_F(ProgramTest, TheStoredSettingComesBackAtTheHandOverWhenTicked)
         WaitUntilTheRingIsEmpty();
         EXPECT_EQ(program->Session().IsStoredSettingLoaded(), ticked);
         EXPECT_EQ(model.GetDelay(1) == stored, ticked) << "the delay of channel 1 after the hand-over";
-        EXPECT_EQ(Processor().FramesWithOpcode(4).size(), ticked ? 25u : 0u) << "reads of the image";
+        EXPECT_EQ(ImageReads(), ticked ? 25u : 0u) << "reads of the image";
     }
 }
 
@@ -248,7 +261,7 @@ TEST_F(ProgramTest, AnOlderFormImageIsReadWithItsLengthAndLoaded)
     ConnectAndHandOver();
     WaitUntilTheRingIsEmpty();
     EXPECT_TRUE(program->Session().IsStoredSettingLoaded());
-    EXPECT_EQ(Processor().FramesWithOpcode(4).size(), 22u + 2u);
+    EXPECT_EQ(ImageReads(), 22u + 2u);
     std::ifstream inTmp(dir / "in.tmp", std::ios::binary);
     EXPECT_EQ(std::vector<uint8_t>((std::istreambuf_iterator<char>(inTmp)), std::istreambuf_iterator<char>()), older);
 }

@@ -75,11 +75,12 @@ TEST_F(ProgramDownloadTest, TheWorkedExampleSendsItsRequestsInOrder)
         {5, 12, 2}, {5, 133, 1}, {13, 0, 0},
     };
     EXPECT_EQ(Writes(), expected);
-    // Before the signature everything written is read back (each read 9 bytes longer
-    // than it uses): the header with its directory, the data, the spoiled byte, the
-    // controller cell; after it the signature and the marker.
+    // The fresh header and the spoiled byte are read back before the bank's data is
+    // written over. Before the signature everything written is read back (each read 9
+    // bytes longer than it uses): the header with its directory, the data, the spoiled
+    // byte, the controller cell; after it the signature and the marker.
     const std::vector<SeenRequest> all = {
-        {5, 0, 120}, {5, 0xF100, 1}, {7, 0, 1}, {5, 240, 5}, {5, 14, 4}, {5, 245, 2}, {5, 18, 4},
+        {5, 0, 120}, {5, 0xF100, 1}, {4, 0, 129}, {4, 0xF100, 10}, {7, 0, 1}, {5, 240, 5}, {5, 14, 4}, {5, 245, 2}, {5, 18, 4},
         {4, 0, 129}, {4, 240, 16}, {4, 0xF100, 10}, {6, 0, 10},
         {5, 12, 2}, {5, 133, 1}, {4, 12, 11}, {4, 133, 10}, {13, 0, 0},
     };
