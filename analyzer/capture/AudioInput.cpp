@@ -126,8 +126,6 @@ bool captureStartWasAbandoned()
 
 int leaveProcess(int status)
 {
-    if (!captureStartWasAbandoned() && !audioSystemWaitWasAbandoned())
-        return status;
     std::fflush(nullptr);
     std::_Exit(status);
 }
