@@ -15,9 +15,7 @@ int main(int argc, char** argv)
         window.installStartShortcut();
         result = app.exec();
     }
-    // The window is closed and nothing is left to save. After an abandoned start of a
-    // capture, or while the first contact with Qt's audio still waits, the process ends
-    // here, without Qt's teardown: a thread still waits in Qt's PulseAudio code, and
-    // freeing that code's main loop would abort or wait for ever.
+    // The window is closed and nothing is left to save. The process ends here, without
+    // Qt's teardown of its audio engines, which PulseAudio may abort (see leaveProcess).
     return sonoview::leaveProcess(result);
 }

@@ -14,6 +14,8 @@
 #include <memory>
 #include <mutex>
 
+#include <unistd.h>
+
 namespace sonoview {
 
 namespace {
@@ -126,10 +128,10 @@ bool captureStartWasAbandoned()
 
 int leaveProcess(int status)
 {
-    if (!captureStartWasAbandoned() && !audioSystemWaitWasAbandoned())
-        return status;
     std::fflush(nullptr);
-    std::_Exit(status);
+    // _exit rather than _Exit: the sanitizers catch this one and still end the run
+    // with their own status when they reported something.
+    ::_exit(status);
 }
 
 }  // namespace sonoview

@@ -62,12 +62,16 @@ private:
 // destroying its condition variable would wait for ever).
 bool captureStartWasAbandoned();
 
-// Ends the process with `status` once the program is done. After an abandoned start,
-// or while the first contact with Qt's audio engine still waits (see
-// audioSystemWaitWasAbandoned), it leaves at once, without running the exit handlers
-// and the destructors of global objects (see captureStartWasAbandoned); the caller
-// has saved everything by then.
-// Otherwise it only returns `status`, for main() to return.
-int leaveProcess(int status);
+// Ends the process with `status` once the program is done, without running the exit
+// handlers and the destructors of global objects; the caller has saved everything by
+// then. Qt 6.4's audio engines are such global objects, and their teardown is never
+// safe: it disconnects from the PulseAudio server without holding the lock of the
+// engine's main loop, whose thread still handles what the server sends (the server
+// going away, a device coming or going), and PulseAudio then aborts the program
+// ("Assertion 'e == io->input_event' failed"). After an abandoned start, or while
+// the first contact with Qt's audio engine still waits (see
+// audioSystemWaitWasAbandoned), that teardown would also abort or wait for ever (see
+// captureStartWasAbandoned).
+[[noreturn]] int leaveProcess(int status);
 
 }  // namespace sonoview

@@ -201,19 +201,7 @@ TEST(AbandonedStartProcess, EndsWithItsStatus)
     EXPECT_TRUE(output.contains(QStringLiteral("start abandoned, window closed"))) << output.toStdString();
 }
 
-// LeakSanitizer's check, present only in a sanitizer build. The process leaves
-// without the exit handlers that would run it, so it is run here: what an abandoned
-// start leaves behind must stay reachable.
-extern "C" int __lsan_do_recoverable_leak_check() __attribute__((weak));
-
 namespace {
-
-int checkedForLeaks(int status)
-{
-    if (__lsan_do_recoverable_leak_check && __lsan_do_recoverable_leak_check() != 0)
-        return 1;
-    return status;
-}
 
 // The child role: a START that is abandoned, the window closed, then the way out
 // Sonoview's main takes. The status 7 shows that the status reaches the parent.
@@ -237,7 +225,7 @@ int abandonAStartAndLeave(int argc, char** argv)
         s.server.stop();
     }
     std::printf("start abandoned, window closed\n");
-    return leaveProcess(checkedForLeaks(7));
+    return leaveAsSonoviewDoes(7);
 }
 
 }  // namespace
@@ -251,7 +239,5 @@ int main(int argc, char** argv)
     }
     ::testing::InitGoogleTest(&argc, argv);
     const int status = RUN_ALL_TESTS();
-    // After an abandoned start the process ends as Sonoview does: Qt's teardown would
-    // abort it.
-    return leaveProcess(checkedForLeaks(status));
+    return leaveAsSonoviewDoes(status);
 }

@@ -2,6 +2,7 @@
 
 // What the analyzer's window tests share: the application object (offscreen), a
 // capture-device list of our own and dialogs that a test answers.
+#include "capture/AudioInput.h"
 #include "capture/CaptureDevices.h"
 #include "window/MainWindow.h"
 #include "window/UserDialogs.h"
@@ -13,7 +14,21 @@
 #include <functional>
 #include <memory>
 
+// LeakSanitizer's check, present only in a sanitizer build.
+extern "C" int __lsan_do_recoverable_leak_check() __attribute__((weak));
+
 namespace sonoview::test {
+
+// Ends a test process that used Qt's audio as Sonoview ends (leaveProcess): without
+// the exit handlers, so without Qt's teardown of its audio engines, which PulseAudio
+// may abort. LeakSanitizer's check, which those handlers would run, is run first:
+// what the tests leave behind must stay reachable.
+inline int leaveAsSonoviewDoes(int result)
+{
+    if (__lsan_do_recoverable_leak_check && __lsan_do_recoverable_leak_check() != 0)
+        result = 1;
+    return leaveProcess(result);
+}
 
 inline QApplication& testApplication()
 {

@@ -302,5 +302,5 @@ INSTANTIATE_TEST_SUITE_P(Cases, DeadInput, ::testing::ValuesIn(kCases),
 
 int main(int argc, char** argv)
 {
-    return runEachTestInItsOwnProcess(argc, argv);
+    return runEachTestInItsOwnProcess(argc, argv, &leaveAsSonoviewDoes);
 }

@@ -192,21 +192,6 @@ TEST_F(FrozenServerAtStartup, StartRightAfterTheServerGoesOnMeasures)
     EXPECT_EQ(dialogs->messages.size(), 2);
 }
 
-namespace {
-
-// A process whose start-up gave up on the server must still end: its first contact
-// may still wait inside Qt, so it leaves as Sonoview does.
-extern "C" int __lsan_do_recoverable_leak_check() __attribute__((weak));
-
-int leaveAsSonoviewDoes(int result)
-{
-    if (__lsan_do_recoverable_leak_check && __lsan_do_recoverable_leak_check() != 0)
-        result = 1;
-    return leaveProcess(result);
-}
-
-}  // namespace
-
 int main(int argc, char** argv)
 {
     return runEachTestInItsOwnProcess(argc, argv, &leaveAsSonoviewDoes);

@@ -2,8 +2,8 @@
 // unplugged, the server does not answer, was restarted, is not there or has no
 // source. START always comes back within 2 s, says what it found, and the window
 // stays usable. Each test runs in a process of its own (see main below) with a
-// private PulseAudio server, which is stopped before the process ends (Qt 6.4's
-// PulseAudio code must not hear from a server while it is torn down).
+// private PulseAudio server, and the process ends as Sonoview does, without Qt's
+// teardown of its audio engines (see leaveProcess).
 #include "AnalyzerTestSupport.h"
 #include "TestSignals.h"
 #include "capture/AudioInfo.h"
@@ -204,5 +204,5 @@ TEST_F(InputFailure, StartComesBackWithAServerWithoutSources)
 // of its own, starts as a fresh Sonoview would.
 int main(int argc, char** argv)
 {
-    return runEachTestInItsOwnProcess(argc, argv);
+    return runEachTestInItsOwnProcess(argc, argv, &leaveAsSonoviewDoes);
 }

@@ -194,3 +194,9 @@ TEST_F(RealCapture, AMeasurementOfASteadyToneAveragesToTheLevelOfItsBlocks)
         EXPECT_EQ(window->audioInput->state(), QAudio::StoppedState);
     }
 }
+
+int main(int argc, char** argv)
+{
+    ::testing::InitGoogleTest(&argc, argv);
+    return sonoview::test::leaveAsSonoviewDoes(RUN_ALL_TESTS());
+}

@@ -153,3 +153,9 @@ TEST_F(RealDeviceList, WithoutUsbTheServersDefaultSourceIsChosen)
     }
     server->removeAddedSources();
 }
+
+int main(int argc, char** argv)
+{
+    ::testing::InitGoogleTest(&argc, argv);
+    return sonoview::test::leaveAsSonoviewDoes(RUN_ALL_TESTS());
+}
