@@ -33,7 +33,9 @@ namespace {
 
 const QString kGoneSource = QStringLiteral("alsa_input.usb-Veltest_MeasureMic-00.mono-fallback");
 const QString kGoneDescription = QStringLiteral("MeasureMic Mono");
-constexpr qint64 kAnswerWithinMs = 2000;
+// START answers within a few seconds, never waits without a bound. The program's own
+// limits are 1.5 s and 3 s; this bound leaves a loaded machine room on top of them.
+constexpr qint64 kAnswerWithinMs = 10000;
 
 bool qtLists(const QString& sourceName)
 {
