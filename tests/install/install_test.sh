@@ -35,7 +35,9 @@ for file in bin/tonedesk bin/vq-file-update bin/sonoview \
   [ -e "$stage/usr/$file" ] || fail "not installed: $file"
 done
 # No test equipment and nothing of the build tree in what was installed.
-if find "$stage" -iname '*autotest*' -o -iname '*walk*' -o -name procsim | grep -q .; then
+# (grep reads all it is given: with pipefail, grep -q leaving early would make the
+# writer's SIGPIPE fail the pipeline.)
+if find "$stage" -iname '*autotest*' -o -iname '*walk*' -o -name procsim | grep . >/dev/null; then
   fail "test equipment installed: $(find "$stage" -iname '*autotest*' -o -iname '*walk*' -o -name procsim)"
 fi
 
@@ -43,7 +45,7 @@ fi
 # built without a sanitizer runtime; a sanitized program brings its own, which
 # then is not the first library loaded.
 preload="$walk"
-if ldd "$stage/usr/lib/veltrona/Tonedesk" | grep -q libasan; then
+if ldd "$stage/usr/lib/veltrona/Tonedesk" | grep libasan >/dev/null; then
   export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0"
 fi
 
